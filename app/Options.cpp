@@ -1,0 +1,147 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace game {
+
+const char* usageText() {
+    return R"(usage: stackisles [options]
+       stackisles report --levels A-B --runs N --seed S --out DIR
+
+Options:
+  --help              show this text
+  --headless          no window: null renderer and audio, fixed 1/60 s steps as fast as possible
+  --seed N            seed every random draw (runs repeat exactly)
+  --save FILE         the save store (default: $STACKISLES_SAVE, else $XDG_DATA_HOME/stackisles/save.db)
+  --content DIR       read content from DIR first, built-in content for any file DIR lacks
+  --settings FILE     services settings (ad units, consent, remote tuning file, debug flag)
+  --level N           start at level N (1-based, as the player sees it)
+  --script FILE|-     run a driver script (see docs/driver.md); '-' reads standard input
+  --dump FILE|-       write the game state as JSON at the end ('-' = standard output)
+  --record FILE       write the seed and every input of this session as a replayable script
+  --bot greedy|random let a bot play the level until it ends
+  --frames N          stop after N frames
+  --screenshot FILE   write a PNG of the last frame drawn (needs a GL context; offscreen is fine)
+  --size WxH          window size in pixels (default 540x960)
+  --measure           print start-up time and frame-time figures at exit
+
+report: plays each level of A-B N times with each bot and writes DIR/report.json and DIR/report.svg.
+
+Exit status: 0 on success, 2 on a bad argument or script line (nothing is written to the save store).
+)";
+}
+
+namespace {
+
+template <class T>
+bool toNumber(const std::string& s, T& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    size_t i = 0;
+    if (!args.empty() && args[0] == "report") {
+        o.report = true;
+        o.headless = true;
+        i = 1;
+    }
+    auto value = [&](const std::string& flag, std::string& out) -> bool {
+        if (i + 1 >= args.size() || args[i + 1].empty() || (args[i + 1].rfind("--", 0) == 0)) {
+            r.error = flag + " needs a value";
+            return false;
+        }
+        out = args[++i];
+        return true;
+    };
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--measure") {
+            o.measure = true;
+        } else if (a == "--seed") {
+            if (!value(a, v)) return r;
+            uint64_t s;
+            if (!toNumber(v, s)) return r.error = "--seed: '" + v + "' is not a non-negative integer", r;
+            o.seed = s;
+        } else if (a == "--save") {
+            if (!value(a, o.savePath)) return r;
+        } else if (a == "--content") {
+            if (!value(a, o.contentDir)) return r;
+        } else if (a == "--settings") {
+            if (!value(a, o.settingsPath)) return r;
+        } else if (a == "--level") {
+            if (!value(a, v)) return r;
+            int n;
+            if (!toNumber(v, n) || n < 1) return r.error = "--level: '" + v + "' is not a level number (1 or more)", r;
+            o.level = n;
+        } else if (a == "--script") {
+            if (i + 1 < args.size() && args[i + 1] == "-") {
+                o.scriptPath = "-";
+                ++i;
+            } else if (!value(a, o.scriptPath)) {
+                return r;
+            }
+        } else if (a == "--dump") {
+            if (i + 1 < args.size() && args[i + 1] == "-") {
+                o.dumpPath = "-";
+                ++i;
+            } else if (!value(a, o.dumpPath)) {
+                return r;
+            }
+        } else if (a == "--record") {
+            if (!value(a, o.recordPath)) return r;
+        } else if (a == "--screenshot") {
+            if (!value(a, o.screenshotPath)) return r;
+        } else if (a == "--frames") {
+            if (!value(a, v)) return r;
+            int n;
+            if (!toNumber(v, n) || n < 0) return r.error = "--frames: '" + v + "' is not a frame count", r;
+            o.frames = n;
+        } else if (a == "--bot") {
+            if (!value(a, o.bot)) return r;
+            if (o.bot != "greedy" && o.bot != "random")
+                return r.error = "--bot: '" + o.bot + "' is not a bot (greedy or random)", r;
+        } else if (a == "--size") {
+            if (!value(a, v)) return r;
+            auto x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !toNumber(v.substr(0, x), w) || !toNumber(v.substr(x + 1), h) || w < 64 ||
+                h < 64 || w > 8192 || h > 8192)
+                return r.error = "--size: '" + v + "' is not WIDTHxHEIGHT (64..8192)", r;
+            o.width = w;
+            o.height = h;
+        } else if (o.report && a == "--levels") {
+            if (!value(a, v)) return r;
+            auto d = v.find('-');
+            int from = 0, to = 0;
+            if (d == std::string::npos || !toNumber(v.substr(0, d), from) || !toNumber(v.substr(d + 1), to) ||
+                from < 1 || to < from)
+                return r.error = "--levels: '" + v + "' is not a range A-B of levels", r;
+            o.reportFrom = from;
+            o.reportTo = to;
+        } else if (o.report && a == "--runs") {
+            if (!value(a, v)) return r;
+            if (!toNumber(v, o.reportRuns) || o.reportRuns < 1)
+                return r.error = "--runs: '" + v + "' is not a positive count", r;
+        } else if (o.report && a == "--out") {
+            if (!value(a, o.reportOut)) return r;
+        } else {
+            r.error = "unknown argument '" + a + "'";
+            return r;
+        }
+    }
+    if (o.report && o.seed) o.reportSeed = *o.seed;
+    return r;
+}
+
+}  // namespace game

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+#include "app/Script.h"
+
+namespace {
+
+struct BadArgs {
+    std::vector<std::string> args;
+    std::string error;
+};
+
+TEST(Options, BadArgumentsNameTheArgument) {
+    const BadArgs cases[] = {
+        {{"--seed", "x1"}, "--seed: 'x1' is not a non-negative integer"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--level", "0"}, "--level: '0' is not a level number (1 or more)"},
+        {{"--bot", "smart"}, "--bot: 'smart' is not a bot (greedy or random)"},
+        {{"--frames", "-3"}, "--frames: '-3' is not a frame count"},
+        {{"--size", "20x20"}, "--size: '20x20' is not WIDTHxHEIGHT (64..8192)"},
+        {{"--fly"}, "unknown argument '--fly'"},
+        {{"--levels", "1-5"}, "unknown argument '--levels'"},
+        {{"report", "--levels", "5-2"}, "--levels: '5-2' is not a range A-B of levels"},
+        {{"--save", "--headless"}, "--save needs a value"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(game::parseOptions(c.args).error, c.error) << c.args[0];
+}
+
+TEST(Options, GoodArguments) {
+    auto r = game::parseOptions({"--headless", "--seed", "42", "--level", "3", "--script", "-", "--dump", "-"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(*r.options.seed, 42u);
+    EXPECT_EQ(*r.options.level, 3);
+    EXPECT_EQ(r.options.scriptPath, "-");
+    EXPECT_EQ(r.options.dumpPath, "-");
+    auto rep = game::parseOptions({"report", "--levels", "1-50", "--runs", "20", "--seed", "7", "--out", "d"});
+    ASSERT_EQ(rep.error, "");
+    EXPECT_TRUE(rep.options.report);
+    EXPECT_EQ(rep.options.reportTo, 50);
+    EXPECT_EQ(rep.options.reportSeed, 7u);
+}
+
+TEST(Script, ParsesEveryCommandAndRoundTrips) {
+    const char* src =
+        "# a level\n"
+        "wait 1.5\nframes 10\npress 540 960\nmove 500 900 # trailing comment\nrelease\ntap 10 20\n"
+        "drag-offer 1 7\ndrag-tile 3 4\ntap-tile 2\nclick Retry_Button\nswipe -120\nkey back\n"
+        "set CurrentLevel 4\noffer 2 1,1,3\nload-scene 1\ndump\ndump out.json\n";
+    auto r = game::parseScript(src);
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.commands.size(), 17u);
+    EXPECT_EQ(r.commands[0].line, 2);
+    EXPECT_EQ(r.commands[13].colours, (std::vector<int>{1, 1, 3}));
+    std::string again;
+    for (auto& c : r.commands) again += game::formatCommand(c) + "\n";
+    auto r2 = game::parseScript(again);
+    ASSERT_EQ(r2.error, "");
+    for (size_t i = 0; i < r.commands.size(); ++i)
+        EXPECT_EQ(game::formatCommand(r.commands[i]), game::formatCommand(r2.commands[i]));
+}
+
+TEST(Script, BadLinesNameTheLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait 1\nhop 3\n", "line 2: unknown command 'hop'"},
+        {"press 2000 10\n", "line 1: press: point (2000, 10) is outside the 1080x1920 screen"},
+        {"\n\noffer 1 1,11\n", "line 3: offer: colour '11' is not a colour number 1..10"},
+        {"drag-offer 3 1\n", "line 1: drag-offer: slot '3' is not 0, 1 or 2"},
+        {"set Coins 99999999999\n", "line 1: set: '99999999999' is not a 32-bit integer"},
+        {"wait -1\n", "line 1: wait: '-1' is not a number of seconds (0..36000)"},
+        {"key home\n", "line 1: usage: key back"},
+        {"release now\n", "line 1: usage: release"},
+    };
+    for (auto& [src, err] : cases) {
+        auto r = game::parseScript(src);
+        EXPECT_EQ(r.error, err) << src;
+        EXPECT_TRUE(r.commands.empty());
+    }
+}
+
+}  // namespace
