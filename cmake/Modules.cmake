@@ -66,7 +66,7 @@ macro(stackisles_add_all)
   stackisles_module(pf_haptics  platform/haptics  DEPS pf_object)
   stackisles_module(pf_path     platform/path     DEPS pf_object)
   stackisles_module(pf_material platform/material DEPS pf_object)
-  stackisles_module(pf_sdk      platform/sdk      DEPS pf_object pf_store nlohmann_json::nlohmann_json)
+  stackisles_module(pf_sdk      platform/sdk      DEPS pf_object pf_store pf_clock nlohmann_json::nlohmann_json)
   stackisles_module(pf_content  platform/content  DEPS pf_log nlohmann_json::nlohmann_json)
   set(PF_ALL pf_log pf_random pf_time pf_store pf_clock pf_object pf_tween pf_physics pf_camera
       pf_input pf_ui pf_audio pf_haptics pf_path pf_material pf_sdk pf_content)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/clock/WallClock.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 #include "platform/object/Ref.h"
@@ -21,7 +22,6 @@ namespace game {
 
 class MediationManager : public pf::Component {
 public:
-    using Clock = std::chrono::system_clock;
     using BannerView = std::shared_ptr<pf::sdk::BannerView>;
     using FullScreenAd = std::shared_ptr<pf::sdk::FullScreenAd>;
 
@@ -54,8 +54,8 @@ public:
     std::string _AppOpenAdUnitId_1;
     std::string _AppOpenAdUnitId_2;
     std::string _AppOpenAdUnitId_3;
-    Clock::duration TIMEOUT = std::chrono::hours(4);
-    Clock::time_point _expireTime = Clock::time_point::min();
+    std::chrono::seconds TIMEOUT = std::chrono::hours(4);
+    pf::LocalDateTime _expireTime = pf::kMinDateTime;
     FullScreenAd _appOpenAd_1;
     FullScreenAd _appOpenAd_2;
     FullScreenAd _appOpenAd_3;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/clock/WallClock.h"
+
 namespace pf::sdk {
 
 enum class LastFetchStatus { Success, Failure, Pending };
@@ -14,7 +16,7 @@ const char* toString(LastFetchStatus s);
 
 struct FetchInfo {
     LastFetchStatus lastFetchStatus = LastFetchStatus::Pending;
-    std::chrono::system_clock::time_point fetchTime{};
+    LocalDateTime fetchTime = kMinDateTime;
 };
 
 // The end of an asynchronous operation. Completions are delivered on the main thread.
@@ -45,8 +47,5 @@ public:
     virtual void activate(std::function<void(TaskResult)> onDone) = 0;
     virtual ConfigValue getValue(const std::string& key) const = 0;
 };
-
-// The default text form of a fetch time: local "yyyy-MM-dd HH:mm:ss".
-std::string formatLocalTime(std::chrono::system_clock::time_point t);
 
 }  // namespace pf::sdk

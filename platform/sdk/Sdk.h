@@ -1,10 +1,10 @@
 #pragma once
 // Where game code finds the services: world.service<pf::sdk::Sdk>(). Each service is the
 // desktop stand-in unless a phone build (or a test) installs its own first.
-#include <chrono>
 #include <functional>
 #include <memory>
 
+#include "platform/clock/WallClock.h"
 #include "platform/object/World.h"
 #include "platform/sdk/AdsNetwork.h"
 #include "platform/sdk/Analytics.h"
@@ -49,9 +49,10 @@ public:
     // Every analytics event of both stand-ins, in order.
     AnalyticsRecorder& analyticsRecorder();
 
-    // Local wall-clock time (advertisement expiry); tests replace it.
-    std::chrono::system_clock::time_point now() const { return wallClock_ ? wallClock_() : std::chrono::system_clock::now(); }
-    void setWallClock(std::function<std::chrono::system_clock::time_point()> fn) { wallClock_ = std::move(fn); }
+    // Local wall-clock time (advertisement expiry, fetch times); tests install a FakeWallClock.
+    const WallClock& wallClock() const { return *wallClock_; }
+    LocalDateTime now() const { return wallClock_->now(); }
+    void setWallClock(std::shared_ptr<WallClock> c) { wallClock_ = std::move(c); }
 
 private:
     World& world_;
@@ -62,7 +63,7 @@ private:
     std::unique_ptr<AnalyticsA> analyticsA_;
     std::unique_ptr<AnalyticsB> analyticsB_;
     std::unique_ptr<RemoteConfig> remoteConfig_;
-    std::function<std::chrono::system_clock::time_point()> wallClock_;
+    std::shared_ptr<WallClock> wallClock_;
 };
 
 }  // namespace pf::sdk
