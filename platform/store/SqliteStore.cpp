@@ -1,0 +1,359 @@
+#include "platform/store/SqliteStore.h"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <vector>
+
+namespace pf {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The type column says which getter may read a row; the value column has no declared type
+// so that SQLite never converts what it holds (a string "007" stays a string).
+constexpr const char* kCreateTable =
+    "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kTypeInt = "int";
+constexpr const char* kTypeFloat = "float";
+constexpr const char* kTypeString = "string";
+
+std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+
+std::string lastError(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+// Why a file could not become a store: Invalid files are set aside, anything else is left
+// exactly as it is (a valid save we merely cannot use right now must not be moved).
+enum class Failure { None, Invalid, Unusable };
+
+struct Attempt {
+    sqlite3* db = nullptr;
+    Failure failure = Failure::None;
+    std::string reason;
+};
+
+Failure classify(int code) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_READONLY:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+            return Failure::Unusable;
+        default:
+            return Failure::Invalid;
+    }
+}
+
+// Runs a statement that returns at most a few text rows; gives them back.
+int queryText(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        auto text = sqlite3_column_text(st, 0);
+        rows.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+Attempt openFile(const fs::path& path, bool create) {
+    Attempt a;
+    auto fail = [&](int code, std::string reason) {
+        a.failure = classify(code);
+        a.reason = std::move(reason);
+        sqlite3_close_v2(a.db);
+        a.db = nullptr;
+        return a;
+    };
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(path.c_str(), &a.db, flags, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, lastError(a.db));
+    sqlite3_extended_result_codes(a.db, 1);
+    sqlite3_busy_timeout(a.db, 2000);
+    if (sqlite3_db_readonly(a.db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
+
+    std::vector<std::string> rows;
+    rc = queryText(a.db, "PRAGMA journal_mode=WAL", rows);
+    if (rc != SQLITE_OK) return fail(rc, lastError(a.db));
+    // NORMAL in WAL mode syncs at checkpoints only; a commit is still in the OS once the
+    // write returns, so a killed process loses nothing (a power cut may lose the last few).
+    rc = sqlite3_exec(a.db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, lastError(a.db));
+
+    rows.clear();
+    rc = queryText(a.db, "PRAGMA quick_check", rows);
+    if (rc != SQLITE_OK) return fail(rc, lastError(a.db));
+    if (rows.empty() || rows.front() != "ok")
+        return fail(SQLITE_CORRUPT, "damaged: " + (rows.empty() ? std::string("no check result") : rows.front()));
+
+    rows.clear();
+    rc = queryText(a.db, "SELECT name FROM sqlite_master WHERE type = 'table'", rows);
+    if (rc != SQLITE_OK) return fail(rc, lastError(a.db));
+    bool hasTable = false;
+    for (auto& r : rows) hasTable = hasTable || r == "kv";
+    if (hasTable) {
+        std::vector<std::string> columns;
+        rc = queryText(a.db, "SELECT name FROM pragma_table_info('kv')", columns);
+        if (rc != SQLITE_OK) return fail(rc, lastError(a.db));
+        if (columns != std::vector<std::string>{"key", "type", "value"})
+            return fail(SQLITE_CORRUPT, "its table has unexpected columns");
+    } else if (!rows.empty()) {
+        return fail(SQLITE_CORRUPT, "it is an SQLite database of something else");
+    } else {
+        rc = sqlite3_exec(a.db, kCreateTable, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, lastError(a.db));
+    }
+    return a;
+}
+
+std::string timestamp() {
+    std::time_t raw = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&raw, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// A free name next to `path`; an earlier set-aside file is never replaced.
+fs::path asideName(const fs::path& path) {
+    std::string base = path.string() + ".corrupt-" + timestamp();
+    fs::path candidate = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(candidate, ec) || fs::exists(candidate.string() + "-wal", ec); ++n)
+        candidate = base + "-" + std::to_string(n);
+    return candidate;
+}
+
+SqliteStore::OpenResult inMemory(Log& log, const fs::path& path, const std::string& reason) {
+    log.error("Could not use the save file " + quoted(path) + " (" + reason +
+              "); progress is kept in memory only and will not survive this run.");
+    return {std::make_shared<MemoryStore>(), false, {}};
+}
+
+}  // namespace
+
+SqliteStore::OpenResult SqliteStore::open(const fs::path& requested, Log& log) {
+    std::error_code ec;
+    fs::path path = fs::absolute(requested, ec);
+    if (ec) return inMemory(log, requested, ec.message());
+    if (path.has_parent_path()) {
+        fs::create_directories(path.parent_path(), ec);
+        if (ec) return inMemory(log, path, "cannot create its folder: " + ec.message());
+    }
+
+    fs::path aside;
+    if (fs::exists(fs::symlink_status(path, ec)) || fs::exists(path, ec)) {
+        if (!fs::is_regular_file(path, ec)) return inMemory(log, path, "it is not a regular file");
+        Attempt a = openFile(path, false);
+        if (a.failure == Failure::None) {
+            auto store = std::shared_ptr<SqliteStore>(new SqliteStore(a.db, path, log));
+            std::string error;
+            if (store->prepare(error) && store->load(error)) return {store, true, {}};
+            a.failure = Failure::Invalid;
+            a.reason = error;
+        }
+        if (a.failure == Failure::Unusable) return inMemory(log, path, a.reason);
+
+        aside = asideName(path);
+        fs::rename(path, aside, ec);
+        if (ec)
+            return inMemory(log, path, a.reason + "; it could not be moved aside (" + ec.message() +
+                                           "), so it was left untouched");
+        // The log beside it may hold the newest writes; it belongs with the file it came from.
+        for (const char* suffix : {"-wal", "-shm"}) {
+            fs::path side = path.string() + suffix;
+            std::error_code sideEc;
+            if (fs::exists(side, sideEc)) fs::rename(side, aside.string() + suffix, sideEc);
+        }
+        log.error("The save file " + quoted(path) + " is not a valid store (" + a.reason + "); it was moved to " +
+                  quoted(aside) + " and a fresh store was started.");
+    }
+
+    Attempt a = openFile(path, true);
+    if (a.failure != Failure::None) return inMemory(log, path, a.reason);
+    auto store = std::shared_ptr<SqliteStore>(new SqliteStore(a.db, path, log));
+    std::string error;
+    if (!store->prepare(error) || !store->load(error)) return inMemory(log, path, error);
+    return {store, true, aside};
+}
+
+SqliteStore::SqliteStore(sqlite3* db, fs::path path, Log& log) : db_(db), path_(std::move(path)), log_(log) {}
+
+SqliteStore::~SqliteStore() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(remove_);
+    sqlite3_finalize(clear_);
+    sqlite3_close_v2(db_);
+}
+
+bool SqliteStore::prepare(std::string& error) {
+    const std::pair<const char*, sqlite3_stmt**> statements[] = {
+        {"INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)", &upsert_},
+        {"DELETE FROM kv WHERE key = ?1", &remove_},
+        {"DELETE FROM kv", &clear_},
+    };
+    for (auto [sql, out] : statements) {
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) != SQLITE_OK) {
+            error = lastError(db_);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqliteStore::load(std::string& error) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM kv", -1, &st, nullptr) != SQLITE_OK) {
+        error = lastError(db_);
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        auto keyBytes = static_cast<const char*>(sqlite3_column_blob(st, 0));
+        std::string key = keyBytes ? std::string(keyBytes, size_t(sqlite3_column_bytes(st, 0))) : std::string();
+        auto typeText = sqlite3_column_text(st, 1);
+        std::string_view type = typeText ? reinterpret_cast<const char*>(typeText) : "";
+        int storage = sqlite3_column_type(st, 2);
+        if (type == kTypeInt && storage == SQLITE_INTEGER) {
+            sqlite3_int64 v = sqlite3_column_int64(st, 2);
+            if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+                cache_[key] = int32_t(v);
+                continue;
+            }
+        } else if (type == kTypeFloat && storage == SQLITE_FLOAT) {
+            cache_[key] = float(sqlite3_column_double(st, 2));
+            continue;
+        } else if (type == kTypeFloat && storage == SQLITE_NULL) {
+            // SQLite keeps a NaN as NULL.
+            cache_[key] = std::numeric_limits<float>::quiet_NaN();
+            continue;
+        } else if (type == kTypeString && storage == SQLITE_TEXT) {
+            auto text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+            cache_[key] = text ? std::string(text, size_t(sqlite3_column_bytes(st, 2))) : std::string();
+            continue;
+        }
+        // One bad row costs that key only; the row stays in the file until the key is written.
+        log_.error("The save file " + quoted(path_) + " holds an unreadable value under \"" + key +
+                   "\"; that key reads as unset.");
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        error = lastError(db_);
+        return false;
+    }
+    return true;
+}
+
+void SqliteStore::fail(std::string_view what, std::string_view key) {
+    log_.error("Could not " + std::string(what) + " \"" + std::string(key) + "\" in the save file " + quoted(path_) +
+               ": " + lastError(db_));
+}
+
+void SqliteStore::put(std::string_view key, Value value) {
+    sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    if (auto i = std::get_if<int32_t>(&value)) {
+        sqlite3_bind_text(upsert_, 2, kTypeInt, -1, SQLITE_STATIC);
+        sqlite3_bind_int(upsert_, 3, *i);
+    } else if (auto f = std::get_if<float>(&value)) {
+        sqlite3_bind_text(upsert_, 2, kTypeFloat, -1, SQLITE_STATIC);
+        sqlite3_bind_double(upsert_, 3, double(*f));
+    } else {
+        auto& s = std::get<std::string>(value);
+        sqlite3_bind_text(upsert_, 2, kTypeString, -1, SQLITE_STATIC);
+        sqlite3_bind_text(upsert_, 3, s.data(), int(s.size()), SQLITE_STATIC);
+    }
+    if (sqlite3_step(upsert_) != SQLITE_DONE) fail("save", key);
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    // The game carries on with the value even when the file refused it; the error is logged.
+    auto it = cache_.find(key);
+    if (it == cache_.end())
+        cache_.emplace(std::string(key), std::move(value));
+    else
+        it->second = std::move(value);
+}
+
+int32_t SqliteStore::getInt(std::string_view key, int32_t fallback) const {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) return fallback;
+    auto p = std::get_if<int32_t>(&it->second);
+    return p ? *p : fallback;
+}
+
+float SqliteStore::getFloat(std::string_view key, float fallback) const {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) return fallback;
+    auto p = std::get_if<float>(&it->second);
+    return p ? *p : fallback;
+}
+
+std::string SqliteStore::getString(std::string_view key, std::string_view fallback) const {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) return std::string(fallback);
+    auto p = std::get_if<std::string>(&it->second);
+    return p ? *p : std::string(fallback);
+}
+
+void SqliteStore::setInt(std::string_view key, int32_t value) { put(key, value); }
+void SqliteStore::setFloat(std::string_view key, float value) { put(key, value); }
+void SqliteStore::setString(std::string_view key, std::string_view value) { put(key, std::string(value)); }
+
+bool SqliteStore::hasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
+
+void SqliteStore::deleteKey(std::string_view key) {
+    sqlite3_bind_text(remove_, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    if (sqlite3_step(remove_) != SQLITE_DONE) fail("delete", key);
+    sqlite3_reset(remove_);
+    sqlite3_clear_bindings(remove_);
+    auto it = cache_.find(key);
+    if (it != cache_.end()) cache_.erase(it);
+}
+
+void SqliteStore::deleteAll() {
+    if (sqlite3_step(clear_) != SQLITE_DONE) fail("delete", "every key");
+    sqlite3_reset(clear_);
+    cache_.clear();
+}
+
+void SqliteStore::flush() {
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr) != SQLITE_OK)
+        log_.warning("Could not flush the save file " + quoted(path_) + ": " + lastError(db_));
+}
+
+std::map<std::string, KeyValueStore::Value> SqliteStore::all() const {
+    return {cache_.begin(), cache_.end()};
+}
+
+fs::path defaultStorePath(const std::function<const char*(const char*)>& env) {
+    auto var = [&](const char* name) -> std::string {
+        const char* v = env(name);
+        return v ? v : "";
+    };
+    if (auto save = var("STACKISLES_SAVE"); !save.empty()) return save;
+    // A relative XDG_DATA_HOME is invalid and must be ignored.
+    if (auto data = var("XDG_DATA_HOME"); !data.empty() && fs::path(data).is_absolute())
+        return fs::path(data) / "stackisles" / "save.db";
+    std::string home = var("HOME");
+    if (home.empty()) {
+        if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+    }
+    if (home.empty()) return fs::path("stackisles") / "save.db";
+    return fs::path(home) / ".local" / "share" / "stackisles" / "save.db";
+}
+
+fs::path defaultStorePath() {
+    return defaultStorePath([](const char* name) { return std::getenv(name); });
+}
+
+}  // namespace pf
