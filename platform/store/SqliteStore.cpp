@@ -82,15 +82,8 @@ Attempt openFile(const fs::path& path, bool create) {
     sqlite3_busy_timeout(a.db, 2000);
     if (sqlite3_db_readonly(a.db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
 
+    // Only reads until the file is known to be ours: a file that gets set aside keeps its bytes.
     std::vector<std::string> rows;
-    rc = queryText(a.db, "PRAGMA journal_mode=WAL", rows);
-    if (rc != SQLITE_OK) return fail(rc, lastError(a.db));
-    // NORMAL in WAL mode syncs at checkpoints only; a commit is still in the OS once the
-    // write returns, so a killed process loses nothing (a power cut may lose the last few).
-    rc = sqlite3_exec(a.db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, lastError(a.db));
-
-    rows.clear();
     rc = queryText(a.db, "PRAGMA quick_check", rows);
     if (rc != SQLITE_OK) return fail(rc, lastError(a.db));
     if (rows.empty() || rows.front() != "ok")
@@ -109,7 +102,16 @@ Attempt openFile(const fs::path& path, bool create) {
             return fail(SQLITE_CORRUPT, "its table has unexpected columns");
     } else if (!rows.empty()) {
         return fail(SQLITE_CORRUPT, "it is an SQLite database of something else");
-    } else {
+    }
+
+    rows.clear();
+    rc = queryText(a.db, "PRAGMA journal_mode=WAL", rows);
+    if (rc != SQLITE_OK) return fail(rc, lastError(a.db));
+    // NORMAL in WAL mode syncs at checkpoints only; a commit is still in the OS once the
+    // write returns, so a killed process loses nothing (a power cut may lose the last few).
+    rc = sqlite3_exec(a.db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, lastError(a.db));
+    if (!hasTable) {
         rc = sqlite3_exec(a.db, kCreateTable, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc, lastError(a.db));
     }

@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <map>
+
+#include "platform/store/SqliteStore.h"
+
+namespace fs = std::filesystem;
+using pf::KeyValueStore;
+using pf::SqliteStore;
+
+namespace {
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+void runSql(const fs::path& p, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+bool hasErrorNaming(const pf::Log& log, const fs::path& p) {
+    for (auto& line : log.lines())
+        if (line.level == pf::LogLevel::Error && line.text.find(p.string()) != std::string::npos) return true;
+    return false;
+}
+
+class SqliteStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "stackisles-store-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        path = dir / "save" / "save.db";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    SqliteStore::OpenResult open() { return SqliteStore::open(path, log); }
+    std::vector<fs::path> setAsideFiles() const {
+        std::vector<fs::path> out;
+        for (auto& e : fs::directory_iterator(path.parent_path()))
+            if (e.path().filename().string().rfind("save.db.corrupt-", 0) == 0) out.push_back(e.path());
+        return out;
+    }
+
+    fs::path dir;
+    fs::path path;
+    pf::Log log;
+};
+
+TEST_F(SqliteStoreTest, EveryValueSurvivesReopenUnchanged) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::map<std::string, KeyValueStore::Value> written = {
+        {"zero", int32_t(0)},
+        {"negative", int32_t(-1)},
+        {"min", int32_t(INT32_MIN)},
+        {"max", int32_t(INT32_MAX)},
+        {"half", 1.5f},
+        {"tiny", std::numeric_limits<float>::denorm_min()},
+        {"infinite", -std::numeric_limits<float>::infinity()},
+        {"not-a-number", nan},
+        {"empty", std::string()},
+        {"leading-zeros", std::string("007")},  // must stay text, not become 7
+        {"number-like", std::string("1.5e3")},
+        {"date", std::string("2024-03-07 09:05:01")},
+        {"unicode", std::string("\xC3\x9Cn\xC3\xAF \xF0\x9F\x8D\x8E")},
+        {"nul-inside", std::string("a\0b", 3)},
+        {"quote's \"key\"; DROP TABLE kv; --", std::string("'); DELETE FROM kv; --")},
+        {"", int32_t(42)},
+    };
+    {
+        auto opened = open();
+        ASSERT_TRUE(opened.persistent);
+        for (auto& [key, value] : written) {
+            if (auto i = std::get_if<int32_t>(&value)) opened.store->setInt(key, *i);
+            if (auto f = std::get_if<float>(&value)) opened.store->setFloat(key, *f);
+            if (auto s = std::get_if<std::string>(&value)) opened.store->setString(key, *s);
+        }
+    }
+    auto reopened = open();
+    ASSERT_TRUE(reopened.persistent);
+    auto& store = *reopened.store;
+    auto all = store.all();
+    ASSERT_EQ(all.size(), written.size());
+    for (auto& [key, value] : written) {
+        SCOPED_TRACE("key \"" + key + "\"");
+        ASSERT_TRUE(store.hasKey(key));
+        if (auto i = std::get_if<int32_t>(&value)) {
+            EXPECT_EQ(store.getInt(key, 99), *i);
+        }
+        if (auto s = std::get_if<std::string>(&value)) {
+            EXPECT_EQ(store.getString(key, "fallback"), *s);
+        }
+        if (auto f = std::get_if<float>(&value)) {
+            if (std::isnan(*f))
+                EXPECT_TRUE(std::isnan(store.getFloat(key, 9)));
+            else
+                EXPECT_EQ(store.getFloat(key, 9), *f);
+        }
+    }
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(SqliteStoreTest, ReadingAnotherTypeGivesTheFallback) {
+    {
+        auto s = open().store;
+        s->setInt("i", 5);
+        s->setFloat("f", 2.5f);
+        s->setString("s", "12");
+        s->setInt("changes", 1);
+        s->setString("changes", "now text");
+    }
+    auto s = open().store;
+    EXPECT_EQ(s->getFloat("i", -1), -1);
+    EXPECT_EQ(s->getString("i", "x"), "x");
+    EXPECT_EQ(s->getInt("f", -1), -1);
+    EXPECT_EQ(s->getString("f", "x"), "x");
+    EXPECT_EQ(s->getInt("s", -1), -1);
+    EXPECT_EQ(s->getFloat("s", -1), -1);
+    EXPECT_EQ(s->getInt("changes", -1), -1);
+    EXPECT_EQ(s->getString("changes"), "now text");
+    EXPECT_EQ(s->getInt("missing", 60), 60);
+    EXPECT_EQ(s->getString("missing"), "");
+}
+
+TEST_F(SqliteStoreTest, DeletionsPersist) {
+    {
+        auto s = open().store;
+        s->setInt("a", 1);
+        s->setInt("b", 2);
+        s->setString("_ChipsFromRunner", "3");
+        s->deleteKey("_ChipsFromRunner");
+        s->deleteKey("never-there");
+        EXPECT_FALSE(s->hasKey("_ChipsFromRunner"));
+        EXPECT_TRUE(s->hasKey("a"));
+    }
+    {
+        auto s = open().store;
+        EXPECT_FALSE(s->hasKey("_ChipsFromRunner"));
+        EXPECT_EQ(s->getInt("b"), 2);
+        s->deleteAll();
+        EXPECT_TRUE(s->all().empty());
+        s->setInt("after", 7);
+        s->flush();
+    }
+    auto s = open().store;
+    EXPECT_EQ(s->all(), (std::map<std::string, KeyValueStore::Value>{{"after", int32_t(7)}}));
+}
+
+TEST_F(SqliteStoreTest, KilledProcessKeepsEveryWriteThatReturned) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        pf::Log childLog;
+        auto opened = SqliteStore::open(path, childLog);
+        if (!opened.persistent) _exit(2);
+        // Each write is acknowledged only after it returned; the parent kills us mid-stream.
+        for (int32_t i = 0;; ++i) {
+            opened.store->setInt("k" + std::to_string(i), i * 7);
+            if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+        }
+    }
+    close(fds[1]);
+    int32_t last = -1;
+    for (int n = 0; n < 300; ++n) {
+        int32_t i;
+        ASSERT_EQ(read(fds[0], &i, sizeof i), ssize_t(sizeof i)) << "the writer stopped early";
+        last = i;
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    auto opened = open();
+    ASSERT_TRUE(opened.persistent);
+    for (int32_t i = 0; i <= last; ++i) ASSERT_EQ(opened.store->getInt("k" + std::to_string(i), -1), i * 7) << i;
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(SqliteStoreTest, InvalidFileIsSetAsideAndAFreshStoreStarts) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path&);
+    };
+    const Case cases[] = {
+        {"garbage bytes", [](const fs::path& p) { writeBytes(p, std::string("not a save\0\x01\xff", 13) + std::string(5000, 'x')); }},
+        {"truncated header", [](const fs::path& p) { writeBytes(p, "SQLite format 3"); }},
+        {"another program's database", [](const fs::path& p) { runSql(p, "CREATE TABLE scores (name TEXT, points INT)"); }},
+        {"save table of another shape", [](const fs::path& p) { runSql(p, "CREATE TABLE kv (k TEXT, v BLOB)"); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(path.parent_path());
+        c.make(path);
+        const std::string original = readBytes(path);
+        log.clear();
+
+        auto opened = open();
+        ASSERT_TRUE(opened.persistent);
+        ASSERT_FALSE(opened.setAside.empty());
+        EXPECT_EQ(opened.setAside.parent_path(), path.parent_path());
+        EXPECT_EQ(opened.setAside.filename().string().rfind("save.db.corrupt-", 0), 0u) << opened.setAside;
+        EXPECT_TRUE(readBytes(opened.setAside) == original) << "the set-aside file differs from the original";
+        EXPECT_TRUE(hasErrorNaming(log, path));
+
+        opened.store->setInt("fresh", 1);
+        opened.store.reset();
+        auto again = open();
+        EXPECT_TRUE(again.setAside.empty());
+        EXPECT_EQ(again.store->getInt("fresh"), 1);
+        again.store.reset();
+        fs::remove_all(path.parent_path());
+    }
+}
+
+TEST_F(SqliteStoreTest, SetAsideNeverReplacesAnEarlierOne) {
+    fs::create_directories(path.parent_path());
+    writeBytes(path, "first bad file");
+    open();
+    writeBytes(path, "second bad file");
+    open();
+    auto aside = setAsideFiles();
+    ASSERT_EQ(aside.size(), 2u);
+    std::vector<std::string> contents{readBytes(aside[0]), readBytes(aside[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first bad file", "second bad file"}));
+}
+
+TEST_F(SqliteStoreTest, EmptyFileBecomesAStoreWithoutComplaint) {
+    fs::create_directories(path.parent_path());
+    writeBytes(path, "");
+    auto opened = open();
+    EXPECT_TRUE(opened.persistent);
+    EXPECT_TRUE(opened.setAside.empty());
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(setAsideFiles().empty());
+}
+
+TEST_F(SqliteStoreTest, UnreadableRowCostsOnlyItsKey) {
+    open().store->setInt("good", 3);
+    runSql(path,
+           "INSERT INTO kv VALUES ('bad-int', 'int', 'abc'); INSERT INTO kv VALUES ('too-big', 'int', 4294967296);"
+           "INSERT INTO kv VALUES ('odd-type', 'blob', x'00');");
+    log.clear();
+    auto opened = open();
+    ASSERT_TRUE(opened.persistent);
+    EXPECT_TRUE(opened.setAside.empty());
+    EXPECT_EQ(opened.store->getInt("good"), 3);
+    for (const char* key : {"bad-int", "too-big", "odd-type"}) {
+        EXPECT_FALSE(opened.store->hasKey(key)) << key;
+        EXPECT_EQ(log.count("The save file \"" + path.string() + "\" holds an unreadable value under \"" + key +
+                            "\"; that key reads as unset."),
+                  1u)
+            << key;
+    }
+    opened.store->setInt("bad-int", 4);
+    opened.store.reset();
+    EXPECT_EQ(open().store->getInt("bad-int"), 4);
+}
+
+TEST_F(SqliteStoreTest, UnusableLocationFallsBackToMemory) {
+    writeBytes(dir / "a-file", "x");
+    path = dir / "a-file" / "save.db";  // its folder cannot exist
+    auto opened = open();
+    EXPECT_FALSE(opened.persistent);
+    ASSERT_TRUE(opened.store);
+    EXPECT_TRUE(hasErrorNaming(log, path));
+    opened.store->setInt("still works", 5);
+    EXPECT_EQ(opened.store->getInt("still works"), 5);
+}
+
+TEST_F(SqliteStoreTest, FolderInPlaceOfTheFileIsLeftAlone) {
+    fs::create_directories(path / "inside");
+    auto opened = open();
+    EXPECT_FALSE(opened.persistent);
+    EXPECT_TRUE(hasErrorNaming(log, path));
+    EXPECT_TRUE(fs::is_directory(path / "inside"));
+    EXPECT_TRUE(setAsideFiles().empty());
+}
+
+TEST_F(SqliteStoreTest, UnreadableFileIsSetAside) {
+    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+    fs::create_directories(path.parent_path());
+    writeBytes(path, "locked");
+    chmod(path.c_str(), 0);
+    auto opened = open();
+    EXPECT_TRUE(opened.persistent);
+    EXPECT_FALSE(opened.setAside.empty());
+    EXPECT_TRUE(hasErrorNaming(log, path));
+}
+
+TEST(DefaultStorePath, FollowsTheEnvironment) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {{{"HOME", "/home/p"}}, "/home/p/.local/share/stackisles/save.db"},
+        {{{"HOME", "/home/p"}, {"XDG_DATA_HOME", "/data"}}, "/data/stackisles/save.db"},
+        {{{"HOME", "/home/p"}, {"XDG_DATA_HOME", "relative/data"}}, "/home/p/.local/share/stackisles/save.db"},
+        {{{"HOME", "/home/p"}, {"XDG_DATA_HOME", ""}}, "/home/p/.local/share/stackisles/save.db"},
+        {{{"HOME", "/home/p"}, {"XDG_DATA_HOME", "/data"}, {"STACKISLES_SAVE", "/tmp/my.db"}}, "/tmp/my.db"},
+        {{{"HOME", "/home/p"}, {"STACKISLES_SAVE", ""}}, "/home/p/.local/share/stackisles/save.db"},
+    };
+    for (auto& c : cases) {
+        auto path = pf::defaultStorePath([&](const char* name) -> const char* {
+            auto it = c.env.find(name);
+            return it == c.env.end() ? nullptr : it->second.c_str();
+        });
+        EXPECT_EQ(path, c.expected);
+    }
+}
+
+}  // namespace
