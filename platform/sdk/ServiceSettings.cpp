@@ -1,0 +1,107 @@
+#include "platform/sdk/ServiceSettings.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/log/Log.h"
+
+namespace pf::sdk {
+
+namespace {
+
+struct Reader {
+    const std::string& file;
+    Log& log;
+    void bad(const std::string& field, const std::string& why) {
+        log.error("Services settings " + file + ": '" + field + "' " + why + "; using the default");
+    }
+    void str(const nlohmann::json& j, const char* key, const std::string& field, std::string& out) {
+        if (!j.contains(key)) return;
+        if (!j[key].is_string()) return bad(field, "must be a string");
+        out = j[key].get<std::string>();
+    }
+};
+
+bool isUpperHex32(const std::string& s) {
+    if (s.size() != 32) return false;
+    for (char c : s)
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F'))) return false;
+    return true;
+}
+
+}  // namespace
+
+ServiceSettings loadServiceSettings(const std::string& path, Log& log) {
+    ServiceSettings s;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        log.info("Services settings " + path + " not found; using the defaults");
+        return s;
+    }
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception& e) {
+        log.error("Services settings " + path + " is not valid JSON (" + e.what() + "); using the defaults");
+        return s;
+    }
+    if (!j.is_object()) {
+        log.error("Services settings " + path + " must hold a JSON object; using the defaults");
+        return s;
+    }
+    Reader r{path, log};
+    if (j.contains("debug")) {
+        if (j["debug"].is_boolean()) s.debug = j["debug"].get<bool>();
+        else r.bad("debug", "must be true or false");
+    }
+    if (j.contains("adUnitIds")) {
+        const auto& a = j["adUnitIds"];
+        if (!a.is_object()) {
+            r.bad("adUnitIds", "must be an object");
+        } else {
+            struct F {
+                const char* key;
+                std::string AdUnitIds::*field;
+            };
+            static const F fields[] = {{"adaptiveBanner", &AdUnitIds::adaptiveBanner},
+                                       {"collapsibleBanner1", &AdUnitIds::collapsibleBanner1},
+                                       {"collapsibleBanner2", &AdUnitIds::collapsibleBanner2},
+                                       {"collapsibleBanner3", &AdUnitIds::collapsibleBanner3},
+                                       {"interstitial", &AdUnitIds::interstitial},
+                                       {"rewarded", &AdUnitIds::rewarded},
+                                       {"rewardedInterstitial", &AdUnitIds::rewardedInterstitial},
+                                       {"appOpen1", &AdUnitIds::appOpen1},
+                                       {"appOpen2", &AdUnitIds::appOpen2},
+                                       {"appOpen3", &AdUnitIds::appOpen3}};
+            for (auto& f : fields) r.str(a, f.key, std::string("adUnitIds.") + f.key, s.ads.*f.field);
+        }
+    }
+    r.str(j, "rewardedInterstitialKeyword", "rewardedInterstitialKeyword", s.ads.rewardedInterstitialKeyword);
+    std::string device = s.consentTestDeviceId;
+    r.str(j, "consentTestDeviceId", "consentTestDeviceId", device);
+    if (!device.empty() && !isUpperHex32(device)) r.bad("consentTestDeviceId", "must be 32 upper-case hexadecimal digits");
+    else s.consentTestDeviceId = device;
+    r.str(j, "remoteConfigPath", "remoteConfigPath", s.remoteConfigPath);
+    r.str(j, "analyticsPath", "analyticsPath", s.analyticsPath);
+    return s;
+}
+
+std::string userDataFolder() {
+    namespace fs = std::filesystem;
+    if (const char* d = std::getenv("STACKISLES_DATA_DIR"); d && *d) return d;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "stackisles").string();
+    if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local/share/stackisles").string();
+    return ".";
+}
+
+std::string resolveDataPath(const std::string& p) {
+    namespace fs = std::filesystem;
+    fs::path path(p);
+    if (path.is_absolute()) return p;
+    return (fs::path(userDataFolder()) / path).string();
+}
+
+}  // namespace pf::sdk
