@@ -83,7 +83,7 @@ Attempt openFile(const fs::path& path, bool create) {
     int rc = sqlite3_open_v2(path.c_str(), &a.db, flags, nullptr);
     if (rc != SQLITE_OK) return fail(rc, lastError(a.db));
     sqlite3_extended_result_codes(a.db, 1);
-    sqlite3_busy_timeout(a.db, 2000);
+    sqlite3_busy_timeout(a.db, 1000);
     if (sqlite3_db_readonly(a.db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
 
     // Only reads until the file is known to be ours: a file that gets set aside keeps its bytes.

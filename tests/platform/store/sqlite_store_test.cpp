@@ -316,6 +316,33 @@ TEST_F(SqliteStoreTest, UnreadableFileIsSetAside) {
     EXPECT_TRUE(hasErrorNaming(log, path));
 }
 
+TEST_F(SqliteStoreTest, ValidSaveThatCannotBeWrittenIsNotMoved) {
+    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+    open().store->setInt("PlayerCash", 120);
+    chmod(path.c_str(), 0444);
+    auto opened = open();
+    EXPECT_FALSE(opened.persistent);
+    EXPECT_TRUE(hasErrorNaming(log, path));
+    EXPECT_TRUE(setAsideFiles().empty());
+    chmod(path.c_str(), 0644);
+    EXPECT_EQ(open().store->getInt("PlayerCash"), 120);
+}
+
+TEST_F(SqliteStoreTest, SaveLockedByAnotherProcessIsNotMoved) {
+    open().store->setInt("PlayerCash", 120);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    auto opened = open();
+    EXPECT_FALSE(opened.persistent);
+    EXPECT_TRUE(hasErrorNaming(log, path));
+    EXPECT_TRUE(setAsideFiles().empty());
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(open().store->getInt("PlayerCash"), 120);
+}
+
 TEST(DefaultStorePath, FollowsTheEnvironment) {
     struct Case {
         std::map<std::string, std::string> env;
