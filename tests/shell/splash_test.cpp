@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/tween/Tween.h"
+#include "shell/Scene_Index.h"
+#include "shell/Splash_Scene.h"
+#include "tests/support/Harness.h"
+
+using testing_support::Harness;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Timing {
+    double bannersAt = -1;  // the bar completed and activation was allowed
+    double switchedAt = -1;
+};
+
+class Splash : public ::testing::Test {
+protected:
+    // Builds the splash and runs its first frame, in which it starts the load.
+    void build(float barSeconds, double loadSeconds) {
+        h.world.setScenes({
+            {"Splash",
+             [this, barSeconds](pf::World& w) {
+                 objects = game::buildSplashScene(w, {barSeconds, game::Scene_Index::Board, false});
+                 splash = objects.splash;
+             }},
+            {"Board",
+             [this](pf::World& w) {
+                 w.createObject("BoardScene");
+                 timing.switchedAt = w.clock().realTime() - kFrame;
+             }},
+        });
+        h.world.setAsyncLoadDuration(loadSeconds);
+        // Watch right after the tweens of each frame have run (the bar completes there).
+        h.world.service<pf::Tweens>();
+        h.world.addPhaseHook(pf::Phase::Tween, [this] {
+            if (splash) op = splash->Operation;
+            if (op && op->allowSceneActivation && timing.bannersAt < 0)
+                timing.bannersAt = h.world.clock().realTime() - kFrame;
+        });
+        h.world.loadSceneNow(game::Scene_Index::Splash);
+        h.frames(1);
+    }
+    void runUntilSwitched(double limit = 20) {
+        while (h.world.clock().realTime() < limit && timing.switchedAt < 0) h.frames(1);
+    }
+
+    Harness h;
+    game::Splash_Scene_Objects objects;
+    pf::Ref<game::Splash_Screen> splash;
+    std::shared_ptr<pf::AsyncLoad> op;
+    Timing timing;
+};
+
+TEST_F(Splash, StartsAHeldBackLoadOfTheGameSceneWithAnEmptyBar) {
+    build(3, 1);
+    ASSERT_TRUE(op);
+    EXPECT_EQ(op->buildIndex, game::Scene_Index::Board);
+    EXPECT_FALSE(op->allowSceneActivation);
+    EXPECT_LT(objects.loadingSlider->value(), 0.05f);
+}
+
+struct SplashCase {
+    float bar;
+    double load;
+    double bannersAt;
+    double switchedAt;
+};
+
+class SplashTiming : public Splash, public ::testing::WithParamInterface<SplashCase> {};
+
+TEST_P(SplashTiming, SwitchesWhenTheBarIsFullAndTheSceneHasLoaded) {
+    auto c = GetParam();
+    build(c.bar, c.load);
+    runUntilSwitched();
+    EXPECT_NEAR(timing.bannersAt, c.bannersAt, 1.5 * kFrame);
+    EXPECT_NEAR(timing.switchedAt, c.switchedAt, 1.5 * kFrame);
+    EXPECT_NE(h.world.find("BoardScene"), nullptr);
+    EXPECT_EQ(h.world.find("Splash_Screen"), nullptr) << "the splash ends with its scene";
+}
+
+INSTANTIATE_TEST_SUITE_P(BarAndLoad, SplashTiming,
+                         ::testing::Values(SplashCase{3, 1, 3, 3},  // fast load waits for the bar
+                                           SplashCase{3, 5, 3, 5},  // slow load: bar first, switch on load
+                                           SplashCase{3, 3, 3, 3},
+                                           SplashCase{0, 0, 0, 0}));
+
+TEST_F(Splash, TheBarShowsElapsedTimeAndTheFillFollowsIt) {
+    build(3, 10);
+    float last = objects.loadingSlider->value();
+    for (int i = 0; i < 6; ++i) {
+        h.run(0.5);
+        float v = objects.loadingSlider->value();
+        EXPECT_GE(v, last);
+        EXPECT_FLOAT_EQ(objects.loadingFill->fillAmount(), v);
+        last = v;
+    }
+    EXPECT_FLOAT_EQ(last, 1.0f);
+    EXPECT_EQ(h.world.activeSceneIndex(), game::Scene_Index::Splash) << "still loading";
+}
+
+TEST_F(Splash, SceneShowsTheTitle) {
+    build(3, 1);
+    EXPECT_EQ(objects.title->text, "Stack Isles");
+    EXPECT_EQ(objects.splash->LoadingSlider.get(), objects.loadingSlider);
+}
+
+}  // namespace
