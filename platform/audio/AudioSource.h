@@ -11,6 +11,8 @@ class AudioSource : public Component {
 public:
     ClipPtr clip;  // the clip play() loops or plays
     bool loop = false;
+    // Plays `clip` each time the source becomes active and enabled (music comes back on when
+    // its source is enabled again).
     bool playOnAwake = false;
 
     float volume() const { return volume_; }
@@ -40,8 +42,8 @@ private:
     float volume_ = 1.0f;
     bool mute_ = false;
     bool looping_ = false;
-    double playingUntil_ = -1;  // real time at which a once-played clip ends
-    bool pendingPlayOnEnable_ = false;
+    double playingUntil_ = -1;   // real time at which a once-played clip ends
+    double soundingUntil_ = -1;  // ... and the last of its one-shots
 };
 
 }  // namespace pf

@@ -13,9 +13,10 @@ namespace pf {
 // local offsets, so a child can steer sideways under the moving object.
 //
 // play() starts or resumes; stop() halts where it is; resetToStart() stops and puts the object
-// back on the path's first point. With walkToStart, play() from the reset state first walks
-// in a straight line from wherever the object is to the first point. An open path ends at its
-// last point (onReachedEnd runs once); a closed path loops back to its first point forever.
+// back on the path's first point. With walkToStart, the first play() after setPath walks in a
+// straight line from wherever the object is to the first point, then follows the path (without
+// it the object jumps onto the first point). An open path ends at its last point (onReachedEnd
+// runs once; play() then does nothing until resetToStart); a closed path loops forever.
 class PathFollower : public Component {
 public:
     std::vector<glm::vec3> waypoints;
@@ -47,7 +48,7 @@ private:
     bool playing_ = false;
     bool reachedEnd_ = false;
     bool approaching_ = false;  // walking to the first point
-    bool atStart_ = true;
+    bool onPath_ = false;
     float distance_ = 0;
 };
 

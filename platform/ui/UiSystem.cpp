@@ -1,0 +1,100 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace pf {
+
+UiSystem::UiSystem(World& world) : world_(world) {
+    // Input must apply the frame's events before buttons see them: create it first so its
+    // Input-phase hook runs ahead of ours.
+    Input& input = world_.service<Input>();
+    input.setPointerOverUiQuery([this] { return isPointerOverUi(); });
+    world_.addPhaseHook(Phase::Input, [this] { routePointer(); });
+}
+
+std::vector<UiSystem::Target> UiSystem::targetsBackToFront() {
+    struct Group {
+        Canvas* canvas;
+        int order;
+        size_t seq;
+    };
+    std::vector<Group> groups;
+    for (Canvas* c : world_.findObjectsOfType<Canvas>())
+        if (c->isActiveAndEnabled() && (c->isRoot() || c->overrideSorting))
+            groups.push_back({c, c->sortingOrder, groups.size()});
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.order < b.order; });
+
+    std::vector<Target> out;
+    for (auto& g : groups) {
+        Object& root = g.canvas->gameObject();
+        // Depth first; a nested canvas with its own sorting is drawn as its own group.
+        auto walk = [&](auto& self, const Object& o) -> void {
+            if (&o != &root)
+                if (auto* cv = o.getComponent<Canvas>(); cv && cv->overrideSorting) return;
+            bool hasGraphic = false;
+            for (Graphic* gr : o.getComponents<Graphic>()) {
+                hasGraphic = true;
+                if (gr->enabled()) out.push_back({gr, g.canvas});
+            }
+            if (!hasGraphic)
+                if (auto* b = o.getComponent<Button>(); b && b->enabled()) out.push_back({b, g.canvas});
+            for (Object* c : o.children())
+                if (c->activeSelf()) self(self, *c);
+        };
+        walk(walk, root);
+    }
+    return out;
+}
+
+std::vector<Graphic*> UiSystem::drawList() {
+    std::vector<Graphic*> out;
+    for (auto& t : targetsBackToFront())
+        if (auto* g = dynamic_cast<Graphic*>(t.c)) {
+            if (auto* rt = g->rectTransform()) rt->layout();
+            out.push_back(g);
+        }
+    return out;
+}
+
+Component* UiSystem::hitTest(glm::vec2 screen) {
+    auto targets = targetsBackToFront();
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+        Component* c = it->c;
+        if (auto* g = dynamic_cast<Graphic*>(c); g && !g->raycastTarget) continue;
+        auto* rt = c->gameObject().getComponent<RectTransform>();
+        if (rt && rt->containsScreenPoint(screen)) return c;
+    }
+    return nullptr;
+}
+
+Button* UiSystem::buttonAt(glm::vec2 screen) {
+    Component* hit = hitTest(screen);
+    return hit ? hit->gameObject().getComponentInParent<Button>() : nullptr;
+}
+
+bool UiSystem::isPointerOverUi() { return hitTest(world_.service<Input>().pointerPosition()) != nullptr; }
+
+std::optional<glm::vec2> UiSystem::pictureSize(const std::string& picture) const {
+    auto it = pictureSizes_.find(picture);
+    if (it != pictureSizes_.end()) return it->second;
+    if (provider_) return provider_(picture);
+    return std::nullopt;
+}
+
+void UiSystem::routePointer() {
+    Input& in = world_.service<Input>();
+    if (in.pointerDown()) pressed_ = buttonAt(in.pointerPosition());
+    if (in.pointerUp()) {
+        Button* b = pressed_.get();
+        pressed_.reset();
+        if (b && buttonAt(in.pointerPosition()) == b && b->canClick()) b->click();
+    }
+}
+
+}  // namespace pf
