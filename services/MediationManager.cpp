@@ -1,0 +1,526 @@
+#include "services/MediationManager.h"
+
+#include <fmt/format.h>
+
+#include "platform/object/World.h"
+#include "platform/sdk/Sdk.h"
+#include "services/ServiceGuard.h"
+
+namespace game {
+
+using pf::sdk::AdError;
+using pf::sdk::AdFormat;
+using pf::sdk::AdRequest;
+using pf::sdk::AdValue;
+
+pf::Ref<MediationManager> MediationManager::instance;
+
+namespace {
+
+// Texts of one full-screen slot's load cycle and notifications.
+struct SlotTexts {
+    const char* destroy;
+    const char* loading;
+    const char* loadFailed;
+    const char* unexpected;
+    const char* loaded;
+    const char* paid;
+    const char* impression;
+    const char* clicked;
+    const char* opened;
+    const char* failedToOpen;
+    const char* closed;
+};
+
+constexpr SlotTexts kInterstitial{"Destroying interstitial ad.",
+                                  "Loading interstitial ad.",
+                                  "Interstitial ad failed to load an ad with error : ",
+                                  "Unexpected error: Interstitial load event fired with null ad and null error.",
+                                  "Interstitial ad loaded with response : ",
+                                  "Interstitial ad paid {0} {1}.",
+                                  "Interstitial ad recorded an impression.",
+                                  "Interstitial ad was clicked.",
+                                  "Interstitial ad full screen content opened.",
+                                  "Interstitial ad failed to open full screen content with error : ",
+                                  "Interstitial ad full screen content closed."};
+
+constexpr SlotTexts kRewarded{"Destroying rewarded ad.",
+                              "Loading rewarded ad.",
+                              "Rewarded ad failed to load an ad with error : ",
+                              "Unexpected error: Rewarded load event fired with null ad and null error.",
+                              "Rewarded ad loaded with response : ",
+                              "Rewarded ad paid {0} {1}.",
+                              "Rewarded ad recorded an impression.",
+                              "Rewarded ad was clicked.",
+                              "Rewarded ad full screen content opened.",
+                              "Rewarded ad failed to open full screen content with error : ",
+                              "Rewarded ad full screen content closed."};
+
+constexpr SlotTexts kAppOpen{"Destroying app open ad.",
+                             "Loading app open ad 1.",
+                             "App open ad failed to load an ad with error : ",
+                             "Unexpected error: App open ad load event fired with  null ad and null error.",
+                             "App open ad loaded with response : ",
+                             "App open ad paid {0} {1}.",
+                             "App open ad recorded an impression.",
+                             "App open ad was clicked.",
+                             "App open ad full screen content opened.",
+                             "App open ad failed to open full screen content with error : ",
+                             "App open ad full screen content closed."};
+
+std::string paidText(const char* pattern, const AdValue& v) {
+    return fmt::format(fmt::runtime(pattern), v.value, v.currencyCode);
+}
+
+}  // namespace
+
+pf::sdk::AdsNetwork* MediationManager::ads() { return &pf::sdk::Sdk::of(world()).ads(); }
+
+void MediationManager::awake() {
+    if (instance) return;  // a second manager stays unregistered and inert
+    instance = this;
+    registered_ = true;
+    if (!gameObject().parent()) world().dontDestroyOnLoad(gameObject());
+    const auto& ids = pf::sdk::Sdk::of(world()).settings().ads;
+    auto fill = [](std::string& field, const std::string& configured) {
+        if (field.empty()) field = configured;
+    };
+    fill(CollapsibleBannerAdUnitId_1, ids.collapsibleBanner1);
+    fill(CollapsibleBannerAdUnitId_2, ids.collapsibleBanner2);
+    fill(CollapsibleBannerAdUnitId_3, ids.collapsibleBanner3);
+    fill(_AdoptiveBannerAdUnitId, ids.adaptiveBanner);
+    fill(_InterstitialAdUnitId, ids.interstitial);
+    fill(_RewardedAdUnitId, ids.rewarded);
+    fill(_AppOpenAdUnitId_1, ids.appOpen1);
+    fill(_AppOpenAdUnitId_2, ids.appOpen2);
+    fill(_AppOpenAdUnitId_3, ids.appOpen3);
+    fill(_RewardedInterstitialadUnitId, ids.rewardedInterstitial);
+    fill(RewardedInterstitialKeyword, ids.rewardedInterstitialKeyword);
+}
+
+void MediationManager::start() {
+    if (!registered_) return;
+    RequestCollapsibleBannerView_1();
+    RequestCollapsibleBannerView_2();
+    RequestCollapsibleBannerView_3();
+    RequestInterstitialAd();
+    RequestAppOpenAd_1();
+    RequestAppOpenAd_2();
+    RequestAppOpenAd_3();
+    guarded(world().log(), "App state subscription", [&] {
+        appStateToken_ = ads()->appStateChanged().subscribe(life(), [this](pf::sdk::AppState s) { OnAppStateChanged(s); });
+    });
+    RequestRewardedAd();
+    LoadRewardedInterstitialAd();
+}
+
+void MediationManager::onDestroy() {
+    if (!registered_ || !appStateToken_) return;
+    guarded(world().log(), "App state subscription", [&] { ads()->appStateChanged().unsubscribe(appStateToken_); });
+    appStateToken_ = 0;
+}
+
+// ---- interstitial ----------------------------------------------------------------------------
+
+void MediationManager::RequestInterstitialAd() {
+    auto& log = world().log();
+    guarded(log, "RequestInterstitialAd", [&] {
+        if (_interstitialAd) DestroyInterstitialAd();
+        log.info(kInterstitial.loading);
+        pf::Ref<MediationManager> self(this);
+        ads()->load(AdFormat::Interstitial, _InterstitialAdUnitId, AdRequest{},
+                    [self](FullScreenAd ad, std::optional<AdError> error) {
+                        if (!self) return;
+                        auto& log = self->world().log();
+                        guarded(log, "Interstitial load", [&] {
+                            if (error) return log.error(kInterstitial.loadFailed + error->toString());
+                            if (!ad) return log.error(kInterstitial.unexpected);
+                            log.info(kInterstitial.loaded + ad->responseInfo());
+                            self->_interstitialAd = ad;
+                            self->RegisterEventHandlers(ad);
+                        });
+                    });
+    });
+}
+
+void MediationManager::DestroyInterstitialAd() {
+    auto& log = world().log();
+    guarded(log, "DestroyInterstitialAd", [&] {
+        if (!_interstitialAd) return;
+        log.info(kInterstitial.destroy);
+        auto ad = std::move(_interstitialAd);
+        _interstitialAd.reset();
+        ad->destroy();
+    });
+}
+
+void MediationManager::ShowInteresAd() {
+    auto& log = world().log();
+    guarded(log, "ShowInteresAd", [&] {
+        if (_interstitialAd && _interstitialAd->canShowAd()) {
+            log.info("Showing interstitial ad.");
+            auto ad = _interstitialAd;
+            ad->show();
+        } else {
+            log.error("Interstitial ad is not ready yet.");
+            RequestInterstitialAd();
+        }
+    });
+}
+
+void MediationManager::LogResponseInterInfoInter() {
+    guarded(world().log(), "LogResponseInterInfoInter", [&] {
+        if (_interstitialAd) world().log().info(_interstitialAd->responseInfo());
+    });
+}
+
+// Shared by the interstitial and the rewarded ad; the ad's format picks the texts and the
+// reload on close.
+void MediationManager::RegisterEventHandlers(const FullScreenAd& ad) {
+    const bool rewarded = ad->format() == AdFormat::Rewarded;
+    const SlotTexts& t = rewarded ? kRewarded : kInterstitial;
+    auto& log = world().log();
+    ad->onAdPaid.subscribe(life(), [&log, &t](const AdValue& v) { log.info(paidText(t.paid, v)); });
+    ad->onAdImpressionRecorded.subscribe(life(), [&log, &t] { log.info(t.impression); });
+    ad->onAdClicked.subscribe(life(), [&log, &t] { log.info(t.clicked); });
+    ad->onAdFullScreenContentOpened.subscribe(life(), [&log, &t] { log.info(t.opened); });
+    ad->onAdFullScreenContentFailed.subscribe(life(), [&log, &t](const AdError& e) { log.error(t.failedToOpen + e.toString()); });
+    ad->onAdFullScreenContentClosed.subscribe(life(), [this, rewarded, &log, &t] {
+        if (rewarded) {
+            RequestRewardedAd();
+            log.info(t.closed);
+        } else {
+            log.info(t.closed);
+            RequestInterstitialAd();
+        }
+    });
+}
+
+// ---- rewarded --------------------------------------------------------------------------------
+
+void MediationManager::RequestRewardedAd() {
+    auto& log = world().log();
+    guarded(log, "RequestRewardedAd", [&] {
+        if (_rewardedAd) DestroyRewardedAd();
+        log.info(kRewarded.loading);
+        pf::Ref<MediationManager> self(this);
+        ads()->load(AdFormat::Rewarded, _RewardedAdUnitId, AdRequest{}, [self](FullScreenAd ad, std::optional<AdError> error) {
+            if (!self) return;
+            auto& log = self->world().log();
+            guarded(log, "Rewarded load", [&] {
+                if (error) return log.error(kRewarded.loadFailed + error->toString());
+                if (!ad) return log.error(kRewarded.unexpected);
+                log.info(kRewarded.loaded + ad->responseInfo());
+                self->_rewardedAd = ad;
+                self->RegisterEventHandlers(ad);
+            });
+        });
+    });
+}
+
+void MediationManager::DestroyRewardedAd() {
+    auto& log = world().log();
+    guarded(log, "DestroyRewardedAd", [&] {
+        if (!_rewardedAd) return;
+        log.info(kRewarded.destroy);
+        auto ad = std::move(_rewardedAd);
+        _rewardedAd.reset();
+        ad->destroy();
+    });
+}
+
+void MediationManager::LogResponseInfoRewarded() {
+    guarded(world().log(), "LogResponseInfoRewarded", [&] {
+        if (_rewardedAd) world().log().info(_rewardedAd->responseInfo());
+    });
+}
+
+void MediationManager::showRewardedWithCallback(const FullScreenAd& ad) {
+    pf::Ref<MediationManager> self(this);
+    auto keep = ad;
+    keep->show([self](const pf::sdk::Reward&) {
+        // The network may report from its own thread: the delay carries the action onto the main thread.
+        if (self) self->invoke(0.15, [m = self.get()] { m->AllRewardedAds_Success(); }, pf::TimeKind::Real);
+    });
+}
+
+void MediationManager::ShowRewardedAd(std::function<void()> action_) {
+    guarded(world().log(), "ShowRewardedAd", [&] {
+        action = std::move(action_);
+        if (_rewardedAd && _rewardedAd->canShowAd()) {
+            showRewardedWithCallback(_rewardedAd);
+            return;
+        }
+        if (_rewardedInterstitialAd && _rewardedInterstitialAd->canShowAd()) {
+            ShowRewardedInterstitialAd(action);
+            return;
+        }
+        RequestRewardedAd();
+    });
+}
+
+void MediationManager::AllRewardedAds_Success() {
+    // Taken before it runs, so an action that asks for the next rewarded ad keeps that request.
+    auto pending = std::move(action);
+    action = nullptr;
+    if (pending) guarded(world().log(), "Reward action", pending);
+}
+
+// ---- rewarded interstitial -------------------------------------------------------------------
+
+void MediationManager::LoadRewardedInterstitialAd() {
+    auto& log = world().log();
+    guarded(log, "LoadRewardedInterstitialAd", [&] {
+        if (_rewardedInterstitialAd) {
+            auto ad = std::move(_rewardedInterstitialAd);
+            _rewardedInterstitialAd.reset();
+            ad->destroy();
+        }
+        log.info("Loading the rewarded interstitial ad.");
+        AdRequest request;
+        request.addKeyword(RewardedInterstitialKeyword);
+        pf::Ref<MediationManager> self(this);
+        ads()->load(AdFormat::RewardedInterstitial, _RewardedInterstitialadUnitId, request,
+                    [self](FullScreenAd ad, std::optional<AdError> error) {
+                        if (!self) return;
+                        auto& log = self->world().log();
+                        guarded(log, "Rewarded interstitial load", [&] {
+                            if (!ad || error)
+                                return log.error("rewarded interstitial ad failed to load an ad with error : " +
+                                                 (error ? error->toString() : std::string()));
+                            log.info("Rewarded interstitial ad loaded with response : " + ad->responseInfo());
+                            self->_rewardedInterstitialAd = ad;
+                        });
+                    });
+    });
+}
+
+void MediationManager::ShowRewardedInterstitialAd(std::function<void()> action_) {
+    guarded(world().log(), "ShowRewardedInterstitialAd", [&] {
+        action = std::move(action_);
+        if (_rewardedInterstitialAd && _rewardedInterstitialAd->canShowAd()) showRewardedWithCallback(_rewardedInterstitialAd);
+    });
+}
+
+// ---- app open --------------------------------------------------------------------------------
+
+void MediationManager::requestAppOpen(int slot) {
+    auto& log = world().log();
+    FullScreenAd& held = slot == 1 ? _appOpenAd_1 : slot == 2 ? _appOpenAd_2 : _appOpenAd_3;
+    const std::string& unit = slot == 1 ? _AppOpenAdUnitId_1 : slot == 2 ? _AppOpenAdUnitId_2 : _AppOpenAdUnitId_3;
+    if (held) {
+        log.info(kAppOpen.destroy);
+        auto ad = std::move(held);
+        held.reset();
+        ad->destroy();
+    }
+    log.info(slot == 1 ? "Loading app open ad 1." : slot == 2 ? "Loading app open ad 2." : "Loading app open ad.");
+    pf::Ref<MediationManager> self(this);
+    ads()->load(AdFormat::AppOpen, unit, AdRequest{}, [self, slot](FullScreenAd ad, std::optional<AdError> error) {
+        if (!self) return;
+        auto& log = self->world().log();
+        guarded(log, "App open load", [&] {
+            if (error) return log.error(kAppOpen.loadFailed + error->toString());
+            if (!ad) return log.error(kAppOpen.unexpected);
+            log.info(kAppOpen.loaded + ad->responseInfo());
+            MediationManager& m = *self;
+            (slot == 1 ? m._appOpenAd_1 : slot == 2 ? m._appOpenAd_2 : m._appOpenAd_3) = ad;
+            m._expireTime = pf::addSeconds(pf::sdk::Sdk::of(m.world()).now(), m.TIMEOUT.count());
+            if (slot == 1) m.RegisterEventHandlers_1(ad);
+            else if (slot == 2) m.RegisterEventHandlers_2(ad);
+            else m.RegisterEventHandlers_3(ad);
+        });
+    });
+}
+
+void MediationManager::RequestAppOpenAd_1() { guarded(world().log(), "RequestAppOpenAd_1", [&] { requestAppOpen(1); }); }
+void MediationManager::RequestAppOpenAd_2() { guarded(world().log(), "RequestAppOpenAd_2", [&] { requestAppOpen(2); }); }
+void MediationManager::RequestAppOpenAd_3() { guarded(world().log(), "RequestAppOpenAd_3", [&] { requestAppOpen(3); }); }
+
+namespace {
+void destroySlot(pf::Log& log, MediationManager::FullScreenAd& held) {
+    if (!held) return;
+    log.info(kAppOpen.destroy);
+    auto ad = std::move(held);
+    held.reset();
+    ad->destroy();
+}
+void setActive(const pf::Ref<pf::Object>& panel, bool on) {
+    if (panel) panel->setActive(on);
+}
+}  // namespace
+
+void MediationManager::DestroyAd() { guarded(world().log(), "DestroyAd", [&] { destroySlot(world().log(), _appOpenAd_1); }); }
+void MediationManager::DestroyAd_2() { guarded(world().log(), "DestroyAd_2", [&] { destroySlot(world().log(), _appOpenAd_2); }); }
+void MediationManager::DestroyAd_3() { guarded(world().log(), "DestroyAd_3", [&] { destroySlot(world().log(), _appOpenAd_3); }); }
+
+void MediationManager::LogResponseInfoa() {
+    guarded(world().log(), "LogResponseInfoa", [&] {
+        if (_appOpenAd_1) world().log().info(_appOpenAd_1->responseInfo());
+    });
+}
+
+void MediationManager::RegisterEventHandlers_1(const FullScreenAd& ad) {
+    auto& log = world().log();
+    ad->onAdPaid.subscribe(life(), [&log](const AdValue& v) { log.info(paidText(kAppOpen.paid, v)); });
+    ad->onAdImpressionRecorded.subscribe(life(), [&log] { log.info(kAppOpen.impression); });
+    ad->onAdClicked.subscribe(life(), [&log] { log.info(kAppOpen.clicked); });
+    ad->onAdFullScreenContentOpened.subscribe(life(), [&log] { log.info(kAppOpen.opened); });
+    ad->onAdFullScreenContentFailed.subscribe(life(), [this, &log](const AdError& e) {
+        log.error(kAppOpen.failedToOpen + e.toString());
+        setActive(AppOpenPanel, false);  // the cover must not outlive an ad that never came up
+    });
+    ad->onAdFullScreenContentClosed.subscribe(life(), [this, &log] {
+        log.info(kAppOpen.closed);
+        setActive(AppOpenPanel, false);
+        RequestAppOpenAd_1();
+    });
+}
+
+void MediationManager::RegisterEventHandlers_2(const FullScreenAd& ad) {
+    auto& log = world().log();
+    ad->onAdPaid.subscribe(life(), [&log](const AdValue& v) { log.info(paidText(kAppOpen.paid, v)); });
+    ad->onAdImpressionRecorded.subscribe(life(), [&log] { log.info(kAppOpen.impression); });
+    ad->onAdClicked.subscribe(life(), [&log] { log.info(kAppOpen.clicked); });
+    ad->onAdFullScreenContentOpened.subscribe(life(), [this, &log] {
+        log.info(kAppOpen.opened);
+        setActive(AppOpenPanel, false);
+    });
+    ad->onAdFullScreenContentFailed.subscribe(life(), [this, &log](const AdError& e) {
+        log.error(kAppOpen.failedToOpen + e.toString());
+        setActive(AppOpenPanel, false);
+    });
+    ad->onAdFullScreenContentClosed.subscribe(life(), [this, &log] {
+        log.info(kAppOpen.closed);
+        RequestAppOpenAd_2();
+    });
+}
+
+void MediationManager::RegisterEventHandlers_3(const FullScreenAd& ad) {
+    auto& log = world().log();
+    ad->onAdPaid.subscribe(life(), [&log](const AdValue& v) { log.info(paidText(kAppOpen.paid, v)); });
+    ad->onAdImpressionRecorded.subscribe(life(), [&log] { log.info(kAppOpen.impression); });
+    ad->onAdClicked.subscribe(life(), [&log] { log.info(kAppOpen.clicked); });
+    ad->onAdFullScreenContentOpened.subscribe(life(), [&log] { log.info(kAppOpen.opened); });
+    ad->onAdFullScreenContentFailed.subscribe(life(), [this, &log](const AdError& e) {
+        log.error(kAppOpen.failedToOpen + e.toString());
+        setActive(AppOpenPanel, false);
+    });
+    ad->onAdFullScreenContentClosed.subscribe(life(), [this, &log] {
+        log.info(kAppOpen.closed);
+        setActive(AppOpenPanel, false);
+        RequestAppOpenAd_3();
+    });
+}
+
+void MediationManager::OnAppStateChanged(pf::sdk::AppState state) {
+    guarded(world().log(), "OnAppStateChanged", [&] {
+        world().log().info(std::string("App State changed to : ") + pf::sdk::toString(state));
+        if (state == pf::sdk::AppState::Foreground) ShowAd();
+    });
+}
+
+void MediationManager::ShowAd() {
+    auto& log = world().log();
+    guarded(log, "ShowAd", [&] {
+        const bool inTime = pf::sdk::Sdk::of(world()).now() < _expireTime;
+        int chosen = 0;
+        if (inTime) {
+            if (_appOpenAd_1 && _appOpenAd_1->canShowAd()) chosen = 1;
+            else if (_appOpenAd_2 && _appOpenAd_2->canShowAd()) chosen = 2;
+            else if (_appOpenAd_3 && _appOpenAd_3->canShowAd()) chosen = 3;
+        }
+        if (!chosen) {
+            log.error("App open ad is not ready yet.");
+            return;
+        }
+        log.info("Showing app open ad.");
+        setActive(AppOpenPanel, true);
+        invoke(
+            1.0,
+            [this, chosen] {
+                guarded(world().log(), "ShowAd", [&] {
+                    FullScreenAd ad = chosen == 1 ? _appOpenAd_1 : chosen == 2 ? _appOpenAd_2 : _appOpenAd_3;
+                    if (ad) ad->show();
+                    else setActive(AppOpenPanel, false);  // the slot was emptied meanwhile: nothing will close the cover
+                });
+            },
+            pf::TimeKind::Real);
+    });
+}
+
+// ---- adaptive banner -------------------------------------------------------------------------
+
+void MediationManager::CreateBannerView() {
+    auto& log = world().log();
+    guarded(log, "CreateBannerView", [&] {
+        log.info("Creating banner view.");
+        if (_bannerView) DestroyBannerAd();
+        _bannerView = ads()->createBanner(_AdoptiveBannerAdUnitId, pf::sdk::AdSize::fullWidthAdaptive(),
+                                          pf::sdk::AdPosition::Bottom);
+        ListenToAdEvents();
+        log.info("Banner view created.");
+    });
+}
+
+void MediationManager::RequestBannerView() {
+    auto& log = world().log();
+    guarded(log, "RequestBannerView", [&] {
+        if (!_bannerView) CreateBannerView();
+        AdRequest request;
+        log.info("Loading banner ad.");
+        if (_bannerView) _bannerView->loadAd(request);
+    });
+}
+
+void MediationManager::ShowBannerAd() {
+    guarded(world().log(), "ShowBannerAd", [&] {
+        if (!_bannerView) return;
+        isMaxBannerShow = true;
+        world().log().info("Showing banner view.");
+        _bannerView->show();
+    });
+}
+
+void MediationManager::HideBannerAd() {
+    guarded(world().log(), "HideBannerAd", [&] {
+        if (!_bannerView) return;
+        isMaxBannerShow = false;
+        world().log().info("Hiding banner view.");
+        _bannerView->hide();
+    });
+}
+
+void MediationManager::DestroyBannerAd() {
+    guarded(world().log(), "DestroyBannerAd", [&] {
+        if (!_bannerView) return;
+        world().log().info("Destroying banner view.");
+        auto v = std::move(_bannerView);
+        _bannerView.reset();
+        v->destroy();
+    });
+}
+
+void MediationManager::LogResponseInfo() {
+    guarded(world().log(), "LogResponseInfo", [&] {
+        if (_bannerView) world().log().info(_bannerView->responseInfo());
+    });
+}
+
+void MediationManager::ListenToAdEvents() {
+    if (!_bannerView) return;
+    auto& log = world().log();
+    std::weak_ptr<pf::sdk::BannerView> weak = _bannerView;
+    _bannerView->onBannerAdLoaded.subscribe(life(), [&log, weak] {
+        if (auto v = weak.lock()) log.info("Banner view loaded an ad with response : " + v->responseInfo());
+    });
+    _bannerView->onBannerAdLoadFailed.subscribe(
+        life(), [&log](const AdError& e) { log.error("Banner view failed to load an ad with error : " + e.toString()); });
+    _bannerView->onAdPaid.subscribe(life(), [&log](const AdValue& v) { log.info(paidText("Banner view paid {0} {1}.", v)); });
+    _bannerView->onAdImpressionRecorded.subscribe(life(), [&log] { log.info("Banner view recorded an impression."); });
+    _bannerView->onAdClicked.subscribe(life(), [&log] { log.info("Banner view was clicked."); });
+    _bannerView->onAdFullScreenContentOpened.subscribe(life(), [&log] { log.info("Banner view full screen content opened."); });
+    _bannerView->onAdFullScreenContentClosed.subscribe(life(), [&log] { log.info("Banner view full screen content closed."); });
+}
+
+}  // namespace game
