@@ -1,0 +1,255 @@
+#include "core/Clip_Synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+namespace game::Clip_Synth {
+
+namespace {
+
+constexpr double kTau = 6.283185307179586;
+constexpr double kRate = Sample_Rate;
+
+// Note frequencies used below (equal temperament, A4 = 440 Hz).
+constexpr double C4 = 261.63, E4 = 329.63, G4 = 392.00, A4 = 440.00, B4 = 493.88;
+constexpr double C5 = 523.25, D5 = 587.33, E5 = 659.25, G5 = 783.99, A5 = 880.00;
+constexpr double C6 = 1046.50, D6 = 1174.66, E6 = 1318.51, G6 = 1567.98;
+constexpr double F3 = 174.61, G3 = 196.00, A3 = 220.00, C3 = 130.81;
+
+using Buffer = std::vector<float>;
+
+Buffer silence(double seconds) { return Buffer(size_t(seconds * kRate), 0.0f); }
+
+// Deterministic noise, so every build sounds the same.
+struct Noise {
+    uint32_t state = 0x9E3779B9u;
+    float next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return float(state) / 2147483648.0f - 1.0f;
+    }
+};
+
+// A bell-like tone: a few inharmonic partials, each decaying faster the higher it is.
+void addBell(Buffer& b, double start, double freq, double length, double gain) {
+    static constexpr double partials[][2] = {{1.0, 1.0}, {2.0, 0.35}, {3.01, 0.15}, {4.2, 0.06}};
+    const size_t s0 = size_t(start * kRate);
+    const size_t n = size_t(length * kRate);
+    for (size_t i = 0; i < n && s0 + i < b.size(); ++i) {
+        const double t = double(i) / kRate;
+        const double attack = std::min(1.0, t / 0.004);
+        double v = 0;
+        for (auto [mul, amp] : partials) v += amp * std::sin(kTau * freq * mul * t) * std::exp(-t * (3.0 + 2.5 * mul));
+        b[s0 + i] += float(gain * attack * v);
+    }
+}
+
+// A tone whose frequency glides from f0 to f1, with a smooth swell and fade.
+void addGlide(Buffer& b, double start, double length, double f0, double f1, double gain,
+              double harmonics = 0.0) {
+    const size_t s0 = size_t(start * kRate);
+    const size_t n = size_t(length * kRate);
+    double phase = 0;
+    for (size_t i = 0; i < n && s0 + i < b.size(); ++i) {
+        const double x = double(i) / double(n);
+        const double f = f0 * std::pow(f1 / f0, x);
+        phase += kTau * f / kRate;
+        const double env = std::sin(3.141592653589793 * std::min(1.0, x * 1.15)) * (1.0 - 0.3 * x);
+        const double v = std::sin(phase) + harmonics * std::sin(2 * phase) * 0.5;
+        b[s0 + i] += float(gain * std::max(0.0, env) * v);
+    }
+}
+
+// A struck tone with a pitch that drops quickly: pops and thuds.
+void addDrop(Buffer& b, double start, double length, double f0, double f1, double decay, double gain) {
+    const size_t s0 = size_t(start * kRate);
+    const size_t n = size_t(length * kRate);
+    double phase = 0;
+    for (size_t i = 0; i < n && s0 + i < b.size(); ++i) {
+        const double t = double(i) / kRate;
+        const double f = f1 + (f0 - f1) * std::exp(-t * 40.0);
+        phase += kTau * f / kRate;
+        const double env = std::min(1.0, t / 0.002) * std::exp(-t * decay);
+        b[s0 + i] += float(gain * env * std::sin(phase));
+    }
+}
+
+// A plucked string (Karplus-Strong): a burst of noise through a short averaging delay line.
+void addPluck(Buffer& b, double start, double freq, double length, double gain) {
+    Noise noise;
+    const size_t period = size_t(kRate / freq);
+    std::vector<double> line(period);
+    for (auto& v : line) v = noise.next();
+    const size_t s0 = size_t(start * kRate);
+    const size_t n = size_t(length * kRate);
+    size_t k = 0;
+    for (size_t i = 0; i < n && s0 + i < b.size(); ++i) {
+        const size_t next = (k + 1) % period;
+        const double out = line[k];
+        line[k] = 0.5 * (line[k] + line[next]) * 0.996;
+        k = next;
+        const double t = double(i) / kRate;
+        const double fade = std::min(1.0, double(n - i) / (0.01 * kRate));
+        b[s0 + i] += float(gain * out * fade * std::min(1.0, t / 0.001));
+    }
+}
+
+// Noise shaped by a swell: swishes and whooshes. `brightness` 0..1 picks how hissy it is.
+void addSwish(Buffer& b, double start, double length, double brightness, double peakAt, double gain) {
+    Noise noise;
+    noise.state = 0x1234567u;
+    const size_t s0 = size_t(start * kRate);
+    const size_t n = size_t(length * kRate);
+    double low = 0;
+    for (size_t i = 0; i < n && s0 + i < b.size(); ++i) {
+        const double x = double(i) / double(n);
+        const double env = x < peakAt ? x / peakAt : std::pow(1.0 - (x - peakAt) / (1.0 - peakAt), 2.0);
+        const double w = noise.next();
+        // a sweeping one-pole low-pass: opens up towards the peak
+        const double a = 0.05 + 0.6 * brightness * env;
+        low += a * (w - low);
+        b[s0 + i] += float(gain * env * (brightness * (w - low) + (1.0 - brightness) * low * 2.0));
+    }
+}
+
+// Short fades at both ends (no clicks), then scaled so the loudest sample is `peak`.
+Buffer finish(Buffer b, float peak = 0.8f) {
+    const size_t fade = std::min(b.size() / 2, size_t(0.003 * kRate));
+    for (size_t i = 0; i < fade; ++i) {
+        const float g = float(i) / float(fade);
+        b[i] *= g;
+        b[b.size() - 1 - i] *= g;
+    }
+    float m = 0;
+    for (float v : b) m = std::max(m, std::fabs(v));
+    if (m > 0)
+        for (float& v : b) v *= peak / m;
+    return b;
+}
+
+Buffer make(double seconds, const std::function<void(Buffer&)>& draw, float peak = 0.8f) {
+    Buffer b = silence(seconds);
+    draw(b);
+    return finish(std::move(b), peak);
+}
+
+}  // namespace
+
+std::vector<float> Effect(std::string_view name) {
+    if (name == "ToggleAudio")
+        return make(0.08, [](Buffer& b) { addDrop(b, 0, 0.08, 1800, 1200, 60, 1.0); }, 0.6f);
+    if (name == "ButtonPressed")
+        return make(0.12, [](Buffer& b) {
+            addDrop(b, 0, 0.12, 900, 660, 35, 1.0);
+            addDrop(b, 0, 0.12, 1500, 990, 50, 0.3);
+        }, 0.65f);
+    if (name == "MissionPass")
+        return make(1.1, [](Buffer& b) {
+            const double notes[] = {C5, E5, G5, C6};
+            for (int i = 0; i < 4; ++i) addBell(b, 0.11 * i, notes[i], 1.1 - 0.11 * i, i == 3 ? 1.0 : 0.8);
+        });
+    if (name == "MissionFail")
+        return make(1.1, [](Buffer& b) {
+            const double notes[] = {G4, E4, C4};
+            for (int i = 0; i < 3; ++i) addGlide(b, 0.22 * i, 0.5, notes[i], notes[i] * 0.97, 0.9, 0.3);
+        }, 0.7f);
+    if (name == "NewChipUnlocked")
+        return make(0.7, [](Buffer& b) {
+            const double notes[] = {C6, D6, E6, G6, C6 * 2};
+            for (int i = 0; i < 5; ++i) addBell(b, 0.06 * i, notes[i], 0.7 - 0.06 * i, 0.6);
+        });
+    if (name == "Chip_Jumping")
+        return make(0.2, [](Buffer& b) { addPluck(b, 0, A4, 0.2, 1.0); }, 0.6f);
+    if (name == "Chip_Vanishing")
+        return make(0.09, [](Buffer& b) { addDrop(b, 0, 0.09, 1100, 240, 45, 1.0); }, 0.6f);
+    if (name == "StackPicked")
+        return make(0.13, [](Buffer& b) { addGlide(b, 0, 0.13, 320, 640, 1.0); }, 0.55f);
+    if (name == "StackDropped")
+        return make(0.16, [](Buffer& b) { addDrop(b, 0, 0.16, 180, 85, 28, 1.0); }, 0.7f);
+    if (name == "ImageMoving")
+        return make(0.35, [](Buffer& b) { addSwish(b, 0, 0.35, 0.4, 0.6, 1.0); }, 0.45f);
+    if (name == "StackCreated")
+        return make(0.22, [](Buffer& b) {
+            addBell(b, 0, D5, 0.22, 0.7);
+            addBell(b, 0.07, A5, 0.15, 0.7);
+        }, 0.6f);
+    if (name == "NotAvailable")
+        return make(0.3, [](Buffer& b) {
+            addGlide(b, 0, 0.12, 196, 185, 1.0, 0.8);
+            addGlide(b, 0.15, 0.14, 185, 175, 1.0, 0.8);
+        }, 0.6f);
+    if (name == "PowerSelected")
+        return make(0.28, [](Buffer& b) { addGlide(b, 0, 0.28, 420, 1250, 1.0, 0.2); }, 0.55f);
+    if (name == "PowerUsed")
+        return make(0.45, [](Buffer& b) {
+            addDrop(b, 0, 0.3, 220, 70, 14, 1.0);
+            addBell(b, 0.05, E6, 0.4, 0.35);
+        }, 0.75f);
+    if (name == "GridCellUnlocked")
+        return make(0.55, [](Buffer& b) {
+            addBell(b, 0, G5, 0.55, 0.8);
+            addBell(b, 0.12, D6, 0.43, 0.8);
+        });
+    if (name == "Gem_ThrowSound")
+        return make(0.14, [](Buffer& b) {
+            addBell(b, 0, 2093.0, 0.14, 1.0);
+            addBell(b, 0.03, 2637.0, 0.11, 0.5);
+        }, 0.5f);
+    if (name == "New_HouseUnlocked")
+        return make(1.0, [](Buffer& b) {
+            const double notes[] = {C5, E5, G5};
+            for (int i = 0; i < 3; ++i) addBell(b, 0.09 * i, notes[i], 0.5, 0.6);
+            for (double f : notes) addBell(b, 0.4, f * 2, 0.6, 0.45);
+        });
+    if (name == "New_IslandUnlocked")
+        return make(1.4, [](Buffer& b) {
+            const double notes[] = {C4, E4, G4, C5, E5, G5, C6};
+            for (int i = 0; i < 7; ++i) addBell(b, 0.08 * i, notes[i], 1.4 - 0.08 * i, 0.55);
+            addGlide(b, 0.5, 0.9, C3 * 2, C3 * 2, 0.35);
+        });
+    if (name == "Sickle_Cutting")
+        return make(0.26, [](Buffer& b) { addSwish(b, 0, 0.26, 0.9, 0.2, 1.0); }, 0.5f);
+    if (name == "CoinFlying")
+        return make(0.16, [](Buffer& b) {
+            addBell(b, 0, B4 * 2, 0.06, 0.8);
+            addBell(b, 0.05, E6, 0.11, 0.9);
+        }, 0.55f);
+    return {};
+}
+
+std::vector<float> Music_Loop() {
+    // Four soft chords, two seconds each; every chord swells in over the end of the one before.
+    // Drawn into a circular buffer, so the last chord's tail wraps onto the start and the loop
+    // has no seam.
+    constexpr double chordLength = 2.0;
+    const double chords[4][4] = {
+        {C3 * 2, E4, G4, C5},   // C
+        {A3, E4, A4, C5},       // Am
+        {F3 * 2, A4, C5, F3 * 4},  // F
+        {G3, D5 / 2, G4, B4},   // G
+    };
+    const size_t total = size_t(4 * chordLength * kRate);
+    std::vector<double> mix(total, 0.0);
+    const size_t span = size_t(chordLength * 1.5 * kRate);
+    for (int c = 0; c < 4; ++c) {
+        const size_t s0 = size_t(c * chordLength * kRate);
+        for (size_t i = 0; i < span; ++i) {
+            const double t = double(i) / kRate;
+            const double x = double(i) / double(span);
+            const double env = std::pow(std::sin(3.141592653589793 * x), 2.0);
+            double v = 0;
+            for (double f : chords[c]) v += std::sin(kTau * f * t) + 0.12 * std::sin(kTau * 2 * f * t);
+            mix[(s0 + i) % total] += env * v;
+        }
+    }
+    double m = 0;
+    for (double v : mix) m = std::max(m, std::fabs(v));
+    std::vector<float> out(total);
+    for (size_t i = 0; i < total; ++i) out[i] = float(0.35 * mix[i] / m);
+    return out;
+}
+
+}  // namespace game::Clip_Synth

@@ -1,0 +1,53 @@
+#include "core/PP.h"
+
+namespace game {
+
+namespace {
+
+struct Binding {
+    std::shared_ptr<pf::KeyValueStore> owned;
+    pf::KeyValueStore* store = nullptr;
+};
+
+Binding& binding() {
+    static Binding b;
+    return b;
+}
+
+pf::KeyValueStore& scratch() {
+    static pf::MemoryStore s;
+    return s;
+}
+
+}  // namespace
+
+int32_t PP::Value::operator()() const { return store().getInt(key, Default); }
+
+void PP::Value::operator()(int32_t value) const { store().setInt(key, value); }
+
+std::string PP::Island_Key(int island) { return "Island_" + std::to_string(island); }
+
+std::string PP::Island_House_Key(int island, int house) {
+    return "Island_" + std::to_string(island) + "_House_" + std::to_string(house);
+}
+
+void PP::bind(std::shared_ptr<pf::KeyValueStore> store) {
+    auto& b = binding();
+    b.store = store.get();
+    b.owned = std::move(store);
+}
+
+void PP::bind(pf::KeyValueStore& store) {
+    auto& b = binding();
+    b.owned.reset();
+    b.store = &store;
+}
+
+void PP::unbind() { binding() = Binding{}; }
+
+pf::KeyValueStore& PP::store() {
+    auto* s = binding().store;
+    return s ? *s : scratch();
+}
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/store/KeyValueStore.h"
+
+namespace game {
+
+// The player's persistent values, each a 32-bit integer under a fixed key of the save store.
+// Nothing is cached: every read and write goes to the store bound with PP::bind.
+//
+//   PP::bind(store);                              // once, by the app (tests: the harness store)
+//   PP::CurrentLevel(PP::CurrentLevel() + 1);     // read, then write
+//   store.getInt(PP::CurrentLevel.key);           // the key itself
+//
+// Until a store is bound, PP works on a scratch memory store of its own so nothing crashes;
+// the app binds the real one before it builds the first scene.
+class PP {
+public:
+    class Value {
+    public:
+        constexpr Value(std::string_view key, int32_t fallback) : key(key), Default(fallback) {}
+        const std::string_view key;
+        const int32_t Default;  // read when the key is absent
+
+        int32_t operator()() const;
+        void operator()(int32_t value) const;
+    };
+
+    static inline const Value PlayerCash{"_PlayerCash", 0};
+    static inline const Value CurrentLevel{"_CurrentLevel", 0};
+    static inline const Value CurrenRunnertLevel{"_CurrenRunnertLevel", 0};
+    static inline const Value Runner_DifficultyLevel{"_Runner_DifficultyLevel", 1};
+    static inline const Value LevelsIntervalForNewChip{"_LevelsIntervalForNewChip", 4};
+    static inline const Value SpawnMode_Level{"_SpawnMode_Level", 0};
+    static inline const Value SpawnMode_Level_StartingChips{"_SpawnMode_Level_StartingChips", 4};
+    static inline const Value TreisInterval_ForgridOpenTopChips{"_TreisInterval_ForgridOpenTopChips", 3};
+    static inline const Value PlayerHandPowerUp{"_PlayerHandPowerUp", 0};
+    static inline const Value PlayerHammerPowerUp{"_PlayerHammerPowerUp", 0};
+    static inline const Value PlayerRenewStackPowerUp{"_PlayerRenewStackPowerUp", 0};
+    static inline const Value PlayerBalls{"_PlayerBalls", 0};
+    static inline const Value IslandHouses_Maxed{"_IslandHouses_Maxed", 0};
+    static inline const Value PlayerVibrationState{"_PlayerVibrationState", 0};
+    static inline const Value PlayerMusicState{"_PlayerMusicState", 0};
+    static inline const Value PlayerSoundState{"_PlayerSoundState", 0};
+    static inline const Value DefaultTreeHarvestTimeInMinutes{"_DefaultTreeHarvestTimeInMinutes", 60};
+    static inline const Value TreeTurialPlayed{"_TreeTurialPlayed", 0};
+    // Stored under a key spelled unlike the property; remote tuning writes the same key.
+    static inline const Value FirstLevelThreshold{"_FirstLevelValueThreshold", 12};
+    static inline const Value FirstLevelThreshold_Value{"_FirstLevelThreshold_Value", 2};
+
+    // Keys of the same store owned by other parts of the game, named here so none is reused.
+    static std::string Island_Key(int island);                 // float, 1 once complete
+    static std::string Island_House_Key(int island, int house);  // integer fill progress
+    static constexpr std::string_view ChipsFromRunner_Key = "_ChipsFromRunner";  // deleted at quit
+    // Each fruit tree's own treeID holds its timer start as "yyyy-MM-dd HH:mm:ss".
+
+    // Settings toggles count presses: on while the count is odd.
+    static constexpr bool Is_On(int32_t toggle) { return (toggle & 1) != 0; }
+
+    static void bind(std::shared_ptr<pf::KeyValueStore> store);
+    // Not owned: the store must outlive its use through PP (or until the next bind).
+    static void bind(pf::KeyValueStore& store);
+    static void unbind();
+    static pf::KeyValueStore& store();
+
+    PP() = delete;
+};
+
+}  // namespace game

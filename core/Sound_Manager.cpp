@@ -1,0 +1,78 @@
+#include "core/Sound_Manager.h"
+
+#include <map>
+#include <string>
+
+#include "core/Clip_Synth.h"
+#include "platform/object/Object.h"
+#include "platform/object/World.h"
+
+namespace game {
+
+pf::Ref<Sound_Manager> Sound_Manager::instance;
+
+void Sound_Manager::awake() {
+    if (!instance) {
+        instance = this;
+        return;
+    }
+    // The live manager keeps its place; a second one in the same scene stays quiet and unused.
+    world().log().warning("Sound_Manager: another sound manager is live; " + gameObject().name +
+                          " does not register");
+}
+
+void Sound_Manager::onDestroy() {
+    if (instance == this) instance.reset();
+}
+
+void Sound_Manager::PlayOneShot(const pf::ClipPtr& clip, int32_t volume) {
+    if (!clip || !effectSource) return;
+    effectSource->playOneShot(clip, float(volume));
+}
+
+void Sound_Manager::PlayButtonClickSound() { PlayOneShot(ButtonPressed, 1); }
+
+void Sound_Manager::PlaySickleSound() { PlayOneShot(Sickle_Cutting, 1); }
+
+void Sound_Manager::TurnMusicOn(bool On) {
+    if (bgSoundSource) bgSoundSource->setEnabled(On);
+}
+
+void Sound_Manager::TurnSoundOn(bool On) {
+    if (effectSource) effectSource->setEnabled(On);
+}
+
+pf::ClipPtr* Sound_Manager::Clip(std::string_view name) {
+    pf::ClipPtr* fields[] = {&ToggleAudio,      &ButtonPressed,   &MissionPass,       &MissionFail,
+                             &NewChipUnlocked,  &Chip_Jumping,    &Chip_Vanishing,    &StackPicked,
+                             &StackDropped,     &ImageMoving,     &StackCreated,      &NotAvailable,
+                             &PowerSelected,    &PowerUsed,       &GridCellUnlocked,  &Gem_ThrowSound,
+                             &New_HouseUnlocked, &New_IslandUnlocked, &Sickle_Cutting, &CoinFlying};
+    static_assert(std::size(fields) == Clip_Names.size());
+    for (size_t i = 0; i < Clip_Names.size(); ++i)
+        if (Clip_Names[i] == name) return fields[i];
+    return nullptr;
+}
+
+pf::ClipPtr Sound_Manager::Synthesised(std::string_view name) {
+    static std::map<std::string, pf::ClipPtr, std::less<>> made;
+    if (auto it = made.find(name); it != made.end()) return it->second;
+    auto samples = name == Music_Name ? Clip_Synth::Music_Loop() : Clip_Synth::Effect(name);
+    if (samples.empty()) return nullptr;
+    pf::ClipPtr clip = pf::AudioClip::fromFloat(std::string(name), std::move(samples), Clip_Synth::Sample_Rate);
+    made.emplace(std::string(name), clip);
+    return clip;
+}
+
+void Sound_Manager::Use_Synthesised_Clips() {
+    for (auto name : Clip_Names) {
+        pf::ClipPtr* field = Clip(name);
+        if (!*field) *field = Synthesised(name);
+    }
+    if (bgSoundSource && !bgSoundSource->clip) {
+        bgSoundSource->clip = Synthesised(Music_Name);
+        bgSoundSource->loop = true;
+    }
+}
+
+}  // namespace game
