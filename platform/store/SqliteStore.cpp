@@ -84,6 +84,9 @@ Attempt openFile(const fs::path& path, bool create) {
     if (rc != SQLITE_OK) return fail(rc, lastError(a.db));
     sqlite3_extended_result_codes(a.db, 1);
     sqlite3_busy_timeout(a.db, 1000);
+    // Closing would otherwise fold the log beside the file into it and delete the log,
+    // changing a file that is about to be set aside.
+    sqlite3_db_config(a.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (sqlite3_db_readonly(a.db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
 
     // Only reads until the file is known to be ours: a file that gets set aside keeps its bytes.
@@ -119,6 +122,7 @@ Attempt openFile(const fs::path& path, bool create) {
         rc = sqlite3_exec(a.db, kCreateTable, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc, lastError(a.db));
     }
+    sqlite3_db_config(a.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return a;
 }
 

@@ -220,6 +220,8 @@ TEST_F(SqliteStoreTest, InvalidFileIsSetAsideAndAFreshStoreStarts) {
         fs::create_directories(path.parent_path());
         c.make(path);
         const std::string original = readBytes(path);
+        const fs::path wal = path.string() + "-wal";
+        writeBytes(wal, "log left by the last run");
         log.clear();
 
         auto opened = open();
@@ -229,6 +231,8 @@ TEST_F(SqliteStoreTest, InvalidFileIsSetAsideAndAFreshStoreStarts) {
         EXPECT_EQ(opened.setAside.filename().string().rfind("save.db.corrupt-", 0), 0u) << opened.setAside;
         EXPECT_TRUE(readBytes(opened.setAside) == original) << "the set-aside file differs from the original";
         EXPECT_TRUE(hasErrorNaming(log, path));
+        // The log beside the file travels with it, so the fresh store cannot replay it.
+        EXPECT_EQ(readBytes(opened.setAside.string() + "-wal"), "log left by the last run");
 
         opened.store->setInt("fresh", 1);
         opened.store.reset();
