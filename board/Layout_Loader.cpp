@@ -1,0 +1,293 @@
+#include "board/Layout_Loader.h"
+
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "board/Chips_Data.h"
+#include "board/Grid_Controller.h"
+#include "board/Grid_Data.h"
+#include "board/Grid_Tile.h"
+#include "platform/content/Content.h"
+#include "platform/material/Renderer.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/Text.h"
+
+namespace game {
+
+namespace {
+
+using nlohmann::json;
+namespace c = pf::content;
+
+std::string Tile_Where(const std::string& where, size_t i, const json& t) {
+    std::string s = where + ": tiles[" + std::to_string(i) + "]";
+    if (t.is_object() && t.contains("q") && t.contains("r") && t["q"].is_number() && t["r"].is_number())
+        s += " (q " + t["q"].dump() + ", r " + t["r"].dump() + ")";
+    return s;
+}
+
+std::shared_ptr<const game::Chips_Data> Chips_Overrides(const json& j, const std::string& where,
+                                                        std::shared_ptr<const game::Chips_Data> base) {
+    c::requireObject(j, where);
+    c::rejectUnknownFields(j,
+                           {"MinNumberOfChipStack_ForCompleteStack", "Min_Chips_In_Runner_Sets",
+                            "Max_Chips_In_Runner_Sets", "Vanishing_Time", "Vanishing_Time_Delay",
+                            "Chips_Jump_Time", "Multiple_Chips_Jump_Time_Gap", "Chips_Gap"},
+                           where);
+    auto d = std::make_shared<game::Chips_Data>(base ? *base : game::Chips_Data{});
+    c::read(j, "MinNumberOfChipStack_ForCompleteStack", d->MinNumberOfChipStack_ForCompleteStack, where);
+    c::read(j, "Min_Chips_In_Runner_Sets", d->Min_Chips_In_Runner_Sets, where);
+    c::read(j, "Max_Chips_In_Runner_Sets", d->Max_Chips_In_Runner_Sets, where);
+    c::read(j, "Vanishing_Time", d->Vanishing_Time, where);
+    c::read(j, "Vanishing_Time_Delay", d->Vanishing_Time_Delay, where);
+    c::read(j, "Chips_Jump_Time", d->Chips_Jump_Time, where);
+    c::read(j, "Multiple_Chips_Jump_Time_Gap", d->Multiple_Chips_Jump_Time_Gap, where);
+    c::read(j, "Chips_Gap", d->Chips_Gap, where);
+    // The same limits as the game's own asset: a threshold below 1 would vanish empty runs.
+    if (d->MinNumberOfChipStack_ForCompleteStack < 1)
+        throw pf::ContentError(where + ": MinNumberOfChipStack_ForCompleteStack must be at least 1");
+    if (d->Min_Chips_In_Runner_Sets < 1)
+        throw pf::ContentError(where + ": Min_Chips_In_Runner_Sets must be at least 1");
+    if (d->Max_Chips_In_Runner_Sets < d->Min_Chips_In_Runner_Sets)
+        throw pf::ContentError(where + ": Max_Chips_In_Runner_Sets is below Min_Chips_In_Runner_Sets");
+    const std::pair<const char*, float> durations[] = {
+        {"Vanishing_Time", d->Vanishing_Time},
+        {"Vanishing_Time_Delay", d->Vanishing_Time_Delay},
+        {"Chips_Jump_Time", d->Chips_Jump_Time},
+        {"Multiple_Chips_Jump_Time_Gap", d->Multiple_Chips_Jump_Time_Gap},
+    };
+    for (auto [name, value] : durations)
+        if (value < 0) throw pf::ContentError(where + ": " + name + " must not be negative");
+    return d;
+}
+
+void Read_Tint(const json& j, const char* key, glm::vec4& out, const std::string& where) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    const std::string field = where + ": " + key;
+    if (!it->is_array() || it->size() != 4)
+        throw pf::ContentError(field + " must be a list of four numbers [red, green, blue, alpha]");
+    for (size_t i = 0; i < 4; ++i) {
+        const auto& v = (*it)[i];
+        if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 1)
+            throw pf::ContentError(field + ": value " + std::to_string(i + 1) + " must be a number from 0 to 1");
+        out[int(i)] = v.get<float>();
+    }
+}
+
+std::shared_ptr<const game::Grid_Data> Grid_Overrides(const json& j, const std::string& where,
+                                                      std::shared_ptr<const game::Grid_Data> base) {
+    c::requireObject(j, where);
+    c::rejectUnknownFields(j, {"stackHeight", "offsetInZ", "Tile_Color_Selected", "Tile_Color_Unselected"}, where);
+    auto d = std::make_shared<game::Grid_Data>(base ? *base : game::Grid_Data{});
+    c::read(j, "stackHeight", d->stackHeight, where);
+    c::read(j, "offsetInZ", d->offsetInZ, where);
+    Read_Tint(j, "Tile_Color_Selected", d->Tile_Color_Selected, where);
+    Read_Tint(j, "Tile_Color_Unselected", d->Tile_Color_Unselected, where);
+    return d;
+}
+
+Layout_Tile Parse_Tile(const json& t, const std::string& where) {
+    c::requireObject(t, where);
+    c::rejectUnknownFields(t, {"q", "r", "Starting_Chips", "IsAdBased", "IsScoreBased", "ScoreToUnlock"}, where);
+    for (const char* key : {"q", "r"})
+        if (!t.contains(key)) throw pf::ContentError(where + ": " + key + " is missing");
+    Layout_Tile tile;
+    c::read(t, "q", tile.q, where);
+    c::read(t, "r", tile.r, where);
+    std::vector<int> colors;
+    c::read(t, "Starting_Chips", colors, where);
+    for (size_t k = 0; k < colors.size(); ++k) {
+        auto color = chipColorFromInt(colors[k]);
+        if (!color)
+            throw pf::ContentError(where + ": Starting_Chips value " + std::to_string(k + 1) + " is " +
+                                   std::to_string(colors[k]) + "; chip colours are 1 to " +
+                                   std::to_string(Chip_Color_Count));
+        tile.Starting_Chips.push_back(*color);
+    }
+    c::read(t, "IsAdBased", tile.IsAdBased, where);
+    c::read(t, "IsScoreBased", tile.IsScoreBased, where);
+    c::read(t, "ScoreToUnlock", tile.ScoreToUnlock, where);
+    if ((tile.IsAdBased || tile.IsScoreBased) && !tile.Starting_Chips.empty())
+        throw pf::ContentError(where + ": a locked tile (IsAdBased or IsScoreBased) cannot have Starting_Chips");
+    return tile;
+}
+
+// Looks of the tiles, shared by every layout.
+struct Tile_Looks {
+    pf::MaterialPtr normal = pf::makeMaterial("Tile", {0.93f, 0.86f, 0.72f, 1});
+    pf::MaterialPtr adLock = pf::makeMaterial("Tile_AdLock", {0.36f, 0.56f, 0.95f, 1});
+    pf::MaterialPtr scoreLock = pf::makeMaterial("Tile_ScoreLock", {0.52f, 0.52f, 0.58f, 1});
+};
+
+const Tile_Looks& Looks() {
+    static const Tile_Looks looks;
+    return looks;
+}
+
+// A look of the tile: an unscaled holder (so labels under it keep their size) with a hexagon
+// mesh just inside its cell, so neighbouring tiles show a seam.
+pf::Object& Add_Look(pf::Object& parent, const char* name, const pf::MaterialPtr& material, float height,
+                     float lift) {
+    const float across = Layout_Loader::Tile_Spacing * 2.0f / std::sqrt(3.0f) * 0.94f;
+    auto& o = parent.createChild(name);
+    o.transform().setLocalPosition({0, lift, 0});
+    auto& mesh = o.createChild("Mesh");
+    mesh.transform().setLocalPosition({0, -height * 0.5f, 0});
+    mesh.transform().setLocalScale({across, height, across});
+    auto& r = mesh.addComponent<pf::Renderer>();
+    r.mesh = pf::MeshKind::HexPrism;
+    r.setSharedMaterial(material);
+    return o;
+}
+
+pf::TextLabel& Add_Flat_Label(pf::Object& parent, const char* name, const std::string& text) {
+    auto& o = parent.createChild(name);
+    o.transform().setLocalPosition({0, 0.002f, 0});
+    // Lying on the tile, read from above by the board camera.
+    o.transform().setLocalEulerAngles({90, 0, 0});
+    auto& label = o.addComponent<pf::WorldText>();
+    label.text = text;
+    label.fontSize = 8;
+    label.bold = true;
+    return label;
+}
+
+void Build_Layout(pf::Object& root, const Board_Layout& layout) {
+    auto& controller = root.addComponent<Grid_Controller>();
+    controller.Chips_Data = layout.Chips_Data;
+    controller.Grid_Data = layout.Grid_Data;
+    auto& tilesParent = root.createChild("Grid_Tiles");
+    controller.Grid_Tiles_Parent = tilesParent.ref();
+
+    // Colliders first, tiles second: a tile finds its neighbours when it wakes, and components
+    // wake in the order they were made, so every collider must already be there.
+    std::vector<pf::Object*> objects;
+    objects.reserve(layout.tiles.size());
+    for (size_t i = 0; i < layout.tiles.size(); ++i) {
+        const Layout_Tile& t = layout.tiles[i];
+        auto& o = tilesParent.createChild("Tile_" + std::to_string(i));
+        o.layer = Layout_Loader::Tile_Layer;
+        o.tag = "Tile";
+        o.transform().setLocalPosition(Layout_Loader::Tile_Position(t.q, t.r));
+        o.addComponent<pf::SphereCollider>().radius = Layout_Loader::Tile_Collider_Radius;
+        objects.push_back(&o);
+    }
+    const auto& looks = Looks();
+    for (size_t i = 0; i < layout.tiles.size(); ++i) {
+        const Layout_Tile& t = layout.tiles[i];
+        pf::Object& o = *objects[i];
+        // Tops: the tile at y 0.02, a lock cover a little above it.
+        auto& visual = Add_Look(o, "Visual", looks.normal, 0.04f, 0.02f);
+        auto& ad = Add_Look(o, "Visual_AdBased", looks.adLock, 0.05f, 0.026f);
+        Add_Flat_Label(ad, "Label_Ad", "AD");
+        auto& score = Add_Look(o, "Visual_ScoreBased", looks.scoreLock, 0.05f, 0.026f);
+        auto& scoreLabel = Add_Flat_Label(score, "Label_ScoreToUnlock", std::to_string(t.ScoreToUnlock));
+        ad.setActive(false);
+        score.setActive(false);
+
+        auto& tile = o.addComponent<Grid_Tile>();
+        tile.Visual = visual.ref();
+        tile.Starting_Chips = t.Starting_Chips;
+        tile.Visual_AdBased = ad.ref();
+        tile.IsAdBased = t.IsAdBased;
+        tile.Visual_ScoreBased = score.ref();
+        tile.IsScoreBased = t.IsScoreBased;
+        tile.ScoreToUnlock = t.ScoreToUnlock;
+        tile.Label_ScoreToUnlock = &scoreLabel;
+    }
+}
+
+}  // namespace
+
+glm::vec3 Layout_Loader::Tile_Position(int q, int r) {
+    // Flat-topped axial layout; +z is north (away from the player), r grows southwards.
+    const float x = Tile_Spacing * std::sqrt(3.0f) * 0.5f * float(q);
+    const float z = -Tile_Spacing * (float(r) + 0.5f * float(q));
+    return {x, 0, z};
+}
+
+Board_Layout Layout_Loader::Parse(const json& j, const std::string& where,
+                                  std::shared_ptr<const game::Chips_Data> chipsData,
+                                  std::shared_ptr<const game::Grid_Data> gridData) {
+    c::requireObject(j, where);
+    c::rejectUnknownFields(j, {"tiles", "Chips_Data", "Grid_Data"}, where);
+    auto tiles = j.find("tiles");
+    if (tiles == j.end()) throw pf::ContentError(where + ": tiles is missing");
+    c::requireArray(*tiles, where + ": tiles");
+    if (tiles->empty()) throw pf::ContentError(where + ": tiles is empty; a board needs at least one tile");
+
+    Board_Layout layout;
+    layout.name = where;
+    std::map<std::pair<int, int>, size_t> seen;
+    for (size_t i = 0; i < tiles->size(); ++i) {
+        const json& t = (*tiles)[i];
+        const std::string at = Tile_Where(where, i, t);
+        Layout_Tile tile = Parse_Tile(t, at);
+        auto [it, fresh] = seen.emplace(std::make_pair(tile.q, tile.r), i);
+        if (!fresh)
+            throw pf::ContentError(at + ": these coordinates are already used by tiles[" +
+                                   std::to_string(it->second) + "]");
+        layout.tiles.push_back(std::move(tile));
+    }
+    layout.Chips_Data = j.contains("Chips_Data") ? Chips_Overrides(j["Chips_Data"], where + ": Chips_Data", chipsData)
+                                                 : (chipsData ? chipsData : std::make_shared<game::Chips_Data>());
+    layout.Grid_Data = j.contains("Grid_Data") ? Grid_Overrides(j["Grid_Data"], where + ": Grid_Data", gridData)
+                                               : (gridData ? gridData : std::make_shared<game::Grid_Data>());
+    return layout;
+}
+
+Board_Layout Layout_Loader::Parse_Text(std::string_view text, const std::string& where,
+                                       std::shared_ptr<const game::Chips_Data> chipsData,
+                                       std::shared_ptr<const game::Grid_Data> gridData) {
+    json j;
+    try {
+        j = json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw pf::ContentError(where + ": malformed JSON: " + e.what());
+    }
+    return Parse(j, where, std::move(chipsData), std::move(gridData));
+}
+
+Board_Layout Layout_Loader::Load(const pf::Content& content, const std::string& file,
+                                 std::shared_ptr<const game::Chips_Data> chipsData,
+                                 std::shared_ptr<const game::Grid_Data> gridData) {
+    auto f = content.readJson(std::string(Folder) + "/" + file);
+    return Parse(f.json, f.name, std::move(chipsData), std::move(gridData));
+}
+
+std::vector<Board_Layout> Layout_Loader::Load_All(const pf::Content& content,
+                                                  std::shared_ptr<const game::Chips_Data> chipsData,
+                                                  std::shared_ptr<const game::Grid_Data> gridData) {
+    auto index = content.readJson(Index_File);
+    c::requireArray(index.json, index.name);
+    if (index.json.empty()) throw pf::ContentError(index.name + ": the list of layouts is empty");
+    std::vector<Board_Layout> out;
+    for (size_t i = 0; i < index.json.size(); ++i) {
+        const json& e = index.json[i];
+        if (!e.is_string())
+            throw pf::ContentError(index.name + ": entry " + std::to_string(i) + " must be a file name");
+        out.push_back(Load(content, e.get<std::string>(), chipsData, gridData));
+    }
+    return out;
+}
+
+pf::Template Layout_Loader::Make_Template(Board_Layout layout) {
+    auto shared = std::make_shared<const Board_Layout>(std::move(layout));
+    pf::Template t;
+    t.name = "Layout " + shared->name;
+    t.build = [shared](pf::Object& root) { Build_Layout(root, *shared); };
+    return t;
+}
+
+std::vector<pf::Template> Layout_Loader::Make_Templates(std::vector<Board_Layout> layouts) {
+    std::vector<pf::Template> out;
+    out.reserve(layouts.size());
+    for (auto& l : layouts) out.push_back(Make_Template(std::move(l)));
+    return out;
+}
+
+}  // namespace game
