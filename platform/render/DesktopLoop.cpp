@@ -1,0 +1,104 @@
+#include "platform/render/DesktopLoop.h"
+
+#include <algorithm>
+
+#include "platform/audio/Audio.h"
+#include "platform/camera/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/object/World.h"
+#include "platform/render/MixerAudioBackend.h"
+#include "platform/render/PictureLibrary.h"
+#include "platform/ui/UiSystem.h"
+
+namespace pf {
+
+DesktopLoop::DesktopLoop(World& world) : world_(world) {}
+
+DesktopLoop::~DesktopLoop() {
+    // The sound device goes with the window's SDL session.
+    if (ready_ && options_.audio) world_.service<Audio>().setBackend(std::make_unique<SilentAudioBackend>());
+}
+
+bool DesktopLoop::init(const DesktopOptions& options) {
+    options_ = options;
+    if (!window_.open(options.window)) {
+        error_ = window_.error();
+        world_.log().error(error_);
+        return false;
+    }
+    renderer_.settings.chipSymbols = options.chipSymbols;
+    if (!renderer_.init(&world_.log())) {
+        error_ = renderer_.error();
+        window_.close();
+        return false;
+    }
+    syncSize();
+    if (options.audio) world_.service<Audio>().setBackend(MixerAudioBackend::open(&world_.log()));
+    // Picture sizes for native-size images come from the pictures the renderer draws.
+    world_.service<UiSystem>().setPictureSizeProvider(
+        [this](const std::string& name) { return renderer_.pictures().size(name); });
+    ready_ = true;
+    clockStarted_ = false;
+    return true;
+}
+
+void DesktopLoop::syncSize() {
+    glm::ivec2 d = window_.drawableSize();
+    if (d.x <= 0 || d.y <= 0) return;
+    renderer_.setViewport(d);
+    world_.service<Screen>().setSize(d.x, d.y);
+}
+
+bool DesktopLoop::pumpEvents() {
+    if (!ready_) return false;
+    bool open = window_.pumpEvents([this](const WindowEvent& e) {
+        switch (e.kind) {
+            case WindowEvent::Kind::Input:
+                world_.service<Input>().push(e.input);
+                break;
+            case WindowEvent::Kind::Background:
+                if (!background_) {
+                    background_ = true;
+                    if (onBackground) onBackground();
+                }
+                break;
+            case WindowEvent::Kind::Foreground:
+                if (background_) {
+                    background_ = false;
+                    if (onForeground) onForeground();
+                }
+                break;
+            case WindowEvent::Kind::Resized:
+                syncSize();
+                break;
+            case WindowEvent::Kind::Quit:
+                world_.requestQuit();
+                break;
+        }
+    });
+    return open && !world_.quitRequested();
+}
+
+void DesktopLoop::step() {
+    auto now = std::chrono::steady_clock::now();
+    double dt = clockStarted_ ? std::chrono::duration<double>(now - last_).count() : 1.0 / 60.0;
+    clockStarted_ = true;
+    last_ = now;
+    step(dt);
+}
+
+void DesktopLoop::step(double seconds) { world_.step(std::clamp(seconds, 0.0, options_.maxStep)); }
+
+void DesktopLoop::drawFrame() {
+    if (!ready_) return;
+    renderer_.draw(world_);
+    window_.swap();
+}
+
+bool DesktopLoop::screenshot(const std::string& path) {
+    if (!ready_) return false;
+    renderer_.draw(world_);
+    return renderer_.screenshot(path);
+}
+
+}  // namespace pf

@@ -1,0 +1,72 @@
+#pragma once
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/render/GlesRenderer.h"
+#include "platform/render/Window.h"
+
+namespace pf {
+
+class World;
+
+struct DesktopOptions {
+    WindowOptions window;
+    bool audio = true;
+    bool chipSymbols = true;
+    // The longest step a frame may take: after a stall the game slows rather than leaps.
+    double maxStep = 0.1;
+};
+
+// The desktop (and phone) frame loop glue: owns the window, the GLES renderer and the sound
+// device, feeds SDL input to the world's Input service and steps the world in real time.
+//
+//   pf::DesktopLoop loop(world);
+//   if (!loop.init(options)) fail(loop.error());
+//   while (loop.pumpEvents()) { loop.step(); loop.drawFrame(); }
+class DesktopLoop {
+public:
+    explicit DesktopLoop(World& world);
+    ~DesktopLoop();
+    DesktopLoop(const DesktopLoop&) = delete;
+    DesktopLoop& operator=(const DesktopLoop&) = delete;
+
+    // Opens the window and the renderer; installs the sound device in the Audio service (a
+    // silent backend when there is no device). False when there is no window or GL context.
+    bool init(const DesktopOptions& options = {});
+    const std::string& error() const { return error_; }
+
+    // Handles pending window events. False once the window closed or the world asked to quit.
+    bool pumpEvents();
+    // Steps the world by the real time since the last step (at most maxStep).
+    void step();
+    void step(double seconds);
+    // Draws the world and shows it.
+    void drawFrame();
+    // Draws the world as it is now and writes it to a PNG; false when it cannot.
+    bool screenshot(const std::string& path);
+
+    bool inBackground() const { return background_; }
+    // Called once per change between foreground and background (focus lost, app paused).
+    std::function<void()> onBackground;
+    std::function<void()> onForeground;
+
+    Window& window() { return window_; }
+    GlesRenderer& renderer() { return renderer_; }
+
+private:
+    void syncSize();
+
+    World& world_;
+    Window window_;
+    GlesRenderer renderer_;
+    DesktopOptions options_;
+    std::string error_;
+    bool ready_ = false;
+    bool background_ = false;
+    bool clockStarted_ = false;
+    std::chrono::steady_clock::time_point last_;
+};
+
+}  // namespace pf

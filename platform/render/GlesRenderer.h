@@ -1,0 +1,59 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/render/Bitmap.h"
+#include "platform/render/RenderBackend.h"
+
+namespace pf {
+
+class Log;
+class PictureLibrary;
+class TextRasterizer;
+
+struct RenderSettings {
+    // Symbols on chip tops, for players who tell colours apart badly; a setting can hide them.
+    bool chipSymbols = true;
+    glm::vec3 lightDirection{-0.35f, 1.0f, -0.55f};  // towards the light
+    float ambient = 0.52f;
+    glm::vec4 clearColor{0.55f, 0.78f, 0.93f, 1.0f};  // when no camera says otherwise
+};
+
+// The OpenGL ES 3.0 backend. Each frame it draws the active world: lit meshes of every active
+// Renderer seen by the main camera (or a board camera when there is none), world-space labels,
+// particles, then the screen-space canvas above them.
+class GlesRenderer : public RenderBackend {
+public:
+    GlesRenderer();
+    ~GlesRenderer() override;
+
+    // Needs a current GLES 3.0 context. False (error() says why) when shaders cannot be built or
+    // no font is found.
+    bool init(Log* log = nullptr);
+    const std::string& error() const;
+
+    RenderSettings settings;
+
+    void setViewport(glm::ivec2 pixels) override;
+    glm::ivec2 viewport() const override;
+    void draw(World& world) override;
+    bool screenshot(const std::string& path) override;
+    // The current framebuffer, rows top first.
+    Bitmap readPixels() const;
+
+    struct FrameStats {
+        int drawCalls = 0;
+        int meshes = 0;
+        int widgets = 0;
+        double cpuMs = 0;  // time spent building and submitting the frame on the CPU
+    };
+    const FrameStats& lastFrame() const;
+
+    PictureLibrary& pictures();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pf

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "platform/camera/Camera.h"
+#include "platform/camera/Screen.h"
+#include "platform/material/Renderer.h"
+#include "platform/render/GlesRenderer.h"
+#include "platform/render/Palette.h"
+#include "platform/render/Window.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "tests/support/Harness.h"
+
+namespace {
+
+constexpr int kW = 270, kH = 480;
+
+// One hidden offscreen window and renderer for every case here; a machine without GL skips.
+class OffscreenRender : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        window = std::make_unique<pf::Window>();
+        pf::WindowOptions o;
+        o.width = kW;
+        o.height = kH;
+        o.hidden = true;
+        o.vsync = false;
+        if (!window->open(o)) {
+            skipReason = window->error();
+            return;
+        }
+        renderer = std::make_unique<pf::GlesRenderer>();
+        if (!renderer->init()) skipReason = renderer->error();
+    }
+    static void TearDownTestSuite() {
+        renderer.reset();
+        window.reset();
+    }
+    void SetUp() override {
+        if (!skipReason.empty()) GTEST_SKIP() << "no GL context: " << skipReason;
+        glm::ivec2 d = window->drawableSize();
+        renderer->setViewport(d);
+        h.world.service<pf::Screen>().setSize(d.x, d.y);
+    }
+
+    pf::Object& camera(glm::vec3 at, glm::vec3 euler) {
+        pf::World::BuildScope scope(h.world);
+        auto& o = h.world.createObject("Main Camera");
+        o.tag = "MainCamera";
+        o.transform().setPosition(at);
+        o.transform().setEulerAngles(euler);
+        o.addComponent<pf::Camera>().backgroundColor = {0.1f, 0.1f, 0.1f, 1};
+        return o;
+    }
+    pf::Renderer& mesh(pf::MeshKind kind, glm::vec3 at, pf::Color colour, glm::vec3 scale = glm::vec3(1)) {
+        pf::World::BuildScope scope(h.world);
+        auto& o = h.world.createObject("mesh");
+        o.transform().setPosition(at);
+        o.transform().setLocalScale(scale);
+        auto& r = o.addComponent<pf::Renderer>();
+        r.mesh = kind;
+        r.material().color = colour;
+        return r;
+    }
+    pf::Bitmap frame() {
+        renderer->draw(h.world);
+        return renderer->readPixels();
+    }
+    // Pixels whose colour is near `c` (each channel within 0.25 after lighting scales it).
+    static int countLike(const pf::Bitmap& img, pf::Color c) {
+        int n = 0;
+        glm::vec3 want = glm::normalize(glm::vec3(c) + glm::vec3(0.01f));
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                glm::vec3 p = glm::vec3(img.at(x, y)) / 255.0f;
+                if (glm::length(p) < 0.15f) continue;
+                if (glm::dot(glm::normalize(p + glm::vec3(0.01f)), want) > 0.985f) ++n;
+            }
+        return n;
+    }
+    static glm::vec3 px(const pf::Bitmap& img, glm::vec2 at) { return glm::vec3(img.at(int(at.x), int(at.y))) / 255.0f; }
+
+    static inline std::unique_ptr<pf::Window> window;
+    static inline std::unique_ptr<pf::GlesRenderer> renderer;
+    static inline std::string skipReason;
+    testing_support::Harness h;
+};
+
+TEST_F(OffscreenRender, TwoHexPrismsShowInTheirColoursOnTheBackground) {
+    camera({0, 6, -6}, {45, 0, 0});
+    auto red = pf::palette::chip(1)->color, blue = pf::palette::chip(2)->color;
+    mesh(pf::MeshKind::HexPrism, {-1.2f, 0, 0}, red, {2, 0.4f, 2});
+    mesh(pf::MeshKind::HexPrism, {1.2f, 0, 0}, blue, {2, 0.4f, 2});
+    pf::Bitmap img = frame();
+    EXPECT_GT(countLike(img, red), 500);
+    EXPECT_GT(countLike(img, blue), 500);
+    // The camera's background fills the corners; red is on the left of the screen, blue right.
+    EXPECT_NEAR(px(img, {2, 2}).r, 0.1f, 0.02f);
+    auto* cam = pf::Camera::main(h.world);
+    glm::vec3 left = cam->worldToScreenPoint({-1.2f, 0.2f, 0}), right = cam->worldToScreenPoint({1.2f, 0.2f, 0});
+    EXPECT_GT(px(img, left).r, px(img, left).b);
+    EXPECT_GT(px(img, right).b, px(img, right).r);
+    if (const char* dir = std::getenv("STACKISLES_SHOTS")) renderer->screenshot(std::string(dir) + "/two_prisms.png");
+}
+
+TEST_F(OffscreenRender, HiddenInactiveAndDisabledRenderersDrawNothing) {
+    camera({0, 6, -6}, {45, 0, 0});
+    auto green = pf::palette::chip(5)->color;
+    mesh(pf::MeshKind::Box, {-1.5f, 0, 0}, green).visible = false;
+    mesh(pf::MeshKind::Box, {0, 0, 0}, green).gameObject().setActive(false);
+    mesh(pf::MeshKind::Box, {1.5f, 0, 0}, green).setEnabled(false);
+    EXPECT_EQ(countLike(frame(), green), 0);
+}
+
+TEST_F(OffscreenRender, FillAmountCutsTheMeshAlongItsHeight) {
+    camera({0, 0, -5}, {0, 0, 0});
+    auto& r = mesh(pf::MeshKind::Box, {0, 0, 0}, {1, 1, 0, 1}, {2, 2, 2});
+    auto* cam = pf::Camera::main(h.world);
+    glm::vec2 low = cam->worldToScreenPoint({0, -0.6f, -1}), high = cam->worldToScreenPoint({0, 0.6f, -1});
+    struct Case {
+        float fill;
+        bool lowShown, highShown;
+    } cases[] = {{1.0f, true, true}, {0.5f, true, false}, {0.0f, false, false}};
+    for (auto c : cases) {
+        r.material().setFloat("_FillAmount", c.fill);
+        pf::Bitmap img = frame();
+        EXPECT_EQ(px(img, low).r > 0.3f, c.lowShown) << "fill " << c.fill;
+        EXPECT_EQ(px(img, high).r > 0.3f, c.highShown) << "fill " << c.fill;
+    }
+}
+
+TEST_F(OffscreenRender, WithoutACameraTheBoardIsSeenFromAbove) {
+    auto orange = pf::palette::chip(9)->color;
+    mesh(pf::MeshKind::HexPrism, {0, 0, 0}, orange, {3, 0.3f, 3});
+    EXPECT_GT(countLike(frame(), orange), 500);
+}
+
+TEST_F(OffscreenRender, CanvasImagesDrawAboveTheWorldInHierarchyOrder) {
+    camera({0, 6, -6}, {45, 0, 0});
+    mesh(pf::MeshKind::HexPrism, {0, 0, 0}, {1, 0, 0, 1}, {4, 0.4f, 4});
+    pf::Object* back = nullptr;
+    {
+        pf::World::BuildScope scope(h.world);
+        auto& c = h.world.createObject("Canvas");
+        c.addComponent<pf::Canvas>();
+        auto add = [&](const char* name, pf::Color colour, glm::vec2 pos) -> pf::Object& {
+            auto& o = c.createChild(name);
+            o.addComponent<pf::RectTransform>().set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 400}, pos);
+            o.addComponent<pf::Image>().color = colour;
+            return o;
+        };
+        back = &add("back", {0, 1, 0, 1}, {0, 0});
+        add("front", {0, 0, 1, 1}, {200, 0});
+    }
+    h.world.step(1.0 / 60);
+    pf::Bitmap img = frame();
+    glm::vec2 centre(img.width / 2.0f, img.height / 2.0f);
+    float unit = float(img.width) / 1080.0f * 1.0f;  // near enough: the canvas scale at this size
+    glm::vec3 onlyBack = px(img, centre + glm::vec2(-150 * unit, 0));
+    glm::vec3 overlap = px(img, centre + glm::vec2(100 * unit, 0));
+    EXPECT_GT(onlyBack.g, 0.9f);
+    EXPECT_GT(overlap.b, 0.9f);
+    EXPECT_LT(overlap.g, 0.1f);
+    (void)back;
+}
+
+TEST_F(OffscreenRender, ScreenshotWritesAPngOfTheFrame) {
+    camera({0, 6, -6}, {45, 0, 0});
+    frame();
+    auto path = std::filesystem::temp_directory_path() / "stackisles_render_test_shot.png";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(renderer->screenshot(path.string()));
+    EXPECT_GT(std::filesystem::file_size(path), 100u);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(renderer->screenshot("/nonexistent-dir/x.png"));
+}
+
+}  // namespace
