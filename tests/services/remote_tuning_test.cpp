@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/clock/WallClock.h"
+#include "platform/sdk/Sdk.h"
+#include "platform/sdk/TestRemoteConfig.h"
+#include "services/FB_RC_Values_Accessor.h"
+#include "tests/support/Harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using pf::sdk::FetchOutcome;
+
+struct RemoteTuning : ::testing::Test {
+    testing_support::Harness h;
+    pf::sdk::Sdk& sdk = pf::sdk::Sdk::of(h.world);
+    pf::sdk::TestRemoteConfig& rc = *sdk.testRemoteConfig();
+    fs::path file = fs::temp_directory_path() /
+                    ("stackisles_rc_" + std::to_string(::getpid()) + "_" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
+
+    RemoteTuning() {
+        sdk.setWallClock(std::make_shared<pf::FakeWallClock>(pf::LocalDateTime{2025, 3, 4, 5, 6, 7}));
+        rc.config.path = file.string();
+    }
+    ~RemoteTuning() override { fs::remove(file); }
+    void write(const std::string& text) { std::ofstream(file) << text; }
+    std::vector<std::string> errors() {
+        std::vector<std::string> out;
+        for (auto& l : h.world.log().lines())
+            if (l.level == pf::LogLevel::Error) out.push_back(l.text);
+        return out;
+    }
+};
+
+TEST_F(RemoteTuning, StoresTheLowThirtyTwoBitsOfEveryKeyInOrder) {
+    write(R"({"_LevelsIntervalForNewChip": 4294967301, "_SpawnMode_Level_StartingChips": 2147483648,
+              "_TreisInterval_ForgridOpenTopChips": "6", "_DefaultTreeHarvestTimeInMinutes": 30,
+              "_FirstLevelValueThreshold": -4, "_FirstLevelThreshold_Value": 120})");
+    h.world.createObject("RC").addComponent<game::FB_RC_Values_Accessor>();
+    h.run(1);
+    auto& st = h.world.store();
+    EXPECT_EQ(st.getInt("_LevelsIntervalForNewChip"), 5);
+    EXPECT_EQ(st.getInt("_SpawnMode_Level_StartingChips"), INT32_MIN);
+    EXPECT_EQ(st.getInt("_TreisInterval_ForgridOpenTopChips"), 6);
+    EXPECT_EQ(st.getInt("_DefaultTreeHarvestTimeInMinutes"), 30);
+    EXPECT_EQ(st.getInt("_FirstLevelValueThreshold"), -4);
+    EXPECT_EQ(st.getInt("_FirstLevelThreshold_Value"), 120);
+    EXPECT_TRUE(h.world.log().contains("Remote data loaded and ready for use. Last fetch time 2025-03-04 05:06:07."));
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(RemoteTuning, AKeyTheServiceDoesNotHoldIsStoredAsItsIntegerReading) {
+    write(R"({"_LevelsIntervalForNewChip": 9})");
+    h.world.store().setInt("_FirstLevelThreshold_Value", 77);
+    h.world.createObject("RC").addComponent<game::FB_RC_Values_Accessor>();
+    h.run(1);
+    EXPECT_EQ(h.world.store().getInt("_LevelsIntervalForNewChip"), 9);
+    EXPECT_TRUE(h.world.store().hasKey("_FirstLevelThreshold_Value"));
+    EXPECT_EQ(h.world.store().getInt("_FirstLevelThreshold_Value", -1), 0);
+}
+
+TEST_F(RemoteTuning, AnUnsuccessfulFetchWritesNothing) {
+    struct Case {
+        FetchOutcome outcome;
+        const char* fileText;  // nullptr: no file at all
+        std::string error;
+    };
+    const Case cases[] = {
+        {FetchOutcome::Failure, "{}", "FetchComplete was unsuccessful\nLastFetchStatus: Failure"},
+        {FetchOutcome::Pending, "{}", "FetchComplete was unsuccessful\nLastFetchStatus: Pending"},
+        {FetchOutcome::Unfinished, "{}", "Retrieval hasn't finished."},
+        {FetchOutcome::FromFile, nullptr, "FetchComplete was unsuccessful\nLastFetchStatus: Failure"},
+        {FetchOutcome::FromFile, "{not json", "FetchComplete was unsuccessful\nLastFetchStatus: Failure"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error + (c.fileText ? c.fileText : " (no file)"));
+        h.world.log().clear();
+        fs::remove(file);
+        if (c.fileText) write(c.fileText);
+        rc.config.outcome = c.outcome;
+        h.world.store().setInt("_LevelsIntervalForNewChip", 3);
+        auto& acc = h.world.createObject("RC").addComponent<game::FB_RC_Values_Accessor>();
+        h.run(1);
+        EXPECT_EQ(errors(), std::vector<std::string>{c.error});
+        EXPECT_EQ(h.world.store().getInt("_LevelsIntervalForNewChip"), 3);
+        EXPECT_FALSE(h.world.store().hasKey("_FirstLevelThreshold_Value"));
+        h.world.destroy(acc.gameObject());
+    }
+}
+
+TEST_F(RemoteTuning, TheReturnedTaskEndsWhenTheCycleHasRun) {
+    write(R"({"_FirstLevelValueThreshold": 15})");
+    auto& acc = h.world.createObject("RC").addComponent<game::FB_RC_Values_Accessor>();
+    auto task = acc.CheckRemoteConfigValues();
+    EXPECT_FALSE(task->isCompleted);
+    h.run(1);
+    EXPECT_TRUE(task->isCompleted);
+    EXPECT_EQ(h.world.store().getInt("_FirstLevelValueThreshold"), 15);
+}
+
+}  // namespace
