@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/Input.h"
+#include "services/MediationManager.h"
 #include "shell/ExitGame.h"
 #include "shell/Splash_Scene.h"
 #include "tests/support/Harness.h"
@@ -135,6 +136,32 @@ TEST_F(ExitDialog, ReloadingItsSceneKeepsOneDialog) {
     for (auto* r : h.world.roots())
         if (auto* p = r->find("Panel_Exit"); p && p->activeSelf()) ++open;
     EXPECT_EQ(open, 1);
+}
+
+// Which collapsible slots the ad manager counts as shown: only the dialog's slot while it is
+// open, the level screen's after it is declined, on whichever screen.
+TEST_F(ExitDialog, BannersFollowTheDialog) {
+    auto& ads = h.world.createObject("MediationManager").addComponent<game::MediationManager>();
+    h.frames(1);
+    auto marks = [&] {
+        return std::vector<bool>{ads.isCollapsibleShow_1, ads.isCollapsibleShow_2, ads.isCollapsibleShow_3};
+    };
+    ASSERT_EQ(marks(), (std::vector<bool>{true, false, false}));
+    using M = std::vector<bool>;
+    for (int scene : {0, 1}) {
+        h.world.loadScene(scene);
+        h.frames(2);
+        back();
+        EXPECT_EQ(marks(), (M{false, true, false})) << "open, scene " << scene;
+        h.run(1.1);
+        no();
+        EXPECT_EQ(marks(), (M{false, false, true})) << "declined, scene " << scene;
+        back();
+        EXPECT_EQ(marks(), (M{false, true, false})) << "reopened, scene " << scene;
+        h.run(1.1);
+        no();
+        EXPECT_EQ(marks(), (M{false, false, true}));
+    }
 }
 
 }  // namespace

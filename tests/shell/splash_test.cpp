@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/tween/Tween.h"
+#include "services/MediationManager.h"
 #include "shell/Scene_Index.h"
 #include "shell/Splash_Scene.h"
 #include "tests/support/Harness.h"
@@ -31,7 +34,8 @@ protected:
             {"Board",
              [this](pf::World& w) {
                  w.createObject("BoardScene");
-                 timing.switchedAt = w.clock().realTime() - kFrame;
+                 linesAtSwitch = bannerLines();
+                 timing.switchedAt = w.clock().realTime() - startedAt;
              }},
         });
         h.world.setAsyncLoadDuration(loadSeconds);
@@ -40,20 +44,37 @@ protected:
         h.world.addPhaseHook(pf::Phase::Tween, [this] {
             if (splash) op = splash->Operation;
             if (op && op->allowSceneActivation && timing.bannersAt < 0)
-                timing.bannersAt = h.world.clock().realTime() - kFrame;
+                timing.bannersAt = h.world.clock().realTime() - startedAt;
         });
         h.world.loadSceneNow(game::Scene_Index::Splash);
+        startedAt = h.world.clock().realTime() + kFrame;
         h.frames(1);
     }
     void runUntilSwitched(double limit = 20) {
         while (h.world.clock().realTime() < limit && timing.switchedAt < 0) h.frames(1);
     }
 
+    // The banner reset's log lines, in the order written.
+    std::vector<std::string> bannerLines() {
+        std::vector<std::string> out;
+        for (auto& l : h.world.log().lines())
+            if (l.text == "Collapsible_Banner_1" || l.text == "Destroying big banner view." || l.text == "Requi_1 ")
+                out.push_back(l.text);
+        return out;
+    }
+    void withAdManager() {
+        h.world.createObject("MediationManager").addComponent<game::MediationManager>();
+        h.frames(1);
+        h.world.log().clear();
+    }
+
     Harness h;
+    std::vector<std::string> linesAtSwitch;
     game::Splash_Scene_Objects objects;
     pf::Ref<game::Splash_Screen> splash;
     std::shared_ptr<pf::AsyncLoad> op;
     Timing timing;
+    double startedAt = 0;  // real time of the splash's first frame
 };
 
 TEST_F(Splash, StartsAHeldBackLoadOfTheGameSceneWithAnEmptyBar) {
@@ -77,8 +98,8 @@ TEST_P(SplashTiming, SwitchesWhenTheBarIsFullAndTheSceneHasLoaded) {
     auto c = GetParam();
     build(c.bar, c.load);
     runUntilSwitched();
-    EXPECT_NEAR(timing.bannersAt, c.bannersAt, 1.5 * kFrame);
-    EXPECT_NEAR(timing.switchedAt, c.switchedAt, 1.5 * kFrame);
+    EXPECT_NEAR(timing.bannersAt, c.bannersAt, kFrame);
+    EXPECT_NEAR(timing.switchedAt, c.switchedAt, kFrame);
     EXPECT_NE(h.world.find("BoardScene"), nullptr);
     EXPECT_EQ(h.world.find("Splash_Screen"), nullptr) << "the splash ends with its scene";
 }
@@ -107,6 +128,30 @@ TEST_F(Splash, SceneShowsTheTitle) {
     build(3, 1);
     EXPECT_EQ(objects.title->text, "Stack Isles");
     EXPECT_EQ(objects.splash->LoadingSlider.get(), objects.loadingSlider);
+}
+
+const std::vector<std::string> kBannerReset{"Collapsible_Banner_1", "Destroying big banner view.", "Requi_1 "};
+
+TEST_F(Splash, BannerResetWhenTheBarIsFullThenTheSlowSceneSwitches) {
+    withAdManager();
+    build(3, 5);
+    h.run(2.9);
+    EXPECT_TRUE(bannerLines().empty());
+    h.run(0.2);
+    EXPECT_EQ(bannerLines(), kBannerReset);
+    EXPECT_EQ(h.world.activeSceneIndex(), game::Scene_Index::Splash);
+    runUntilSwitched();
+    EXPECT_EQ(bannerLines(), kBannerReset) << "once only";
+    ASSERT_TRUE(game::MediationManager::instance) << "the ad manager survives the switch";
+    EXPECT_TRUE(game::MediationManager::instance->isCollapsibleShow_1);
+}
+
+TEST_F(Splash, BannerResetComesRightBeforeTheSwitchOfAFastScene) {
+    withAdManager();
+    build(3, 1);
+    runUntilSwitched();
+    EXPECT_EQ(linesAtSwitch, kBannerReset);
+    EXPECT_NEAR(timing.switchedAt, 3, kFrame);
 }
 
 }  // namespace
