@@ -52,12 +52,10 @@ void ExitGame::ClosePanel() {
         // for the next opening.
         opening_.kill();
         pf::Ref<pf::Object> panel = Panel_Exit;
-        closing_ = world()
-                       .service<pf::Tweens>()
-                       .scale(*Panel_Exit, glm::vec3(0), kCloseSeconds)
-                       .onComplete([panel] {
-                           if (panel) panel->setActive(false);
-                       });
+        closing_ =
+            world().service<pf::Tweens>().scale(*Panel_Exit, glm::vec3(0), kCloseSeconds).onComplete([panel] {
+                if (panel) panel->setActive(false);
+            });
         Panel_Exit->setActive(false);
     }
     if (MediationManager::instance) MediationManager::instance->Common_HideBanners();
@@ -65,6 +63,8 @@ void ExitGame::ClosePanel() {
     IsPanelOpen = false;
 }
 
-void ExitGame::Quit() { world().requestQuit(); }
+void ExitGame::Quit() {
+    world().requestQuit();
+}
 
 }  // namespace game

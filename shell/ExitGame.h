@@ -14,6 +14,8 @@ public:
     // The dialog that answers the back key (empty until one has woken).
     static pf::Ref<ExitGame> instance;
 
+    // A child of this component's object: the closed dialog is inactive, and this component
+    // must keep running to hear the back key.
     pf::Ref<pf::Object> Panel_Exit;
     pf::Ref<pf::Button> YesButton;
     pf::Ref<pf::Button> NoButton;

@@ -5,9 +5,13 @@
 
 namespace game {
 
-void SceneLoad::LoadScene() { world().loadSceneAsync(SceneNumber); }
+void SceneLoad::LoadScene() {
+    world().loadSceneAsync(SceneNumber);
+}
 
-void SceneLoad::ReloadScene() { world().loadSceneAsync(world().activeSceneIndex()); }
+void SceneLoad::ReloadScene() {
+    world().loadSceneAsync(world().activeSceneIndex());
+}
 
 void SceneLoad::DestroyBanners() {
     if (MediationManager::instance) MediationManager::instance->Common_HideBanners();

@@ -12,9 +12,12 @@ struct Scene_Index {
     // The scene's name in the list (for the app's scene table and the driver's dump).
     static constexpr const char* name(int buildIndex) {
         switch (buildIndex) {
-            case Splash: return "Splash";
-            case Board: return "Board";
-            default: return "";
+            case Splash:
+                return "Splash";
+            case Board:
+                return "Board";
+            default:
+                return "";
         }
     }
 };

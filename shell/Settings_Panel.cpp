@@ -11,12 +11,13 @@ namespace game {
 namespace {
 
 // Counters only ever grow; wrap instead of overflowing (only the lowest bit matters).
-int32_t pressed(int32_t counter) { return int32_t(uint32_t(counter) + 1u); }
+int32_t pressed(int32_t counter) {
+    return int32_t(uint32_t(counter) + 1u);
+}
 
 void show(const pf::Ref<pf::Image>& image, bool on) {
     if (image) image->setEnabled(on);
 }
-
 
 }  // namespace
 
@@ -62,20 +63,26 @@ void Settings_Panel::SwitchVibration() {
 }
 
 void Settings_Panel::TurnMusicOnOff() {
-    if (isMusicOn) TurnOn(0);
-    else TurnOff(0);
+    if (isMusicOn)
+        TurnOn(0);
+    else
+        TurnOff(0);
     if (auto m = Sound_Manager::instance) m->TurnMusicOn(isMusicOn);
 }
 
 void Settings_Panel::TurnSoundOnOff() {
-    if (isSoundOn) TurnOn(1);
-    else TurnOff(1);
+    if (isSoundOn)
+        TurnOn(1);
+    else
+        TurnOff(1);
     if (auto m = Sound_Manager::instance) m->TurnSoundOn(isSoundOn);
 }
 
 void Settings_Panel::TurnVibrationOnOff() {
-    if (isVibrationOn) TurnOn(2);
-    else TurnOff(2);
+    if (isVibrationOn)
+        TurnOn(2);
+    else
+        TurnOff(2);
 }
 
 void Settings_Panel::TurnOn(int Number) {

@@ -23,7 +23,8 @@ pf::RectTransform& rect(pf::Object& o, glm::vec2 anchor, glm::vec2 size, glm::ve
     return r;
 }
 
-pf::Image& picture(pf::Object& parent, const std::string& name, glm::vec2 size, glm::vec2 pos, pf::Color color) {
+pf::Image& picture(pf::Object& parent, const std::string& name, glm::vec2 size, glm::vec2 pos,
+                   pf::Color color) {
     auto& o = parent.createChild(name);
     rect(o, {0.5f, 0.5f}, size, pos);
     auto& img = o.addComponent<pf::Image>();
@@ -31,8 +32,8 @@ pf::Image& picture(pf::Object& parent, const std::string& name, glm::vec2 size, 
     return img;
 }
 
-pf::Text& text(pf::Object& parent, const std::string& name, const std::string& s, glm::vec2 anchor, glm::vec2 size,
-               float fontSize) {
+pf::Text& text(pf::Object& parent, const std::string& name, const std::string& s, glm::vec2 anchor,
+               glm::vec2 size, float fontSize) {
     auto& o = parent.createChild(name);
     rect(o, anchor, size);
     auto& t = o.addComponent<pf::Text>();

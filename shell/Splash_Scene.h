@@ -34,7 +34,7 @@ Splash_Scene_Objects buildSplashScene(pf::World& world, const Splash_Scene_Setti
 
 // What buildExitDialog made.
 struct Exit_Dialog_Objects {
-    pf::Object* root = nullptr;  // own canvas, drawn over every screen; survives scene changes
+    pf::Object* root = nullptr;   // own canvas, drawn over every screen; survives scene changes
     pf::Object* panel = nullptr;  // Panel_Exit, built inactive
     pf::Button* yes = nullptr;
     pf::Button* no = nullptr;

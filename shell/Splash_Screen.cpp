@@ -5,7 +5,9 @@
 
 namespace game {
 
-void Splash_Screen::start() { LoadScene(); }
+void Splash_Screen::start() {
+    LoadScene();
+}
 
 void Splash_Screen::LoadScene() {
     Operation = world().loadSceneAsync(SceneToReload);

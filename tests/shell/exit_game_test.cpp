@@ -15,7 +15,11 @@ class ExitDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         h.world.setScenes({
-            {"WithDialog", [](pf::World& w) { game::buildExitDialog(w); w.createObject("DialogScene"); }},
+            {"WithDialog",
+             [](pf::World& w) {
+                 game::buildExitDialog(w);
+                 w.createObject("DialogScene");
+             }},
             {"Other", [](pf::World& w) { w.createObject("OtherScene"); }},
         });
         h.world.loadSceneNow(0);

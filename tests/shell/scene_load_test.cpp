@@ -31,7 +31,8 @@ protected:
     std::vector<std::string> bannerLines() {
         std::vector<std::string> out;
         for (auto& l : h.world.log().lines())
-            if (l.text == "Collapsible_Banner_1" || l.text == "Destroying big banner view." || l.text == "Requi_1 ")
+            if (l.text == "Collapsible_Banner_1" || l.text == "Destroying big banner view." ||
+                l.text == "Requi_1 ")
                 out.push_back(l.text);
         return out;
     }

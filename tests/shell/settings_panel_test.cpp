@@ -1,3 +1,5 @@
+#include "shell/Settings_Panel.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +11,6 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Canvas.h"
-#include "shell/Settings_Panel.h"
 #include "shell/Settings_Panel_Ui.h"
 #include "tests/support/Harness.h"
 
@@ -44,7 +45,8 @@ struct Game_Run {
     std::vector<std::string> effectsPlayed() {
         std::vector<std::string> out;
         for (auto& e : audio().entries())
-            if (e.sourceName == "Effects" && e.kind == pf::RecordingAudioBackend::Kind::OneShot) out.push_back(e.clip);
+            if (e.sourceName == "Effects" && e.kind == pf::RecordingAudioBackend::Kind::OneShot)
+                out.push_back(e.clip);
         return out;
     }
     // Whether the switch shows on, from its pictures; fails the test on a mixed look.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/Input.h"
 #include "platform/tween/Tween.h"
 #include "services/MediationManager.h"
 #include "shell/Scene_Index.h"
@@ -58,7 +59,8 @@ protected:
     std::vector<std::string> bannerLines() {
         std::vector<std::string> out;
         for (auto& l : h.world.log().lines())
-            if (l.text == "Collapsible_Banner_1" || l.text == "Destroying big banner view." || l.text == "Requi_1 ")
+            if (l.text == "Collapsible_Banner_1" || l.text == "Destroying big banner view." ||
+                l.text == "Requi_1 ")
                 out.push_back(l.text);
         return out;
     }
@@ -107,8 +109,7 @@ TEST_P(SplashTiming, SwitchesWhenTheBarIsFullAndTheSceneHasLoaded) {
 INSTANTIATE_TEST_SUITE_P(BarAndLoad, SplashTiming,
                          ::testing::Values(SplashCase{3, 1, 3, 3},  // fast load waits for the bar
                                            SplashCase{3, 5, 3, 5},  // slow load: bar first, switch on load
-                                           SplashCase{3, 3, 3, 3},
-                                           SplashCase{0, 0, 0, 0}));
+                                           SplashCase{3, 3, 3, 3}, SplashCase{0, 0, 0, 0}));
 
 TEST_F(Splash, TheBarShowsElapsedTimeAndTheFillFollowsIt) {
     build(3, 10);
@@ -130,7 +131,8 @@ TEST_F(Splash, SceneShowsTheTitle) {
     EXPECT_EQ(objects.splash->LoadingSlider.get(), objects.loadingSlider);
 }
 
-const std::vector<std::string> kBannerReset{"Collapsible_Banner_1", "Destroying big banner view.", "Requi_1 "};
+const std::vector<std::string> kBannerReset{"Collapsible_Banner_1", "Destroying big banner view.",
+                                            "Requi_1 "};
 
 TEST_F(Splash, BannerResetWhenTheBarIsFullThenTheSlowSceneSwitches) {
     withAdManager();
@@ -152,6 +154,23 @@ TEST_F(Splash, BannerResetComesRightBeforeTheSwitchOfAFastScene) {
     runUntilSwitched();
     EXPECT_EQ(linesAtSwitch, kBannerReset);
     EXPECT_NEAR(timing.switchedAt, 3, kFrame);
+}
+
+TEST(SplashScene, ItsExitDialogOutlivesTheSplash) {
+    Harness h;
+    h.world.setScenes({{"Splash",
+                        [](pf::World& w) {
+                            game::buildSplashScene(w, {1.0f, game::Scene_Index::Board});
+                        }},
+                       {"Board", [](pf::World& w) { w.createObject("BoardScene"); }}});
+    h.world.loadSceneNow(game::Scene_Index::Splash);
+    h.run(1.5);
+    ASSERT_EQ(h.world.activeSceneIndex(), game::Scene_Index::Board);
+    ASSERT_TRUE(game::ExitGame::instance);
+    h.world.service<pf::Input>().tapKey(pf::Key::Back);
+    h.frames(1);
+    EXPECT_TRUE(game::ExitGame::instance->IsPanelOpen);
+    EXPECT_TRUE(game::ExitGame::instance->Panel_Exit->activeSelf());
 }
 
 }  // namespace
