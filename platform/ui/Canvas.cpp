@@ -4,6 +4,7 @@
 
 #include "platform/camera/Screen.h"
 #include "platform/object/World.h"
+#include "platform/ui/UiSystem.h"
 
 namespace pf {
 
@@ -23,6 +24,9 @@ bool Canvas::isRoot() const {
         if (p->getComponent<Canvas>()) return false;
     return true;
 }
+
+// The router answers pointer-over-UI and clicks as soon as any interface exists.
+void Canvas::awake() { world().service<UiSystem>(); }
 
 void Canvas::fitToScreen() {
     if (!isRoot()) return;

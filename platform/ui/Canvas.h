@@ -30,6 +30,8 @@ public:
     bool isRoot() const;
     // Places a root canvas's transform for the current window (every rect query does this).
     void fitToScreen();
+
+    void awake() override;
 };
 
 }  // namespace pf
