@@ -25,6 +25,9 @@ struct AdsWorld {
 
     AdsWorld() {
         sdk.setWallClock(wall);
+        auto s = sdk.settings();
+        s.analyticsPath.clear();  // tests write no files
+        sdk.setSettings(s);
         game::MediationManager::instance.reset();
     }
 
