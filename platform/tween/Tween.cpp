@@ -68,6 +68,7 @@ struct Tweens::Impl {
         bool begun = false, captured = false, completed = false, paused = false;
         bool inActive = false, releasePending = false;
         int busy = 0;
+        uint32_t mark = 0;  // last compaction pass that kept or dropped this node
         uint32_t parent = kNone;
 
         std::vector<Item> items;
@@ -90,6 +91,7 @@ struct Tweens::Impl {
     uint32_t count = 0;
     std::vector<uint32_t> freeList;
     std::vector<Entry> active;
+    uint32_t pass = 0;
     bool advancing = false;
 
     Node& at(uint32_t i) { return chunks[i >> kChunkBits][i & (kChunkSize - 1)]; }
@@ -565,13 +567,15 @@ struct Tweens::Impl {
             if (n.gen != e.gen || n.state != State::Live || n.parent != kNone || n.paused) continue;
             stepTop(e.idx);
         }
-        for (const Entry& e : active) at(e.idx).inActive = false;
+        // Compact in place: keep live top-level entries once each (restarts may have added twins).
+        ++pass;
         size_t w = 0;
         for (const Entry& e : active) {
             Node& n = at(e.idx);
-            if (n.gen != e.gen || n.state != State::Live || n.parent != kNone || n.inActive) continue;
-            n.inActive = true;
-            active[w++] = e;
+            if (n.gen != e.gen || n.mark == pass) continue;
+            n.mark = pass;
+            n.inActive = n.state == State::Live && n.parent == kNone;
+            if (n.inActive) active[w++] = e;
         }
         active.resize(w);
         advancing = false;
