@@ -244,10 +244,19 @@ void World::advanceAsync() {
 
 void World::addPhaseHook(Phase phase, std::function<void()> fn) { hooks_[int(phase)].push_back(std::move(fn)); }
 
+void World::runHooks(Phase phase) {
+    // By index: a hook may create a service that adds a hook to this same phase.
+    auto& list = hooks_[int(phase)];
+    for (size_t i = 0; i < list.size(); ++i) {
+        auto fn = list[i];
+        fn();
+    }
+}
+
 void World::step(double realSeconds) {
     clock_.advance(realSeconds);
-    for (auto& h : hooks_[int(Phase::Input)]) h();
-    for (auto& h : hooks_[int(Phase::Physics)]) h();
+    runHooks(Phase::Input);
+    runHooks(Phase::Physics);
     runStarts();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
@@ -258,9 +267,9 @@ void World::step(double realSeconds) {
         if (c->started_ && c->enableCalled_ && !c->destroyed()) c->lateUpdate();
     }
     scheduler_.runDue();
-    for (auto& h : hooks_[int(Phase::Tween)]) h();
+    runHooks(Phase::Tween);
     flush();
-    for (auto& h : hooks_[int(Phase::Draw)]) h();
+    runHooks(Phase::Draw);
 }
 
 void World::runFor(double seconds, double stepSeconds) {

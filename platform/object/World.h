@@ -153,6 +153,7 @@ private:
     friend class Object;
     void endBuild();
     void runStarts();
+    void runHooks(Phase phase);
     void flush();
     void doLoad(int buildIndex);
     void destroyNow(std::unique_ptr<Object> o);
