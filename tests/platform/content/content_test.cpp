@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/content/Content.h"
+#include "tests/support/Temp_Content.h"
+
+using pf::Content;
+using pf::ContentError;
+using testing_support::Temp_Content;
+
+namespace {
+
+std::string errorOf(const Content& c, const std::string& rel) {
+    try {
+        c.readJson(rel);
+    } catch (const ContentError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(Content, OverrideFolderWinsFileByFile) {
+    Temp_Content base, mods;
+    base.write("tuning/a.json", R"({"from": "base"})");
+    base.write("tuning/b.json", R"({"from": "base"})");
+    mods.write("tuning/a.json", R"({"from": "mods"})");
+    const Content c({mods.root, base.root});
+    EXPECT_EQ(c.readJson("tuning/a.json").json["from"], "mods");
+    EXPECT_EQ(c.readJson("tuning/b.json").json["from"], "base");
+    EXPECT_EQ(c.readJson("tuning/a.json").name, (mods.root / "tuning/a.json").string());
+}
+
+TEST(Content, ErrorsNameTheFile) {
+    Temp_Content dir;
+    const std::string bad = dir.write("levels/bad.json", "[1, 2,");
+    const Content c({dir.root});
+    EXPECT_EQ(errorOf(c, "levels/bad.json").rfind(bad + ": malformed JSON", 0), 0u) << errorOf(c, "levels/bad.json");
+    EXPECT_EQ(errorOf(c, "levels/none.json").rfind("levels/none.json: not found in content folders (", 0), 0u);
+}
+
+TEST(Content, PathsStayInsideTheContentFolders) {
+    Temp_Content dir;
+    dir.write("inside.json", "{}");
+    const Content c({dir.root / "sub"});
+    std::filesystem::create_directories(dir.root / "sub");
+    EXPECT_FALSE(c.has("../inside.json"));
+    EXPECT_FALSE(c.has((dir.root / "inside.json").string()));
+}
+
+TEST(Content, FieldReadersKeepDefaultsAndRejectWrongTypes) {
+    const auto j = nlohmann::json::parse(R"({"n": 3, "f": 0.5, "b": true, "list": [1, 2], "big": 3000000000,
+                                              "half": 2.5, "word": "x"})");
+    int n = 9, missing = 9;
+    float f = 0;
+    bool b = false;
+    std::vector<int> list;
+    pf::content::read(j, "n", n, "w");
+    pf::content::read(j, "nothing", missing, "w");
+    pf::content::read(j, "f", f, "w");
+    pf::content::read(j, "b", b, "w");
+    pf::content::read(j, "list", list, "w");
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(missing, 9);
+    EXPECT_EQ(f, 0.5f);
+    EXPECT_TRUE(b);
+    EXPECT_EQ(list, (std::vector<int>{1, 2}));
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"big", "w: big is out of range: 3000000000"},
+        {"half", "w: half must be a whole number: 2.5"},
+        {"word", "w: word must be a whole number, not a text"},
+    };
+    for (auto [key, message] : bad) {
+        int v = 0;
+        try {
+            pf::content::read(j, key, v, "w");
+            ADD_FAILURE() << key << " was accepted";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+}
+
+}  // namespace
