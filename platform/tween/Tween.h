@@ -57,8 +57,9 @@ enum class LoopType { Restart, Yoyo, Incremental };
 
 class Tweens;
 
-// A weak handle to a running tween or sequence. Setters are chainable and only take effect
-// before the tween has begun (as they would in any tween library).
+// A weak handle to a running tween or sequence. Setters are chainable. ease, delay, loops and
+// realTime take effect only before the tween has begun, and delay, loops and realTime not on a
+// tween already placed in a sequence; callbacks and owners can be set at any time.
 class TweenHandle {
 public:
     TweenHandle() = default;
@@ -91,13 +92,15 @@ public:
     // onStart fires again.
     void restart();
     float duration() const;  // delay excluded, one loop
-    float elapsed() const;   // since it began (after its delay)
+    float elapsed() const;   // since it began (after its delay), loops included
 
     // For sequences (valid on a handle made by Tweens::sequence()).
     TweenHandle& append(TweenHandle child);
     // Timeline: append places at the current end; join at the start of the last item
     // placed (appended, joined, inserted or interval); insert at an absolute position;
-    // prependInterval shifts everything already placed later by its length.
+    // prependInterval shifts everything already placed later by its length. Events falling in
+    // one frame (child starts and ends, callbacks) run in time order, ties in placing order.
+    // A sequence cannot change once it has begun.
     TweenHandle& join(TweenHandle child);
     TweenHandle& insert(float at, TweenHandle child);
     TweenHandle& appendInterval(float seconds);

@@ -132,3 +132,20 @@ TEST_F(Sequence, ChangesAfterItStartedAndBadChildrenAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Sequence, NestedSequencesKeepTheirPlaceOnTheOuterTimeline) {
+    auto inner = tw.sequence();
+    inner.append(probe("a", 0.2f)).appendInterval(0.1f).append(probe("b", 0.2f));
+    inner.onComplete([this] { spans["inner"].second = now(); });
+    auto outer = tw.sequence();
+    outer.appendInterval(0.05f).append(inner).append(probe("c", 0.1f)).delay(0.1f);
+    h.run(1.2);
+    EXPECT_NEAR(spans["a"].first, 0.15, 1e-6);
+    EXPECT_NEAR(spans["b"].first, 0.45, 1e-6);
+    EXPECT_NEAR(spans["inner"].second, 0.65, 1e-6);
+    EXPECT_NEAR(spans["c"].second, 0.75, 1e-6);
+}
+
+}  // namespace
