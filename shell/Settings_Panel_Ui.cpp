@@ -24,11 +24,12 @@ pf::RectTransform& rect(pf::Object& o, glm::vec2 anchor, glm::vec2 size, glm::ve
 }
 
 pf::Image& picture(pf::Object& parent, const std::string& name, glm::vec2 size, glm::vec2 pos,
-                   pf::Color color) {
+                   pf::Color color, const char* sprite) {
     auto& o = parent.createChild(name);
     rect(o, {0.5f, 0.5f}, size, pos);
     auto& img = o.addComponent<pf::Image>();
     img.color = color;
+    img.sprite = sprite;
     return img;
 }
 
@@ -52,7 +53,8 @@ Settings_Panel_Objects buildSettingsPanel(pf::World& world, pf::Object& parent) 
 
     auto& root = parent.createChild("Settings_Panel");
     rect(root, {0.5f, 0.5f}, {860, 900});
-    root.addComponent<pf::Image>().color = kPanel;
+    auto& back = root.addComponent<pf::Image>();
+    back.color = kPanel;
     out.root = &root;
 
     text(root, "Title", "Settings", {0.5f, 0.12f}, {700, 140}, 80).bold = true;
@@ -68,10 +70,11 @@ Settings_Panel_Objects buildSettingsPanel(pf::World& world, pf::Object& parent) 
         rect(sw, {0.8f, 0.5f}, {220, 100});
         out.switches[size_t(i)] = &sw.addComponent<pf::Button>();
         // Drawing order: the off track lies under the on track; knobs on top.
-        pics[size_t(i)].ImageBackOff = &picture(sw, "ImageBackOff", {220, 100}, {0, 0}, kTrackOff);
-        pics[size_t(i)].ImageBackOn = &picture(sw, "ImageBackOn", {220, 100}, {0, 0}, kTrackOn);
-        pics[size_t(i)].ImageHandleOn = &picture(sw, "ImageHandleOn", {84, 84}, {58, 0}, kKnob);
-        pics[size_t(i)].ImageHandleOff = &picture(sw, "ImageHandleOff", {84, 84}, {-58, 0}, kKnobOff);
+        pics[size_t(i)].ImageBackOff = &picture(sw, "ImageBackOff", {220, 100}, {0, 0}, kTrackOff, "button");
+        pics[size_t(i)].ImageBackOn = &picture(sw, "ImageBackOn", {220, 100}, {0, 0}, kTrackOn, "button");
+        pics[size_t(i)].ImageHandleOn = &picture(sw, "ImageHandleOn", {84, 84}, {58, 0}, kKnob, "circle");
+        pics[size_t(i)].ImageHandleOff =
+            &picture(sw, "ImageHandleOff", {84, 84}, {-58, 0}, kKnobOff, "circle");
     }
 
     auto& panel = root.addComponent<Settings_Panel>();

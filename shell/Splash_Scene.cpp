@@ -39,7 +39,9 @@ pf::Button& button(pf::Object& parent, const std::string& name, const std::strin
                    pf::Color color) {
     auto& o = parent.createChild(name);
     rect(o, {0.5f, 0.5f}, {300, 120}, pos);
-    o.addComponent<pf::Image>().color = color;
+    auto& img = o.addComponent<pf::Image>();
+    img.color = color;
+    img.sprite = "button";
     auto& b = o.addComponent<pf::Button>();
     label(o, "Text", caption, 56, pf::colors::white).bold = true;
     return b;
