@@ -12,7 +12,7 @@ constexpr pf::Color kSky{0.42f, 0.74f, 0.93f, 1};
 constexpr pf::Color kTitle{1, 0.97f, 0.86f, 1};
 constexpr pf::Color kBarBack{0.12f, 0.22f, 0.35f, 1};
 constexpr pf::Color kBarFill{0.99f, 0.78f, 0.24f, 1};
-constexpr pf::Color kDialog{0.98f, 0.95f, 0.88f, 1};
+constexpr pf::Color kDialog{0.93f, 0.82f, 0.64f, 1};
 constexpr pf::Color kDialogText{0.2f, 0.16f, 0.12f, 1};
 constexpr pf::Color kYes{0.86f, 0.33f, 0.3f, 1};
 constexpr pf::Color kNo{0.35f, 0.72f, 0.38f, 1};
