@@ -140,4 +140,20 @@ TEST_F(LevelStart, NoLayoutsIsReportedAndTheRestStillRuns) {
     EXPECT_TRUE(b.h.world.log().contains("Level_Manager: no board layouts; level 0 has no board"));
 }
 
+TEST_F(LevelStart, WithoutAHubTheBoardIsStillBuilt) {
+    testing_support::Harness h;
+    PP::bind(h.store);
+    Level_Manager* lm = nullptr;
+    {
+        pf::World::BuildScope scope(h.world);
+        lm = &h.world.createObject("Level_Manager").addComponent<Level_Manager>();
+        lm->Chip_Level_Data = goals({{20}});
+        lm->Levels = layouts(2);
+    }
+    EXPECT_TRUE(lm->Current_Layout);
+    EXPECT_EQ(lm->Current_Level_Score_Target, 20);
+    EXPECT_TRUE(h.world.log().contains("Level_Manager: no Game_Controller in the scene; OnMissionStart not raised"));
+    PP::unbind();
+}
+
 }  // namespace
