@@ -361,15 +361,15 @@ struct GlesRenderer::Impl {
         return &pictureTextures.emplace(name, t).first->second;
     }
 
-    const Texture* textTexture(const std::string& s, int px, bool bold, int wrap) {
+    const Texture* textTexture(const std::string& s, int px, bool bold, int wrap, int outline = 0) {
         if (!text || s.empty()) return nullptr;
-        std::string key = std::to_string(px) + (bold ? "b" : "r") + std::to_string(wrap) + "|" + s;
+        std::string key = std::to_string(px) + (bold ? "b" : "r") + std::to_string(wrap) + "o" + std::to_string(outline) + "|" + s;
         auto it = textTextures.find(key);
         if (it != textTextures.end()) {
             it->second.lastUsed = frame;
             return it->second.id ? &it->second : nullptr;
         }
-        Bitmap img = text->render(s, px, bold, wrap);
+        Bitmap img = text->render(s, px, bold, wrap, outline);
         Texture t;
         if (!img.empty()) t = Texture{upload(img), img.width, img.height, frame};
         t.lastUsed = frame;
@@ -444,6 +444,19 @@ struct GlesRenderer::Impl {
         ++stats.drawCalls;
     }
 
+    // World positions of this frame's labels, so that a chip symbol can step aside for a count.
+    std::vector<glm::vec3> labelSpots;
+
+    bool labelOnTop(const glm::mat4& model) const {
+        glm::vec3 top = glm::vec3(model * glm::vec4(0, 0.5f, 0, 1));
+        float radius = 0.5f * glm::length(glm::vec3(model[0]));
+        for (const glm::vec3& p : labelSpots) {
+            glm::vec3 d = p - top;
+            if (d.y > -0.05f && d.y < 0.6f && glm::length(glm::vec2(d.x, d.z)) < radius) return true;
+        }
+        return false;
+    }
+
     void drawItem(const DrawItem& it, const RenderSettings& s) {
         const Material* mat = it.renderer->drawnMaterial();
         glm::vec4 color = mat ? mat->color : glm::vec4(1);
@@ -460,9 +473,11 @@ struct GlesRenderer::Impl {
         if (k != MeshKind::HexPrism && k != MeshKind::Cylinder && k != MeshKind::Box) return;
         if (const Texture* t = picture(palette::symbolPicture(symbol))) {
             // Printed on the top face: the quad turned to face +y, just above it.
-            glm::mat4 m = glm::translate(it.model, glm::vec3(0, 0.5f, 0));
+            // Centred; small at the far edge when a count label sits on this chip.
+            const bool aside = labelOnTop(it.model);
+            glm::mat4 m = glm::translate(it.model, glm::vec3(0, 0.5f, aside ? 0.3f : 0.0f));
             m = glm::rotate(m, glm::half_pi<float>(), glm::vec3(1, 0, 0));
-            m = glm::scale(m, glm::vec3(0.56f));
+            m = glm::scale(m, glm::vec3(aside ? 0.3f : 0.56f));
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1, -4);
             glDepthMask(GL_FALSE);
@@ -506,6 +521,8 @@ struct GlesRenderer::Impl {
             if (ta != tb) return !ta;
             return ta && a.depth > b.depth;
         });
+        labelSpots.clear();
+        for (WorldText* l : labels) labelSpots.push_back(l->transform().position());
         useMeshProgram(s);
         glActiveTexture(GL_TEXTURE0);
         int order = items.empty() ? 0 : items.front().renderer->sortingOrder;
@@ -554,7 +571,8 @@ struct GlesRenderer::Impl {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-2, -8);
         for (WorldText* l : labels) {
-            const Texture* tex = textTexture(l->text, kRasterPx, l->bold, 0);
+            // Dark-rimmed: the label sits on chips of any colour, symbols included.
+            const Texture* tex = textTexture(l->text, kRasterPx, l->bold, 0, 5);
             if (!tex) continue;
             float h = l->fontSize / 100.0f * float(tex->height) / float(kRasterPx);
             float w = h * float(tex->width) / float(tex->height);
@@ -602,8 +620,7 @@ struct GlesRenderer::Impl {
     }
 
     void drawCanvas(World& world) {
-        auto* ui = world.findService<UiSystem>();
-        if (!ui) return;
+        auto* ui = &world.service<UiSystem>();
         std::vector<Graphic*> list = ui->drawList();
         if (list.empty()) return;
         glDisable(GL_DEPTH_TEST);

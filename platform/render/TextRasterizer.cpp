@@ -53,20 +53,19 @@ TextRasterizer::~TextRasterizer() {
     if (ownsTtf_) TTF_Quit();
 }
 
-TTF_Font* TextRasterizer::font(int pixelSize, bool bold) {
+// One font object per size, weight and outline: changing a font's outline drops its glyph cache.
+TTF_Font* TextRasterizer::font(int pixelSize, bool bold, int outline) {
     pixelSize = std::clamp(pixelSize, 4, 512);
-    auto key = std::make_pair(pixelSize, bold);
+    auto key = std::make_tuple(pixelSize, bold, outline);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     TTF_Font* f = TTF_OpenFont((bold ? boldPath_ : regularPath_).c_str(), pixelSize);
+    if (f && outline > 0) TTF_SetFontOutline(f, outline);
     fonts_[key] = f;
     return f;
 }
 
-Bitmap TextRasterizer::render(const std::string& utf8, int pixelSize, bool bold, int wrapWidth) {
-    if (utf8.find_first_not_of(" \t\r\n") == std::string::npos) return {};
-    TTF_Font* f = font(pixelSize, bold);
-    if (!f) return {};
+Bitmap TextRasterizer::draw(TTF_Font* f, const std::string& utf8, int wrapWidth) {
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* s = wrapWidth > 0 || utf8.find('\n') != std::string::npos
                          ? TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), white, Uint32(std::max(wrapWidth, 0)))
@@ -84,6 +83,32 @@ Bitmap TextRasterizer::render(const std::string& utf8, int pixelSize, bool bold,
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return img;
+}
+
+Bitmap TextRasterizer::render(const std::string& utf8, int pixelSize, bool bold, int wrapWidth, int outline) {
+    if (utf8.find_first_not_of(" \t\r\n") == std::string::npos) return {};
+    TTF_Font* f = font(pixelSize, bold);
+    if (!f) return {};
+    Bitmap fill = draw(f, utf8, wrapWidth);
+    if (outline <= 0 || fill.empty()) return fill;
+    TTF_Font* rimFont = font(pixelSize, bold, outline);
+    Bitmap rim = rimFont ? draw(rimFont, utf8, wrapWidth > 0 ? wrapWidth + 2 * outline : 0) : Bitmap{};
+    if (rim.empty()) return fill;
+    // The outlined glyphs are `outline` pixels larger on every side: lay the fill over their middle.
+    for (size_t i = 0; i < rim.rgba.size(); i += 4) {
+        rim.rgba[i] = rim.rgba[i + 1] = rim.rgba[i + 2] = 30;
+        rim.rgba[i + 3] = uint8_t(rim.rgba[i + 3] * 3 / 4);
+    }
+    for (int y = 0; y < fill.height; ++y)
+        for (int x = 0; x < fill.width; ++x) {
+            int rx = x + outline, ry = y + outline;
+            if (rx >= rim.width || ry >= rim.height) continue;
+            glm::vec4 src = glm::vec4(fill.at(x, y)) / 255.0f, dst = glm::vec4(rim.at(rx, ry)) / 255.0f;
+            float a = src.a + dst.a * (1 - src.a);
+            glm::vec3 rgb = a > 0 ? (glm::vec3(src) * src.a + glm::vec3(dst) * dst.a * (1 - src.a)) / a : glm::vec3(0);
+            rim.set(rx, ry, glm::u8vec4(glm::vec4(rgb, a) * 255.0f + 0.5f));
+        }
+    return rim;
 }
 
 }  // namespace pf

@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "platform/render/Bitmap.h"
@@ -26,17 +27,19 @@ public:
     TextRasterizer& operator=(const TextRasterizer&) = delete;
 
     // pixelSize is the font's point size in pixels; wrapWidth > 0 wraps lines to that width.
-    // Empty text (or only spaces) gives an empty image.
-    Bitmap render(const std::string& utf8, int pixelSize, bool bold, int wrapWidth = 0);
+    // outline > 0 rims the letters with that many pixels of dark edge, for labels over busy
+    // backgrounds. Empty text (or only spaces) gives an empty image.
+    Bitmap render(const std::string& utf8, int pixelSize, bool bold, int wrapWidth = 0, int outline = 0);
 
     // Path of the font file fontconfig picks, or "" when it finds none.
     static std::string findFont(bool bold);
     const std::string& fontPath(bool bold) const { return bold ? boldPath_ : regularPath_; }
 
 private:
-    TTF_Font* font(int pixelSize, bool bold);
+    TTF_Font* font(int pixelSize, bool bold, int outline = 0);
+    Bitmap draw(TTF_Font* f, const std::string& utf8, int wrapWidth);
     std::string regularPath_, boldPath_;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
     bool ownsTtf_ = false;
 };
 
