@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/Palette.h"
+#include "platform/render/PictureLibrary.h"
+#include "platform/render/TextRasterizer.h"
+
+namespace {
+
+TEST(MeshBuilder, UnitMeshesWindOutwardAndFitTheirSizes) {
+    struct Case {
+        pf::MeshKind kind;
+        glm::vec3 extent;  // half size along x, y, z
+        const char* name;
+    } cases[] = {
+        {pf::MeshKind::HexPrism, {0.5f, 0.5f, 0.433f}, "hex prism"},
+        {pf::MeshKind::Box, {0.5f, 0.5f, 0.5f}, "box"},
+        {pf::MeshKind::Sphere, {0.5f, 0.5f, 0.5f}, "sphere"},
+        {pf::MeshKind::Cylinder, {0.5f, 0.5f, 0.5f}, "cylinder"},
+        {pf::MeshKind::Quad, {0.5f, 0.5f, 0.0f}, "quad"},
+    };
+    for (auto& c : cases) {
+        pf::MeshData m = pf::buildMesh(c.kind);
+        ASSERT_FALSE(m.indices.empty()) << c.name;
+        ASSERT_EQ(m.indices.size() % 3, 0u) << c.name;
+        glm::vec3 hi(-1e9f);
+        for (auto& v : m.vertices) {
+            hi = glm::max(hi, glm::abs(v.position));
+            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f) << c.name;
+        }
+        EXPECT_NEAR(hi.x, c.extent.x, 2e-3f) << c.name;
+        EXPECT_NEAR(hi.y, c.extent.y, 2e-3f) << c.name;
+        EXPECT_NEAR(hi.z, c.extent.z, 2e-3f) << c.name;
+        // Every triangle faces the way its vertices' normals point: culling keeps the outside.
+        for (size_t i = 0; i < m.indices.size(); i += 3) {
+            auto& a = m.vertices[m.indices[i]];
+            auto& b = m.vertices[m.indices[i + 1]];
+            auto& d = m.vertices[m.indices[i + 2]];
+            glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
+            if (glm::length(face) < 1e-7f) continue;
+            EXPECT_GT(glm::dot(face, a.normal + b.normal + d.normal), 0) << c.name << " triangle " << i / 3;
+        }
+    }
+}
+
+TEST(MeshBuilder, HexagonHasItsCornersOnTheXAxis) {
+    pf::MeshData m = pf::buildHexPrism();
+    bool cornerOnX = false;
+    for (auto& v : m.vertices)
+        if (std::abs(v.position.x - 0.5f) < 1e-5f && std::abs(v.position.z) < 1e-5f) cornerOnX = true;
+    EXPECT_TRUE(cornerOnX);
+}
+
+TEST(Palette, TenChipColoursAreDistinctWithDistinctSymbols) {
+    std::set<int> symbols;
+    for (int a = 1; a <= 10; ++a) {
+        ASSERT_NE(pf::palette::chip(a), nullptr);
+        symbols.insert(int(pf::palette::chip(a)->symbol));
+        for (int b = a + 1; b <= 10; ++b)
+            EXPECT_GT(glm::length(glm::vec3(pf::palette::chip(a)->color) - glm::vec3(pf::palette::chip(b)->color)), 0.2f)
+                << pf::palette::chip(a)->name << " vs " << pf::palette::chip(b)->name;
+    }
+    EXPECT_EQ(symbols.size(), 10u);
+    EXPECT_EQ(pf::palette::chip(0), nullptr);
+    EXPECT_EQ(pf::palette::chip(11), nullptr);
+    EXPECT_EQ(pf::palette::chip(1)->name, "Red");
+    EXPECT_EQ(pf::palette::chip(10)->name, "Black");
+}
+
+TEST(PictureLibrary, EveryPictureIsDrawnOnceAndHasContent) {
+    pf::PictureLibrary lib;
+    std::set<std::vector<uint8_t>> seen;
+    for (const auto& name : lib.names()) {
+        const pf::Bitmap* p = lib.get(name);
+        ASSERT_NE(p, nullptr) << name;
+        EXPECT_EQ(p->width, pf::PictureLibrary::kSize) << name;
+        int opaque = 0;
+        for (size_t i = 3; i < p->rgba.size(); i += 4) opaque += p->rgba[i] > 128;
+        EXPECT_GT(opaque, 300) << name << " is nearly empty";
+        EXPECT_LT(opaque, p->width * p->height) << name << " covers its whole square";
+        EXPECT_TRUE(seen.insert(p->rgba).second) << name << " looks like another picture";
+        EXPECT_EQ(lib.get(name), p) << name << " was drawn again";
+    }
+    for (const char* needed : {"coin", "jar", "hammer", "hand", "renew", "star", "lock", "ad_badge", "sparkle", "gear",
+                               "sound_on", "sound_off", "music_on", "music_off", "vibration_on", "vibration_off",
+                               "button", "fruit_1", "fruit_10", "symbol_1", "symbol_10"})
+        EXPECT_TRUE(lib.knows(needed)) << needed;
+    EXPECT_EQ(lib.get("no such picture"), nullptr);
+    EXPECT_FALSE(lib.size("no such picture"));
+}
+
+TEST(TextRasterizer, RendersWithASystemFont) {
+    std::unique_ptr<pf::TextRasterizer> text;
+    try {
+        text = std::make_unique<pf::TextRasterizer>();
+    } catch (const pf::NoFontError& e) {
+        GTEST_SKIP() << e.what();
+    }
+    pf::Bitmap one = text->render("1", 32, true), many = text->render("12345", 32, true);
+    ASSERT_FALSE(one.empty());
+    EXPECT_GT(many.width, one.width * 3);
+    EXPECT_GT(text->render("1", 64, true).height, one.height);
+    EXPECT_TRUE(text->render("", 32, false).empty());
+    EXPECT_TRUE(text->render("   ", 32, false).empty());
+    // Wrapping a long line makes it taller and no wider than the wrap width.
+    pf::Bitmap wrapped = text->render("a long line of words to wrap", 24, false, 120);
+    EXPECT_LE(wrapped.width, 120);
+    EXPECT_GT(wrapped.height, text->render("a", 24, false).height);
+    // An outline grows the picture on every side and darkens its edge.
+    pf::Bitmap rimmed = text->render("1", 32, true, 0, 3);
+    EXPECT_EQ(rimmed.width, one.width + 6);
+}
+
+}  // namespace
