@@ -68,10 +68,12 @@ struct BoardFixture {
     std::vector<Completion> completions;
 
     explicit BoardFixture(std::string_view layoutJson, const game::Chips_Data& chipsData = {},
-                          int levelScore = 0) {
-        *tuning = chipsData;
-        auto layout = game::Layout_Loader::Parse_Text(layoutJson, "test.json", tuning,
-                                                      std::make_shared<game::Grid_Data>());
+                          int levelScore = 0)
+        : BoardFixture(Parse(layoutJson, chipsData), levelScore) {}
+
+    // A layout already read (its own tuning is used).
+    explicit BoardFixture(game::Board_Layout layout, int levelScore = 0) {
+        *tuning = *layout.Chips_Data;
         {
             pf::World::BuildScope scope(world);
             auto& hubObject = world.createObject("Game_Controller");
@@ -92,6 +94,7 @@ struct BoardFixture {
             levels->Levels = {game::Layout_Loader::Make_Template(std::move(layout))};
             levels->Levels_Spawn_Position = spawn.ref();
         }
+        // Before the tiles start, so score locks see it.
         levels->Current_Level_Score = levelScore;
         grid = levels->Current_Layout->getComponent<game::Grid_Controller>();
         tiles = grid->get_Grid_Tiles();
@@ -100,7 +103,11 @@ struct BoardFixture {
             completions.push_back({c, n, indexOf(t), world.clock().realTime()});
         });
         world.runFrames(1);  // the tiles start: tuning, looks, initial chips
-        recording().clear();
+    }
+
+    static game::Board_Layout Parse(std::string_view layoutJson, const game::Chips_Data& chipsData) {
+        return game::Layout_Loader::Parse_Text(layoutJson, "test.json", std::make_shared<game::Chips_Data>(chipsData),
+                                               std::make_shared<game::Grid_Data>());
     }
 
     static std::vector<Chip_Color> colors(std::initializer_list<int> values) {
