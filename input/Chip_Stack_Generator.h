@@ -1,0 +1,81 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
+#include "platform/object/Ref.h"
+
+namespace game {
+
+class Chip;
+class Chip_Stack;
+class Grid_Tile;
+struct Chips_Data;
+struct Chips_Prefabs;
+
+// The offering area: three slots, each holding a freshly built five-chip stack the player can
+// drag onto the board. When all three have been placed a new set slides in. The colours grow
+// with the player's level, and every few sets the middle run of each stack takes a colour that
+// lies exposed at an open spot of the board, so the offer stays playable.
+//
+// Scene set-up (inside a World::BuildScope):
+//   auto& g = obj.addComponent<Chip_Stack_Generator>();
+//   g.Parent_ChipStacks = holder.ref();  g.Spawn_Positions = {a0.ref(), a1.ref(), a2.ref()};
+//   g.Chips_Data = chipsData;  g.Chips_Prefabs = prefabs;
+//   g.TurnSpawnChip_Panel = [](bool on) { /* show or hide the spawn-chips panel */ };
+//
+// Stacks collected in the runner are offered through the same slots; that side fills
+// Chips_Sets and Generate_Runner_ChipStack (see the runner handlers below).
+class Chip_Stack_Generator : public pf::Component {
+public:
+    static pf::Ref<Chip_Stack_Generator> Instance;
+
+    pf::Ref<pf::Object> Parent_ChipStacks;
+    bool Spawn_Chipset_Auto = true;
+    std::shared_ptr<const game::Chips_Data> Chips_Data;
+    std::shared_ptr<const game::Chips_Prefabs> Chips_Prefabs;
+    std::array<pf::Ref<pf::Object>, 3> Spawn_Positions;
+    std::array<pf::Ref<pf::Object>, 3> ChipStacks;
+    int32_t TotalNumberOfTimesTheChipsHasBeenSpawned = 0;
+    std::vector<std::string> Chips_Sets;
+
+    // Shows (true) or hides (false) the spawn-chips panel of the board screen. The scene wires
+    // it to the screen manager; left empty, nothing is shown.
+    std::function<void(bool)> TurnSpawnChip_Panel;
+
+    void Generate_Random_ChipStack();
+    void CheckForChips();
+    void OnChipsPlaced_On_GridCell(Chip_Stack* chip_Stack, Grid_Tile* grid_Tile);
+    void SpawnChips_AccordingToLevel();
+    int32_t ChipNumber();
+    void Renew_Stacks();
+
+    // Runner side: stacks brought back from the runner. Until that side is in, these keep the
+    // level side working unchanged (no runner set ever waits).
+    virtual void Generate_Runner_ChipStack();
+    virtual void OnRunnerHome();
+    virtual void OnChipStackPickedInRunner(const std::vector<Chip*>& chip_Stack);
+    virtual void OnHurdleCollisionAbove();
+    virtual void OnHurdleCollisionBelow();
+
+    // Number of colours in play at the current level (never more than the chip templates).
+    int32_t Colors_In_Play() const;
+    // Offered stacks, slot by slot (null for an empty slot).
+    Chip_Stack* Offered(int slot) const;
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+private:
+    void Build_Stack(int slot);
+    void Spawn_Panel(bool on);
+    bool Any_Offered() const;
+};
+
+}  // namespace game

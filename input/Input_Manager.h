@@ -1,0 +1,90 @@
+#pragma once
+#include <memory>
+#include <optional>
+
+#include <glm/glm.hpp>
+
+#include "input/InputStates.h"
+#include "platform/object/Component.h"
+#include "platform/object/Object.h"
+#include "platform/object/Ref.h"
+#include "platform/physics/Collider.h"
+
+namespace pf {
+struct Ray;
+}
+
+namespace game {
+
+class Grid_Tile;
+struct Chips_Data;
+struct Grid_Data;
+
+// Turns the player's one pointer into play on the board: in the normal mode it picks an
+// offered stack, drags it over the board with the tile under the finger tinted, and drops it
+// on a free tile (or springs it back to its slot). The power-up modes, the tap on an
+// advertisement-locked tile and the board swipe run from the same frame (the virtual steps).
+//
+// Rays go from the main camera (tagged "MainCamera") through the pointer.
+class Input_Manager : public pf::Component {
+public:
+    static pf::Ref<Input_Manager> instance;
+
+    InputStates InputState = InputStates::Normal;
+    pf::LayerMask stackLayerMask = 0;
+    pf::LayerMask gridLayerMask = 0;
+    std::shared_ptr<const game::Grid_Data> Grid_Data;
+    std::shared_ptr<const game::Chips_Data> Chips_Data;
+    pf::Ref<pf::Object> Grid_Tiles;
+    float swipeThreshold = 20;
+    float rotationAngle = 30;
+    float rotationDuration = 1;
+    bool isDragging = false;
+    bool isDragging_HandInput = false;
+    glm::vec3 startPosition{0};
+    pf::Ref<pf::Object> selectedStackObject;
+    glm::vec3 originalStackObjectPosition{0};
+    pf::Ref<Grid_Tile> previousCell;
+    pf::Ref<Grid_Tile> currentCell;
+    bool IsMissionPassed = false;
+    bool IsMissionFailed = false;
+    pf::Ref<pf::Object> ChipStack;
+    pf::Ref<Grid_Tile> originalGridTile;
+
+    void Take_NormalInput();
+    // Power-up modes and the two checks that run in every mode. The hammer and hand modes,
+    // the ad-locked tile tap and the swipe override these.
+    virtual void Take_HammerFeatureInput();
+    virtual void Take_HandFeatureInput();
+    virtual void Check_For_AdBasedTile();
+    virtual void CheckForGridRotation();
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+protected:
+    // The ray from the main camera through the pointer; empty without a main camera.
+    std::optional<pf::Ray> Pointer_Ray() const;
+    // The object owning the nearest pick volume under the pointer on `mask`.
+    pf::Object* Pick(pf::LayerMask mask) const;
+    // The tile owning the nearest pick volume on the grid layers (null for a miss or an object
+    // that is not a tile).
+    Grid_Tile* Pick_Tile() const;
+    void Highlight(Grid_Tile* tile) const;
+    void UnHighlight(Grid_Tile* tile) const;
+    // Shows a rewarded advertisement whose reward opens this ad-locked tile.
+    void Unlock_With_Ad(Grid_Tile* tile);
+    bool Vibration_On() const;
+    void Pulse() const;
+
+private:
+    void Hold_Selected();
+    void Release_Selected();
+    void Send_Back();
+    void UnHighlight_Both();
+    const game::Grid_Data& Drag_Tuning() const;
+};
+
+}  // namespace game
