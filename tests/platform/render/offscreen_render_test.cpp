@@ -6,6 +6,8 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "platform/material/Renderer.h"
 #include "platform/render/GlesRenderer.h"
 #include "platform/render/Palette.h"
@@ -180,6 +182,121 @@ TEST_F(OffscreenRender, ScreenshotWritesAPngOfTheFrame) {
     EXPECT_GT(std::filesystem::file_size(path), 100u);
     std::filesystem::remove(path);
     EXPECT_FALSE(renderer->screenshot("/nonexistent-dir/x.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// A 400x400 canvas square in the middle of the screen, filled in one colour.
+class CanvasFill : public OffscreenRender {
+protected:
+    pf::Image& square() {
+        pf::World::BuildScope scope(h.world);
+        auto& c = h.world.createObject("Canvas");
+        c.addComponent<pf::Canvas>();
+        auto& o = c.createChild("square");
+        o.addComponent<pf::RectTransform>().set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 400}, {0, 0});
+        auto& img = o.addComponent<pf::Image>();
+        img.color = {1, 1, 0, 1};
+        return img;
+    }
+    // Whether each quarter (top-left, top-right, bottom-right, bottom-left) shows the square.
+    std::array<bool, 4> quarters(pf::Image& img) {
+        h.world.step(1.0 / 60);
+        pf::Bitmap b = frame();
+        auto [mn, mx] = img.rectTransform()->screenBounds();
+        glm::vec2 c = (mn + mx) * 0.5f, q = (mx - mn) * 0.25f;
+        glm::vec2 at[4] = {c + glm::vec2(-q.x, -q.y), c + glm::vec2(q.x, -q.y), c + q, c + glm::vec2(-q.x, q.y)};
+        std::array<bool, 4> out{};
+        for (int i = 0; i < 4; ++i) out[size_t(i)] = px(b, at[i]).r > 0.9f && px(b, at[i]).g > 0.9f;
+        return out;
+    }
+};
+
+TEST_F(CanvasFill, FillMethodsRevealTheRightPart) {
+    using M = pf::Image::FillMethod;
+    struct Case {
+        M method;
+        int origin;
+        bool clockwise;
+        float amount;
+        std::array<bool, 4> shown;  // TL, TR, BR, BL
+        const char* what;
+    } cases[] = {
+        {M::Horizontal, 0, true, 0.5f, {true, false, false, true}, "left half"},
+        {M::Horizontal, 1, true, 0.5f, {false, true, true, false}, "right half"},
+        {M::Vertical, 0, true, 0.5f, {false, false, true, true}, "bottom half"},
+        {M::Vertical, 1, true, 0.5f, {true, true, false, false}, "top half"},
+        {M::Radial360, 2, true, 0.25f, {false, true, false, false}, "from the top, clockwise, a quarter"},
+        {M::Radial360, 2, false, 0.25f, {true, false, false, false}, "from the top, anticlockwise, a quarter"},
+        {M::Radial360, 0, true, 0.5f, {true, false, false, true}, "from the bottom, clockwise, a half"},
+        {M::Radial360, 0, true, 1.0f, {true, true, true, true}, "full"},
+        {M::Horizontal, 0, true, 0.0f, {false, false, false, false}, "empty"},
+    };
+    pf::Image& img = square();
+    img.type = pf::Image::Type::Filled;
+    for (auto& c : cases) {
+        img.fillMethod = c.method;
+        img.fillOrigin = c.origin;
+        img.fillClockwise = c.clockwise;
+        img.setFillAmount(c.amount);
+        EXPECT_EQ(quarters(img), c.shown) << c.what;
+    }
+}
+
+TEST_F(CanvasFill, APressedButtonLooksPressedAndADisabledOneGrey) {
+    pf::Image& img = square();
+    auto& button = img.gameObject().addComponent<pf::Button>();
+    h.world.step(1.0 / 60);
+    auto colourAtCentre = [&] {
+        pf::Bitmap b = frame();
+        return px(b, {b.width / 2.0f, b.height / 2.0f});
+    };
+    glm::vec3 normal = colourAtCentre();
+    button.interactable = false;
+    glm::vec3 disabled = colourAtCentre();
+    EXPECT_LT(std::abs(disabled.r - disabled.b), std::abs(normal.r - normal.b));  // less colourful
+    button.interactable = true;
+    // Hold the pointer on it: the UI routes the press in the Input phase.
+    auto [mn, mx] = img.rectTransform()->screenBounds();
+    h.world.service<pf::Input>().press((mn.x + mx.x) / 2, (mn.y + mx.y) / 2);
+    h.world.step(1.0 / 60);
+    ASSERT_EQ(h.world.service<pf::UiSystem>().pressedButton(), &button);
+    glm::vec3 pressed = colourAtCentre();
+    EXPECT_LT(pressed.r, normal.r - 0.1f);
+}
+
+TEST_F(OffscreenRender, TextAndCountLabelsShowUp) {
+    camera({0, 0, -5}, {0, 0, 0});
+    {
+        pf::World::BuildScope scope(h.world);
+        auto& label = h.world.createObject("Count");
+        auto& t = label.addComponent<pf::WorldText>();
+        t.text = "88";
+        t.fontSize = 150;
+        t.color = {1, 0, 0, 1};
+        auto& c = h.world.createObject("Canvas");
+        c.addComponent<pf::Canvas>();
+        auto& o = c.createChild("title");
+        o.addComponent<pf::RectTransform>().set({0, 0}, {1, 0}, {0.5f, 0}, {0, 300}, {0, 0});
+        auto& text = o.addComponent<pf::Text>();
+        text.text = "Level 12";
+        text.fontSize = 120;
+        text.color = {0, 1, 0, 1};
+    }
+    h.world.step(1.0 / 60);
+    pf::Bitmap img = frame();
+    int red = 0, greenTop = 0, greenBelow = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            glm::vec3 p = px(img, {x, y});
+            if (p.r > 0.8f && p.g < 0.2f) ++red;
+            if (p.g > 0.8f && p.r < 0.2f) (y < img.height * 300 / 1920 ? greenTop : greenBelow)++;
+        }
+    EXPECT_GT(red, 100);
+    EXPECT_GT(greenTop, 100);
+    EXPECT_EQ(greenBelow, 0) << "the title stays inside its rectangle";
 }
 
 }  // namespace

@@ -1,0 +1,122 @@
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/camera/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/render/DesktopLoop.h"
+#include "platform/render/MixerAudioBackend.h"
+#include "tests/support/Harness.h"
+
+namespace {
+
+pf::ClipPtr tone(const char* name, int rate = 22050) {
+    std::vector<float> s(size_t(rate / 10));
+    for (size_t i = 0; i < s.size(); ++i) s[i] = 1.5f * std::sin(float(i) * 0.2f);  // past full scale on purpose
+    return pf::AudioClip::fromFloat(name, s, rate);
+}
+
+TEST(MixerAudio, NoDeviceGivesASilentBackendAndAWarning) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    pf::Log log;
+    auto b = pf::MixerAudioBackend::open(&log);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(dynamic_cast<pf::SilentAudioBackend*>(b.get()), nullptr);
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(log.lines().back().level, pf::LogLevel::Warning);
+    EXPECT_NE(log.lines().back().text.find("no audio device"), std::string::npos);
+    b->playOneShot(1, tone("pluck"), 1);  // harmless
+}
+
+TEST(MixerAudio, PlaysOneShotsAndOneLoopPerSourceOnTheDevice) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    pf::Log log;
+    auto b = pf::MixerAudioBackend::open(&log, 4);
+    auto* mixer = dynamic_cast<pf::MixerAudioBackend*>(b.get());
+    if (!mixer) GTEST_SKIP() << "no dummy audio driver here";
+    auto pluck = tone("pluck"), music = tone("music", 44100);
+    mixer->playLoop(1, music, 0.5f);
+    mixer->playLoop(1, music, 0.5f);  // replaces, does not stack
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    for (int i = 0; i < 6; ++i) mixer->playOneShot(2, pluck, 1);  // more than the free channels
+    EXPECT_EQ(Mix_Playing(-1), 4);
+    mixer->stop(2);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the loop of the other source keeps playing";
+    mixer->stop(1);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    mixer->playOneShot(1, nullptr, 1);
+    mixer->playOneShot(1, pf::AudioClip::fromFloat("empty", {}), 1);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    mixer->setMuted(true);
+    EXPECT_TRUE(mixer->muted());
+}
+
+// The loop on a real (offscreen) window: SDL events reach the world.
+class DesktopLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        pf::DesktopOptions o;
+        o.window.hidden = true;
+        o.window.vsync = false;
+        if (!loop.init(o)) GTEST_SKIP() << "no GL context: " << loop.error();
+    }
+    static void push(SDL_Event e) { SDL_PushEvent(&e); }
+    static SDL_Event windowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    }
+
+    testing_support::Harness h;
+    pf::DesktopLoop loop{h.world};
+};
+
+TEST_F(DesktopLoopTest, FeedsInputTracksBackgroundAndQuits) {
+    glm::ivec2 d = loop.window().drawableSize();
+    EXPECT_EQ(h.world.service<pf::Screen>().size(), glm::vec2(d));
+    EXPECT_EQ(loop.renderer().viewport(), d);
+
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 10;
+    press.button.y = 20;
+    push(press);
+    int backgrounds = 0, foregrounds = 0;
+    loop.onBackground = [&] { ++backgrounds; };
+    loop.onForeground = [&] { ++foregrounds; };
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));  // the same change, told twice
+    EXPECT_TRUE(loop.pumpEvents());
+    loop.step(1.0 / 60);
+    EXPECT_TRUE(h.world.service<pf::Input>().pointerHeld());
+    glm::vec2 scale = glm::vec2(d) / glm::vec2(loop.window().size());
+    EXPECT_EQ(h.world.service<pf::Input>().pointerPosition(), glm::vec2(10, 20) * scale);
+    EXPECT_EQ(backgrounds, 1);
+    EXPECT_TRUE(loop.inBackground());
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_TRUE(loop.pumpEvents());
+    EXPECT_EQ(foregrounds, 1);
+
+    loop.drawFrame();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_FALSE(loop.pumpEvents());
+    EXPECT_TRUE(h.world.quitRequested());
+}
+
+TEST_F(DesktopLoopTest, AStallDoesNotLeapTheGameForward) {
+    double before = h.world.clock().realTime();
+    loop.step(5.0);
+    EXPECT_NEAR(h.world.clock().realTime() - before, 0.1, 1e-9);
+}
+
+}  // namespace
