@@ -35,16 +35,16 @@ struct Analytics : ::testing::Test {
 
 TEST_F(Analytics, LevelOutcomesReachBothServices) {
     struct Case {
-        void (game::FirebaseConnection::*op)(int32_t);
+        void (*op)(game::FirebaseConnection&, int32_t);
         const char* designName;
         const char* eventName;
         const char* print;
         int32_t level;
     };
     const Case cases[] = {
-        {&game::FirebaseConnection::LevelStarted, "LevelStart", "QPJ_LevelStart_V1", "Level Started", 0},
-        {&game::FirebaseConnection::LevelComplete, "LevelComplete", "QPJ_LevelCleared_V1", "Level Clear", 12},
-        {&game::FirebaseConnection::LevelFail, "LevelFail", "QPJ_LevelFailed_V1", "Level Failed", 7},
+        {[](game::FirebaseConnection& f, int32_t l) { f.LevelStarted(l); }, "LevelStart", "QPJ_LevelStart_V1", "Level Started", 0},
+        {[](game::FirebaseConnection& f, int32_t l) { f.LevelComplete(l); }, "LevelComplete", "QPJ_LevelCleared_V1", "Level Clear", 12},
+        {[](game::FirebaseConnection& f, int32_t l) { f.LevelFail(l); }, "LevelFail", "QPJ_LevelFailed_V1", "Level Failed", 7},
     };
     start();
     for (const Case& c : cases) {
@@ -53,7 +53,7 @@ TEST_F(Analytics, LevelOutcomesReachBothServices) {
         h.world.log().clear();
         const std::string n = std::to_string(c.level);
         ga->LogGA_Event(c.designName + n, float(c.level));
-        (fb->*c.op)(c.level);
+        c.op(*fb, c.level);
         ASSERT_EQ(events().size(), 2u);
         EXPECT_EQ(events()[0].service, "B");
         EXPECT_EQ(events()[0].name, c.designName + n);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <regex>
 
 #include "tests/services/AdsFixture.h"
 
@@ -148,11 +147,17 @@ TEST_F(Banners, RequestsAskForCollapsingAndSlotThreeCarriesAFreshRequestId) {
         }
     }
     ASSERT_EQ(ids.size(), 2u);
-    const std::regex form("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
-    for (auto& id : ids) {
-        EXPECT_EQ(id.size(), 36u);
-        EXPECT_TRUE(std::regex_match(id, form)) << id;
-    }
+    // 8-4-4-4-12 lower-case hexadecimal digits
+    auto wellFormed = [](const std::string& id) {
+        if (id.size() != 36) return false;
+        for (size_t i = 0; i < id.size(); ++i) {
+            bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+            char c = id[i];
+            if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+        }
+        return true;
+    };
+    for (auto& id : ids) EXPECT_TRUE(wellFormed(id)) << id;
     EXPECT_NE(ids[0], ids[1]);
 }
 

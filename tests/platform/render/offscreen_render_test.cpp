@@ -8,6 +8,7 @@
 #include "platform/camera/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/material/ParticleBurst.h"
 #include "platform/material/Renderer.h"
 #include "platform/render/GlesRenderer.h"
 #include "platform/render/Palette.h"
@@ -171,6 +172,24 @@ TEST_F(OffscreenRender, CanvasImagesDrawAboveTheWorldInHierarchyOrder) {
     EXPECT_GT(overlap.b, 0.9f);
     EXPECT_LT(overlap.g, 0.1f);
     (void)back;
+}
+
+TEST_F(OffscreenRender, ABurstShowsWhilePlayingAndIsGoneAfterItsLife) {
+    camera({0, 0, -5}, {0, 0, 0});
+    pf::ParticleBurst* burst = nullptr;
+    {
+        pf::World::BuildScope scope(h.world);
+        burst = &h.world.createObject("burst").addComponent<pf::ParticleBurst>();
+        burst->color = {0, 1, 0, 1};
+        burst->size = 0.4f;
+        burst->speed = 0.5f;
+        burst->duration = 1.0f;
+    }
+    h.world.step(1.0 / 60);
+    ASSERT_TRUE(burst->isPlaying());
+    EXPECT_GT(countLike(frame(), {0, 1, 0, 1}), 50);
+    h.world.runFor(1.5);
+    EXPECT_EQ(countLike(frame(), {0, 1, 0, 1}), 0);
 }
 
 TEST_F(OffscreenRender, ScreenshotWritesAPngOfTheFrame) {
