@@ -2,9 +2,8 @@
 // chips with count labels, and a canvas (top bar, goal jars, power-up buttons). Reports the
 // median whole frame (glFinish included) and the CPU time spent building and submitting it.
 // With STACKISLES_SHOTS=<dir> it also writes the frame and a sheet of every picture there.
-#include <benchmark/benchmark.h>
-
 #include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -118,7 +117,8 @@ struct Scene {
             o.addComponent<pf::RectTransform>().set(amin, amax, {0.5f, 0.5f}, size, pos);
             return o;
         };
-        auto image = [&](pf::Object& o, const std::string& sprite, pf::Color col = pf::colors::white) -> pf::Image& {
+        auto image = [&](pf::Object& o, const std::string& sprite,
+                         pf::Color col = pf::colors::white) -> pf::Image& {
             auto& i = o.addComponent<pf::Image>();
             i.sprite = sprite;
             i.color = col;
@@ -198,9 +198,15 @@ void BM_Frame(benchmark::State& state) {
     }
     state.counters["cpu_submit_ms"] = cpu / double(state.iterations());
     state.counters["draw_calls"] = s.renderer.lastFrame().drawCalls;
-    if (const char* dir = std::getenv("STACKISLES_SHOTS")) s.renderer.screenshot(std::string(dir) + "/render_bench.png");
+    if (const char* dir = std::getenv("STACKISLES_SHOTS"))
+        s.renderer.screenshot(std::string(dir) + "/render_bench.png");
 }
-BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_Frame)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
 
 // Every picture side by side, so they can be looked at.
 void BM_PictureSheet(benchmark::State& state) {
@@ -220,7 +226,8 @@ void BM_PictureSheet(benchmark::State& state) {
                     sheet.set(ox + x, oy + y, glm::u8vec4(o.r, o.g, o.b, 255));
                 }
         }
-        if (const char* dir = std::getenv("STACKISLES_SHOTS")) pf::writePng(std::string(dir) + "/pictures.png", sheet);
+        if (const char* dir = std::getenv("STACKISLES_SHOTS"))
+            pf::writePng(std::string(dir) + "/pictures.png", sheet);
     }
 }
 BENCHMARK(BM_PictureSheet)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -87,7 +87,9 @@ void DesktopLoop::step() {
     step(dt);
 }
 
-void DesktopLoop::step(double seconds) { world_.step(std::clamp(seconds, 0.0, options_.maxStep)); }
+void DesktopLoop::step(double seconds) {
+    world_.step(std::clamp(seconds, 0.0, options_.maxStep));
+}
 
 void DesktopLoop::drawFrame() {
     if (!ready_) return;

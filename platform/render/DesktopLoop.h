@@ -19,8 +19,8 @@ struct DesktopOptions {
     double maxStep = 0.1;
 };
 
-// The desktop (and phone) frame loop glue (the world must outlive it): owns the window, the GLES renderer and the sound
-// device, feeds SDL input to the world's Input service and steps the world in real time.
+// The desktop (and phone) frame loop glue (the world must outlive it): owns the window, the GLES renderer and
+// the sound device, feeds SDL input to the world's Input service and steps the world in real time.
 //
 //   pf::DesktopLoop loop(world);
 //   if (!loop.init(options)) fail(loop.error());

@@ -257,8 +257,8 @@ struct GlesRenderer::Impl {
         GLint model, viewProj, normalMat, color, emission, fill, lightDir, ambient, eye, lit, textured, tex;
     } mu{};
     struct {
-        GLint origin, axisU, axisV, viewport, color, textured, tex, fillMode, fill, fillOrigin, fillCw, radius, size,
-            gloss;
+        GLint origin, axisU, axisV, viewport, color, textured, tex, fillMode, fill, fillOrigin, fillCw,
+            radius, size, gloss;
     } uu{};
     std::array<GpuMesh, 6> meshes{};
     GpuMesh uiQuad;
@@ -301,12 +301,14 @@ struct GlesRenderer::Impl {
                      GL_STATIC_DRAW);
         glGenBuffers(1, &m.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.indices.size() * sizeof(uint16_t)), d.indices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.indices.size() * sizeof(uint16_t)),
+                     d.indices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, position));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              (void*)offsetof(MeshVertex, position));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, normal));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              (void*)offsetof(MeshVertex, normal));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, uv));
         glBindVertexArray(0);
@@ -321,13 +323,15 @@ struct GlesRenderer::Impl {
         uiProg = link(kUiVs, kUiFs, error);
         if (!uiProg) return false;
         auto mloc = [&](const char* n) { return glGetUniformLocation(meshProg, n); };
-        mu = {mloc("uModel"), mloc("uViewProj"), mloc("uNormalMat"), mloc("uColor"),  mloc("uEmission"), mloc("uFill"),
-              mloc("uLightDir"), mloc("uAmbient"), mloc("uEye"),     mloc("uLit"),    mloc("uTextured"), mloc("uTex")};
+        mu = {mloc("uModel"),    mloc("uViewProj"), mloc("uNormalMat"), mloc("uColor"),
+              mloc("uEmission"), mloc("uFill"),     mloc("uLightDir"),  mloc("uAmbient"),
+              mloc("uEye"),      mloc("uLit"),      mloc("uTextured"),  mloc("uTex")};
         auto uloc = [&](const char* n) { return glGetUniformLocation(uiProg, n); };
-        uu = {uloc("uOrigin"), uloc("uAxisU"),      uloc("uAxisV"), uloc("uViewport"), uloc("uColor"),
-              uloc("uTextured"), uloc("uTex"),      uloc("uFillMode"), uloc("uFill"),  uloc("uFillOrigin"),
-              uloc("uFillCw"), uloc("uRadius"),     uloc("uSize"),  uloc("uGloss")};
-        for (MeshKind k : {MeshKind::HexPrism, MeshKind::Box, MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Quad})
+        uu = {uloc("uOrigin"),   uloc("uAxisU"),  uloc("uAxisV"),    uloc("uViewport"), uloc("uColor"),
+              uloc("uTextured"), uloc("uTex"),    uloc("uFillMode"), uloc("uFill"),     uloc("uFillOrigin"),
+              uloc("uFillCw"),   uloc("uRadius"), uloc("uSize"),     uloc("uGloss")};
+        for (MeshKind k :
+             {MeshKind::HexPrism, MeshKind::Box, MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Quad})
             meshes[size_t(k)] = uploadMesh(buildMesh(k));
         const float unit[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
         glGenVertexArrays(1, &uiQuad.vao);
@@ -363,7 +367,8 @@ struct GlesRenderer::Impl {
 
     const Texture* textTexture(const std::string& s, int px, bool bold, int wrap, int outline = 0) {
         if (!text || s.empty()) return nullptr;
-        std::string key = std::to_string(px) + (bold ? "b" : "r") + std::to_string(wrap) + "o" + std::to_string(outline) + "|" + s;
+        std::string key = std::to_string(px) + (bold ? "b" : "r") + std::to_string(wrap) + "o" +
+                          std::to_string(outline) + "|" + s;
         auto it = textTextures.find(key);
         if (it != textTextures.end()) {
             it->second.lastUsed = frame;
@@ -403,7 +408,8 @@ struct GlesRenderer::Impl {
         // No camera in the scene: look down at the board from the player's side.
         eye = glm::vec3(0, 12, -9);
         glm::vec3 target(0, 0, 0.5f), up(0, 1, 0);
-        glm::vec3 f = glm::normalize(target - eye), r = glm::normalize(glm::cross(up, f)), u = glm::cross(f, r);
+        glm::vec3 f = glm::normalize(target - eye), r = glm::normalize(glm::cross(up, f)),
+                  u = glm::cross(f, r);
         glm::mat4 view(1);
         for (int i = 0; i < 3; ++i) {
             view[i][0] = r[i];
@@ -426,8 +432,8 @@ struct GlesRenderer::Impl {
         glUniform1i(mu.tex, 0);
     }
 
-    void drawMesh(MeshKind kind, const glm::mat4& model, glm::vec4 color, glm::vec3 emission, float fill, bool lit,
-                  const Texture* tex) {
+    void drawMesh(MeshKind kind, const glm::mat4& model, glm::vec4 color, glm::vec3 emission, float fill,
+                  bool lit, const Texture* tex) {
         const GpuMesh& m = meshes[size_t(kind)];
         if (!m.count) return;
         glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(model));
@@ -460,9 +466,12 @@ struct GlesRenderer::Impl {
     void drawItem(const DrawItem& it, const RenderSettings& s) {
         const Material* mat = it.renderer->drawnMaterial();
         glm::vec4 color = mat ? mat->color : glm::vec4(1);
-        glm::vec3 emission = mat && mat->hasColor("_EmissionColor") ? glm::vec3(mat->getColor("_EmissionColor")) : glm::vec3(0);
+        glm::vec3 emission = mat && mat->hasColor("_EmissionColor")
+                                 ? glm::vec3(mat->getColor("_EmissionColor"))
+                                 : glm::vec3(0);
         // Above 1 (no cut) when the material has no fill.
-        float fill = mat && mat->hasFloat("_FillAmount") ? std::clamp(mat->getFloat("_FillAmount"), 0.0f, 1.0f) : 2.0f;
+        float fill =
+            mat && mat->hasFloat("_FillAmount") ? std::clamp(mat->getFloat("_FillAmount"), 0.0f, 1.0f) : 2.0f;
         if (fill <= 0) return;
         drawMesh(it.renderer->mesh, it.model, color, emission, fill, true, nullptr);
         ++stats.meshes;
@@ -498,6 +507,8 @@ struct GlesRenderer::Impl {
                     if (auto* r = dynamic_cast<Renderer*>(c.get())) {
                         if (r->shouldDraw()) {
                             glm::mat4 m = o.transform().localToWorld();
+                            // Scaled to nothing (a vanished chip): no normals to light, nothing to see.
+                            if (std::abs(glm::determinant(glm::mat3(m))) < 1e-12f) continue;
                             glm::vec4 clip = viewProj * m[3];
                             items.push_back({r, m, clip.w});
                         }
@@ -516,7 +527,8 @@ struct GlesRenderer::Impl {
         };
         // Sorting order first (overlays last); solid before see-through; see-through back to front.
         std::stable_sort(items.begin(), items.end(), [&](const DrawItem& a, const DrawItem& b) {
-            if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
+            if (a.renderer->sortingOrder != b.renderer->sortingOrder)
+                return a.renderer->sortingOrder < b.renderer->sortingOrder;
             bool ta = seeThrough(a), tb = seeThrough(b);
             if (ta != tb) return !ta;
             return ta && a.depth > b.depth;
@@ -556,7 +568,8 @@ struct GlesRenderer::Impl {
             for (int i = 0; i < b->count; ++i) {
                 glm::vec3 d = particleDirection(i, seed);
                 glm::vec3 p = origin + d * b->speed * t + glm::vec3(0, -2.0f * t * t, 0);
-                glm::mat4 m = glm::scale(glm::translate(glm::mat4(1), p), glm::vec3(b->size * (1.0f - 0.5f * k)));
+                glm::mat4 m =
+                    glm::scale(glm::translate(glm::mat4(1), p), glm::vec3(b->size * (1.0f - 0.5f * k)));
                 drawMesh(MeshKind::Sphere, m, col, glm::vec3(0), 2.0f, false, nullptr);
             }
         }
@@ -593,8 +606,8 @@ struct GlesRenderer::Impl {
         glm::vec2 origin, axisU, axisV;
     };
 
-    void uiDraw(const Quad& q, glm::vec4 color, const Texture* tex, int fillMode = 0, float fill = 1, int fillOrigin = 0,
-                bool cw = true, float radius = 0, float gloss = 0) {
+    void uiDraw(const Quad& q, glm::vec4 color, const Texture* tex, int fillMode = 0, float fill = 1,
+                int fillOrigin = 0, bool cw = true, float radius = 0, float gloss = 0) {
         glUniform2fv(uu.origin, 1, glm::value_ptr(q.origin));
         glUniform2fv(uu.axisU, 1, glm::value_ptr(q.axisU));
         glUniform2fv(uu.axisV, 1, glm::value_ptr(q.axisV));
@@ -684,7 +697,8 @@ struct GlesRenderer::Impl {
             return uiDraw(q, color, nullptr, mode, fill, img.fillOrigin, img.fillClockwise,
                           std::min(size.x, size.y) * 0.12f);
         if (s == "pill")
-            return uiDraw(q, color, nullptr, mode, fill, img.fillOrigin, img.fillClockwise, std::min(size.x, size.y) * 0.5f);
+            return uiDraw(q, color, nullptr, mode, fill, img.fillOrigin, img.fillClockwise,
+                          std::min(size.x, size.y) * 0.5f);
         if (s == "button_shape")
             return uiDraw(q, color, nullptr, mode, fill, img.fillOrigin, img.fillClockwise,
                           std::min(size.x, size.y) * 0.3f, 1.0f);
@@ -732,11 +746,21 @@ bool GlesRenderer::init(Log* log) {
     return true;
 }
 
-const std::string& GlesRenderer::error() const { return impl_->error; }
-void GlesRenderer::setViewport(glm::ivec2 pixels) { impl_->viewport = glm::max(pixels, glm::ivec2(1)); }
-glm::ivec2 GlesRenderer::viewport() const { return impl_->viewport; }
-const GlesRenderer::FrameStats& GlesRenderer::lastFrame() const { return impl_->stats; }
-PictureLibrary& GlesRenderer::pictures() { return impl_->pictures; }
+const std::string& GlesRenderer::error() const {
+    return impl_->error;
+}
+void GlesRenderer::setViewport(glm::ivec2 pixels) {
+    impl_->viewport = glm::max(pixels, glm::ivec2(1));
+}
+glm::ivec2 GlesRenderer::viewport() const {
+    return impl_->viewport;
+}
+const GlesRenderer::FrameStats& GlesRenderer::lastFrame() const {
+    return impl_->stats;
+}
+PictureLibrary& GlesRenderer::pictures() {
+    return impl_->pictures;
+}
 
 void GlesRenderer::draw(World& world) {
     auto& d = *impl_;
@@ -763,7 +787,8 @@ void GlesRenderer::draw(World& world) {
     d.drawCanvas(world);
     glBindVertexArray(0);
     d.evictText();
-    d.stats.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    d.stats.cpuMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 Bitmap GlesRenderer::readPixels() const {

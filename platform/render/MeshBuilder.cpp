@@ -6,7 +6,9 @@
 namespace pf {
 namespace {
 
-void addTri(MeshData& m, uint16_t a, uint16_t b, uint16_t c) { m.indices.insert(m.indices.end(), {a, b, c}); }
+void addTri(MeshData& m, uint16_t a, uint16_t b, uint16_t c) {
+    m.indices.insert(m.indices.end(), {a, b, c});
+}
 
 uint16_t addVertex(MeshData& m, glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
     m.vertices.push_back({p, n, uv});
@@ -61,8 +63,12 @@ MeshData prism(int sides, bool smooth) {
 
 }  // namespace
 
-MeshData buildHexPrism() { return prism(6, false); }
-MeshData buildCylinder(int segments) { return prism(segments, true); }
+MeshData buildHexPrism() {
+    return prism(6, false);
+}
+MeshData buildCylinder(int segments) {
+    return prism(segments, true);
+}
 
 MeshData buildBox() {
     MeshData m;
@@ -118,12 +124,18 @@ MeshData buildQuad() {
 
 MeshData buildMesh(MeshKind kind) {
     switch (kind) {
-        case MeshKind::HexPrism: return buildHexPrism();
-        case MeshKind::Box: return buildBox();
-        case MeshKind::Sphere: return buildSphere();
-        case MeshKind::Cylinder: return buildCylinder();
-        case MeshKind::Quad: return buildQuad();
-        case MeshKind::None: break;
+        case MeshKind::HexPrism:
+            return buildHexPrism();
+        case MeshKind::Box:
+            return buildBox();
+        case MeshKind::Sphere:
+            return buildSphere();
+        case MeshKind::Cylinder:
+            return buildCylinder();
+        case MeshKind::Quad:
+            return buildQuad();
+        case MeshKind::None:
+            break;
     }
     return {};
 }

@@ -20,7 +20,8 @@ struct ChipColour {
 };
 
 constexpr Color rgb(unsigned hex) {
-    return {float((hex >> 16) & 0xff) / 255.0f, float((hex >> 8) & 0xff) / 255.0f, float(hex & 0xff) / 255.0f, 1.0f};
+    return {float((hex >> 16) & 0xff) / 255.0f, float((hex >> 8) & 0xff) / 255.0f, float(hex & 0xff) / 255.0f,
+            1.0f};
 }
 
 inline constexpr std::array<ChipColour, 10> kChips{{
@@ -38,13 +39,16 @@ inline constexpr std::array<ChipColour, 10> kChips{{
 
 // Chip colour numbers run 1..10; anything else has no entry.
 inline const ChipColour* chip(int colourNumber) {
-    return colourNumber >= 1 && colourNumber <= int(kChips.size()) ? &kChips[size_t(colourNumber - 1)] : nullptr;
+    return colourNumber >= 1 && colourNumber <= int(kChips.size()) ? &kChips[size_t(colourNumber - 1)]
+                                                                   : nullptr;
 }
 
 // A material float naming the chip colour number whose symbol the renderer prints on the top
 // face of the mesh (0 or absent: none).
 inline constexpr const char* kSymbolProperty = "_Symbol";
 // Picture name of a colour's symbol in the PictureLibrary, e.g. "symbol_3".
-inline std::string symbolPicture(int colourNumber) { return "symbol_" + std::to_string(colourNumber); }
+inline std::string symbolPicture(int colourNumber) {
+    return "symbol_" + std::to_string(colourNumber);
+}
 
 }  // namespace pf::palette

@@ -47,7 +47,8 @@ Sdf polygon(std::vector<vec2> pts) {
             vec2 e = b - a, w = p - a;
             float t = std::clamp(glm::dot(w, e) / std::max(glm::dot(e, e), 1e-6f), 0.0f, 1.0f);
             d = std::min(d, glm::length(w - e * t));
-            if (((a.y > p.y) != (b.y > p.y)) && (p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)) inside = !inside;
+            if (((a.y > p.y) != (b.y > p.y)) && (p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x))
+                inside = !inside;
         }
         return inside ? -d : d;
     };
@@ -81,7 +82,8 @@ Sdf arc(vec2 c, float r, float width, float fromDeg, float toDeg) {
             float rad = glm::radians(deg);
             return c + vec2(std::cos(rad), -std::sin(rad)) * r;
         };
-        float e = std::min(glm::length(p - endPoint(fromDeg)), glm::length(p - endPoint(toDeg))) - width * 0.5f;
+        float e =
+            std::min(glm::length(p - endPoint(fromDeg)), glm::length(p - endPoint(toDeg))) - width * 0.5f;
         return std::max(sd, e);
     };
 }
@@ -97,19 +99,23 @@ std::vector<vec2> starPoints(vec2 c, float outer, float inner, int points, float
 vec4 rgba(unsigned hex, float a = 1) {
     return {float((hex >> 16) & 0xff) / 255, float((hex >> 8) & 0xff) / 255, float(hex & 0xff) / 255, a};
 }
-vec4 shade(vec4 c, float k) { return {glm::clamp(glm::vec3(c) * k, 0.0f, 1.0f), c.a}; }
+vec4 shade(vec4 c, float k) {
+    return {glm::clamp(glm::vec3(c) * k, 0.0f, 1.0f), c.a};
+}
 
 // A square picture painted back to front.
 class Canvas2D {
 public:
-    explicit Canvas2D(int size = PictureLibrary::kSize) : img_(size, size), acc_(size_t(size) * size, vec4(0)) {}
+    explicit Canvas2D(int size = PictureLibrary::kSize)
+        : img_(size, size), acc_(size_t(size) * size, vec4(0)) {}
 
     void fill(const Sdf& sd, vec4 colour) {
         fill(sd, [&](vec2) { return colour; });
     }
     // Colour from top to bottom of the picture.
     void fillGradient(const Sdf& sd, vec4 top, vec4 bottom, float y0 = 0, float y1 = PictureLibrary::kSize) {
-        fill(sd, [&](vec2 p) { return glm::mix(top, bottom, std::clamp((p.y - y0) / (y1 - y0), 0.0f, 1.0f)); });
+        fill(sd,
+             [&](vec2 p) { return glm::mix(top, bottom, std::clamp((p.y - y0) / (y1 - y0), 0.0f, 1.0f)); });
     }
     template <class F>
     void fill(const Sdf& sd, F colourAt) {
@@ -123,8 +129,9 @@ public:
                 src.a *= cover;
                 vec4& dst = acc_[size_t(y) * n + x];
                 float outA = src.a + dst.a * (1 - src.a);
-                glm::vec3 rgb = outA > 0 ? (glm::vec3(src) * src.a + glm::vec3(dst) * dst.a * (1 - src.a)) / outA
-                                         : glm::vec3(0);
+                glm::vec3 rgb = outA > 0
+                                    ? (glm::vec3(src) * src.a + glm::vec3(dst) * dst.a * (1 - src.a)) / outA
+                                    : glm::vec3(0);
                 dst = vec4(rgb, outA);
             }
     }
@@ -183,18 +190,21 @@ Bitmap fruit(int n) {
             leaf(c, {70, 28}, {98, 16});
             break;
         }
-        case 2:    // blueberries
+        case 2:     // blueberries
         case 10: {  // blackberry cluster drawn as berries too, smaller and more
             const bool black = n == 10;
             std::vector<std::pair<vec2, float>> berries =
-                black ? std::vector<std::pair<vec2, float>>{{{52, 60}, 16}, {{76, 60}, 16}, {{40, 80}, 16}, {{64, 82}, 16},
-                                                            {{88, 80}, 16}, {{52, 102}, 15}, {{76, 102}, 15}}
+                black ? std::vector<std::pair<vec2, float>>{{{52, 60}, 16}, {{76, 60}, 16}, {{40, 80}, 16},
+                                                            {{64, 82}, 16}, {{88, 80}, 16}, {{52, 102}, 15},
+                                                            {{76, 102}, 15}}
                       : std::vector<std::pair<vec2, float>>{{{44, 76}, 24}, {{84, 76}, 24}, {{64, 48}, 22}};
             if (black) leaf(c, {64, 44}, {88, 20});
             for (auto& [p, r] : berries) {
                 c.outlined(circle(p, r), col, 3, black ? rgba(0x000000, 0.9f) : shade(col, 0.5f));
                 c.shine(p + vec2(-r * 0.35f, -r * 0.35f), vec2(r * 0.28f), black ? 0.5f : 0.4f);
-                if (!black) c.fill(polygon(starPoints(p + vec2(r * 0.25f, -r * 0.05f), 6, 2.5f, 5)), shade(col, 0.45f));
+                if (!black)
+                    c.fill(polygon(starPoints(p + vec2(r * 0.25f, -r * 0.05f), 6, 2.5f, 5)),
+                           shade(col, 0.45f));
             }
             break;
         }
@@ -215,7 +225,8 @@ Bitmap fruit(int n) {
             break;
         }
         case 5: {  // pear
-            Sdf body = unite(circle({64, 86}, 32), unite(circle({64, 50}, 20), polygon({{46, 56}, {82, 56}, {94, 84}, {34, 84}})));
+            Sdf body = unite(circle({64, 86}, 32),
+                             unite(circle({64, 50}, 20), polygon({{46, 56}, {82, 56}, {94, 84}, {34, 84}})));
             c.fill(segment({64, 32}, {70, 14}, 6), kStem);
             c.outlined(body, col);
             c.shine({50, 80}, {8, 14});
@@ -233,7 +244,8 @@ Bitmap fruit(int n) {
         case 7: {  // grapes
             c.fill(segment({64, 30}, {60, 12}, 5), kStem);
             leaf(c, {64, 28}, {96, 22});
-            const vec2 ps[] = {{40, 44}, {64, 44}, {88, 44}, {52, 66}, {76, 66}, {64, 88}, {40, 66}, {88, 66}, {64, 108}};
+            const vec2 ps[] = {{40, 44}, {64, 44}, {88, 44}, {52, 66}, {76, 66},
+                               {64, 88}, {40, 66}, {88, 66}, {64, 108}};
             for (int i = 0; i < 9; ++i) {
                 if (i == 6 || i == 7) continue;
                 c.outlined(circle(ps[i], 14), col, 3);
@@ -270,16 +282,31 @@ Bitmap symbol(int n) {
     const vec2 m(64, 64);
     Sdf s;
     switch (n >= 1 && n <= 10 ? palette::kChips[size_t(n - 1)].symbol : palette::Symbol::Circle) {
-        case palette::Symbol::Circle: s = circle(m, 34); break;
-        case palette::Symbol::Square: s = roundRect({32, 32}, {96, 96}, 6); break;
-        case palette::Symbol::Triangle: s = polygon({{64, 22}, {104, 98}, {24, 98}}); break;
-        case palette::Symbol::Diamond: s = polygon({{64, 18}, {104, 64}, {64, 110}, {24, 64}}); break;
-        case palette::Symbol::Star: s = polygon(starPoints(m + vec2(0, 4), 44, 19, 5)); break;
-        case palette::Symbol::Heart:
-            s = unite(unite(circle({46, 52}, 20), circle({82, 52}, 20)), polygon({{28, 60}, {100, 60}, {64, 104}}));
+        case palette::Symbol::Circle:
+            s = circle(m, 34);
             break;
-        case palette::Symbol::Moon: s = subtract(circle(m, 38), circle(m + vec2(20, -14), 32)); break;
-        case palette::Symbol::Ring: s = ring(m, 28, 16); break;
+        case palette::Symbol::Square:
+            s = roundRect({32, 32}, {96, 96}, 6);
+            break;
+        case palette::Symbol::Triangle:
+            s = polygon({{64, 22}, {104, 98}, {24, 98}});
+            break;
+        case palette::Symbol::Diamond:
+            s = polygon({{64, 18}, {104, 64}, {64, 110}, {24, 64}});
+            break;
+        case palette::Symbol::Star:
+            s = polygon(starPoints(m + vec2(0, 4), 44, 19, 5));
+            break;
+        case palette::Symbol::Heart:
+            s = unite(unite(circle({46, 52}, 20), circle({82, 52}, 20)),
+                      polygon({{28, 60}, {100, 60}, {64, 104}}));
+            break;
+        case palette::Symbol::Moon:
+            s = subtract(circle(m, 38), circle(m + vec2(20, -14), 32));
+            break;
+        case palette::Symbol::Ring:
+            s = ring(m, 28, 16);
+            break;
         case palette::Symbol::Plus:
             s = unite(roundRect({52, 22}, {76, 106}, 4), roundRect({22, 52}, {106, 76}, 4));
             break;
@@ -338,7 +365,10 @@ Bitmap vibration(bool off) {
     Sdf phone = subtract(roundRect({42, 20}, {86, 108}, 10), roundRect({50, 32}, {78, 92}, 3));
     Sdf buzz = unite(unite(segment({28, 44}, {20, 56}, 6), segment({20, 56}, {28, 68}, 6)),
                      unite(segment({100, 44}, {108, 56}, 6), segment({108, 56}, {100, 68}, 6)));
-    Sdf all = off ? phone : unite(phone, unite(buzz, unite(segment({28, 68}, {20, 80}, 6), segment({100, 68}, {108, 80}, 6))));
+    Sdf all =
+        off ? phone
+            : unite(phone,
+                    unite(buzz, unite(segment({28, 68}, {20, 80}, 6), segment({100, 68}, {108, 80}, 6))));
     c.outlined(all, kIcon, 5, kIconRim);
     return slashed(c.done(), off);
 }
@@ -453,7 +483,8 @@ Bitmap ball() {
 
 Bitmap heart() {
     Canvas2D c;
-    Sdf s = unite(unite(circle({44, 50}, 24), circle({84, 50}, 24)), polygon({{22, 60}, {106, 60}, {64, 110}}));
+    Sdf s =
+        unite(unite(circle({44, 50}, 24), circle({84, 50}, 24)), polygon({{22, 60}, {106, 60}, {64, 110}}));
     c.outlined(s, rgba(0xff4d6d), 4, rgba(0x8a1030));
     c.shine({40, 42}, {8, 6}, 0.5f);
     return c.done();
@@ -461,7 +492,8 @@ Bitmap heart() {
 
 Bitmap check() {
     Canvas2D c;
-    c.outlined(unite(segment({26, 66}, {54, 94}, 16), segment({54, 94}, {104, 36}, 16)), rgba(0x66d46a), 4, rgba(0x1b5e20));
+    c.outlined(unite(segment({26, 66}, {54, 94}, 16), segment({54, 94}, {104, 36}, 16)), rgba(0x66d46a), 4,
+               rgba(0x1b5e20));
     return c.done();
 }
 
@@ -474,7 +506,8 @@ Bitmap closeIcon() {
 
 Bitmap arrow() {
     Canvas2D c;
-    c.outlined(unite(roundRect({18, 52}, {80, 76}, 6), polygon({{72, 28}, {112, 64}, {72, 100}})), kIcon, 5, kIconRim);
+    c.outlined(unite(roundRect({18, 52}, {80, 76}, 6), polygon({{72, 28}, {112, 64}, {72, 100}})), kIcon, 5,
+               kIconRim);
     return c.done();
 }
 
@@ -490,8 +523,8 @@ Bitmap house() {
 Bitmap tree() {
     Canvas2D c;
     c.outlined(roundRect({56, 70}, {72, 118}, 4), rgba(0x8d5a2b), 3, rgba(0x4a2c10));
-    c.outlined(unite(unite(circle({64, 44}, 30), circle({40, 64}, 22)), circle({88, 64}, 22)), rgba(0x4caf50), 4,
-               rgba(0x1b5e20));
+    c.outlined(unite(unite(circle({64, 44}, 30), circle({40, 64}, 22)), circle({88, 64}, 22)), rgba(0x4caf50),
+               4, rgba(0x1b5e20));
     for (vec2 p : {vec2(50, 40), vec2(76, 50), vec2(60, 66), vec2(90, 68), vec2(38, 66)})
         c.outlined(circle(p, 6), rgba(0xe53935), 2, rgba(0x7f0000));
     return c.done();

@@ -11,7 +11,8 @@ namespace pf {
 std::string TextRasterizer::findFont(bool bold) {
     if (!FcInit()) return {};
     std::string path;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
+    FcPattern* pattern =
+        FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
     if (!pattern) return {};
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -21,8 +22,9 @@ std::string TextRasterizer::findFont(bool bold) {
         if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
             path = reinterpret_cast<const char*>(file);
             // Only outline fonts that SDL_ttf can open.
-            if (path.size() < 4 || (path.substr(path.size() - 4) != ".ttf" && path.substr(path.size() - 4) != ".otf" &&
-                                    path.substr(path.size() - 4) != ".ttc"))
+            if (path.size() < 4 ||
+                (path.substr(path.size() - 4) != ".ttf" && path.substr(path.size() - 4) != ".otf" &&
+                 path.substr(path.size() - 4) != ".ttc"))
                 path.clear();
         }
         FcPatternDestroy(match);
@@ -38,7 +40,8 @@ TextRasterizer::TextRasterizer() {
     if (regularPath_.empty()) regularPath_ = boldPath_;
     if (boldPath_.empty()) boldPath_ = regularPath_;
     if (!TTF_WasInit()) {
-        if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start font rendering: ") + TTF_GetError());
+        if (TTF_Init() != 0)
+            throw std::runtime_error(std::string("cannot start font rendering: ") + TTF_GetError());
         ownsTtf_ = true;
     }
     if (!font(24, false)) {
@@ -67,9 +70,10 @@ TTF_Font* TextRasterizer::font(int pixelSize, bool bold, int outline) {
 
 Bitmap TextRasterizer::draw(TTF_Font* f, const std::string& utf8, int wrapWidth) {
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = wrapWidth > 0 || utf8.find('\n') != std::string::npos
-                         ? TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), white, Uint32(std::max(wrapWidth, 0)))
-                         : TTF_RenderUTF8_Blended(f, utf8.c_str(), white);
+    SDL_Surface* s =
+        wrapWidth > 0 || utf8.find('\n') != std::string::npos
+            ? TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), white, Uint32(std::max(wrapWidth, 0)))
+            : TTF_RenderUTF8_Blended(f, utf8.c_str(), white);
     if (!s) return {};
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R,G,B,A
     SDL_FreeSurface(s);
@@ -105,7 +109,8 @@ Bitmap TextRasterizer::render(const std::string& utf8, int pixelSize, bool bold,
             if (rx >= rim.width || ry >= rim.height) continue;
             glm::vec4 src = glm::vec4(fill.at(x, y)) / 255.0f, dst = glm::vec4(rim.at(rx, ry)) / 255.0f;
             float a = src.a + dst.a * (1 - src.a);
-            glm::vec3 rgb = a > 0 ? (glm::vec3(src) * src.a + glm::vec3(dst) * dst.a * (1 - src.a)) / a : glm::vec3(0);
+            glm::vec3 rgb =
+                a > 0 ? (glm::vec3(src) * src.a + glm::vec3(dst) * dst.a * (1 - src.a)) / a : glm::vec3(0);
             rim.set(rx, ry, glm::u8vec4(glm::vec4(rgb, a) * 255.0f + 0.5f));
         }
     return rim;

@@ -4,7 +4,9 @@
 
 namespace pf {
 
-Window::~Window() { close(); }
+Window::~Window() {
+    close();
+}
 
 bool Window::open(const WindowOptions& options) {
     close();
@@ -104,12 +106,18 @@ namespace {
 std::optional<Key> keyOf(int sym) {
     switch (sym) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return Key::Back;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_a: return Key::A;
-        case SDLK_d: return Key::D;
-        default: return std::nullopt;
+        case SDLK_AC_BACK:
+            return Key::Back;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_a:
+            return Key::A;
+        case SDLK_d:
+            return Key::D;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -142,13 +150,18 @@ std::optional<WindowEvent> Window::translate(const SDL_Event& e, glm::ivec2 wind
             return kindOnly(K::Quit);
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: return kindOnly(K::Quit);
+                case SDL_WINDOWEVENT_CLOSE:
+                    return kindOnly(K::Quit);
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                case SDL_WINDOWEVENT_MINIMIZED: return kindOnly(K::Background);
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    return kindOnly(K::Background);
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_RESTORED: return kindOnly(K::Foreground);
-                case SDL_WINDOWEVENT_SIZE_CHANGED: return kindOnly(K::Resized);
-                default: return std::nullopt;
+                case SDL_WINDOWEVENT_RESTORED:
+                    return kindOnly(K::Foreground);
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    return kindOnly(K::Resized);
+                default:
+                    return std::nullopt;
             }
         case SDL_APP_WILLENTERBACKGROUND:
             return kindOnly(K::Background);

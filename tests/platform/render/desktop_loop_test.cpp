@@ -16,7 +16,8 @@ namespace {
 
 pf::ClipPtr tone(const char* name, int rate = 22050) {
     std::vector<float> s(size_t(rate / 10));
-    for (size_t i = 0; i < s.size(); ++i) s[i] = 1.5f * std::sin(float(i) * 0.2f);  // past full scale on purpose
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = 1.5f * std::sin(float(i) * 0.2f);  // past full scale on purpose
     return pf::AudioClip::fromFloat(name, s, rate);
 }
 

@@ -59,7 +59,9 @@ TEST(Palette, TenChipColoursAreDistinctWithDistinctSymbols) {
         ASSERT_NE(pf::palette::chip(a), nullptr);
         symbols.insert(int(pf::palette::chip(a)->symbol));
         for (int b = a + 1; b <= 10; ++b)
-            EXPECT_GT(glm::length(glm::vec3(pf::palette::chip(a)->color) - glm::vec3(pf::palette::chip(b)->color)), 0.2f)
+            EXPECT_GT(
+                glm::length(glm::vec3(pf::palette::chip(a)->color) - glm::vec3(pf::palette::chip(b)->color)),
+                0.2f)
                 << pf::palette::chip(a)->name << " vs " << pf::palette::chip(b)->name;
     }
     EXPECT_EQ(symbols.size(), 10u);
@@ -83,9 +85,10 @@ TEST(PictureLibrary, EveryPictureIsDrawnOnceAndHasContent) {
         EXPECT_TRUE(seen.insert(p->rgba).second) << name << " looks like another picture";
         EXPECT_EQ(lib.get(name), p) << name << " was drawn again";
     }
-    for (const char* needed : {"coin", "jar", "hammer", "hand", "renew", "star", "lock", "ad_badge", "sparkle", "gear",
-                               "sound_on", "sound_off", "music_on", "music_off", "vibration_on", "vibration_off",
-                               "button", "fruit_1", "fruit_10", "symbol_1", "symbol_10"})
+    for (const char* needed :
+         {"coin",         "jar",           "hammer", "hand",     "renew",     "star",     "lock",
+          "ad_badge",     "sparkle",       "gear",   "sound_on", "sound_off", "music_on", "music_off",
+          "vibration_on", "vibration_off", "button", "fruit_1",  "fruit_10",  "symbol_1", "symbol_10"})
         EXPECT_TRUE(lib.knows(needed)) << needed;
     EXPECT_EQ(lib.get("no such picture"), nullptr);
     EXPECT_FALSE(lib.size("no such picture"));

@@ -7,12 +7,12 @@
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/input/Input.h"
-#include "platform/ui/Button.h"
 #include "platform/material/ParticleBurst.h"
 #include "platform/material/Renderer.h"
 #include "platform/render/GlesRenderer.h"
 #include "platform/render/Palette.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -88,7 +88,9 @@ protected:
             }
         return n;
     }
-    static glm::vec3 px(const pf::Bitmap& img, glm::vec2 at) { return glm::vec3(img.at(int(at.x), int(at.y))) / 255.0f; }
+    static glm::vec3 px(const pf::Bitmap& img, glm::vec2 at) {
+        return glm::vec3(img.at(int(at.x), int(at.y))) / 255.0f;
+    }
 
     static inline std::unique_ptr<pf::Window> window;
     static inline std::unique_ptr<pf::GlesRenderer> renderer;
@@ -107,10 +109,12 @@ TEST_F(OffscreenRender, TwoHexPrismsShowInTheirColoursOnTheBackground) {
     // The camera's background fills the corners; red is on the left of the screen, blue right.
     EXPECT_NEAR(px(img, {2, 2}).r, 0.1f, 0.02f);
     auto* cam = pf::Camera::main(h.world);
-    glm::vec3 left = cam->worldToScreenPoint({-1.2f, 0.2f, 0}), right = cam->worldToScreenPoint({1.2f, 0.2f, 0});
+    glm::vec3 left = cam->worldToScreenPoint({-1.2f, 0.2f, 0}),
+              right = cam->worldToScreenPoint({1.2f, 0.2f, 0});
     EXPECT_GT(px(img, left).r, px(img, left).b);
     EXPECT_GT(px(img, right).b, px(img, right).r);
-    if (const char* dir = std::getenv("STACKISLES_SHOTS")) renderer->screenshot(std::string(dir) + "/two_prisms.png");
+    if (const char* dir = std::getenv("STACKISLES_SHOTS"))
+        renderer->screenshot(std::string(dir) + "/two_prisms.png");
 }
 
 TEST_F(OffscreenRender, HiddenInactiveAndDisabledRenderersDrawNothing) {
@@ -155,7 +159,8 @@ TEST_F(OffscreenRender, CanvasImagesDrawAboveTheWorldInHierarchyOrder) {
         c.addComponent<pf::Canvas>();
         auto add = [&](const char* name, pf::Color colour, glm::vec2 pos) -> pf::Object& {
             auto& o = c.createChild(name);
-            o.addComponent<pf::RectTransform>().set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 400}, pos);
+            o.addComponent<pf::RectTransform>().set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 400},
+                                                    pos);
             o.addComponent<pf::Image>().color = colour;
             return o;
         };
@@ -226,7 +231,8 @@ protected:
         pf::Bitmap b = frame();
         auto [mn, mx] = img.rectTransform()->screenBounds();
         glm::vec2 c = (mn + mx) * 0.5f, q = (mx - mn) * 0.25f;
-        glm::vec2 at[4] = {c + glm::vec2(-q.x, -q.y), c + glm::vec2(q.x, -q.y), c + q, c + glm::vec2(-q.x, q.y)};
+        glm::vec2 at[4] = {c + glm::vec2(-q.x, -q.y), c + glm::vec2(q.x, -q.y), c + q,
+                           c + glm::vec2(-q.x, q.y)};
         std::array<bool, 4> out{};
         for (int i = 0; i < 4; ++i) out[size_t(i)] = px(b, at[i]).r > 0.9f && px(b, at[i]).g > 0.9f;
         return out;
@@ -248,7 +254,12 @@ TEST_F(CanvasFill, FillMethodsRevealTheRightPart) {
         {M::Vertical, 0, true, 0.5f, {false, false, true, true}, "bottom half"},
         {M::Vertical, 1, true, 0.5f, {true, true, false, false}, "top half"},
         {M::Radial360, 2, true, 0.25f, {false, true, false, false}, "from the top, clockwise, a quarter"},
-        {M::Radial360, 2, false, 0.25f, {true, false, false, false}, "from the top, anticlockwise, a quarter"},
+        {M::Radial360,
+         2,
+         false,
+         0.25f,
+         {true, false, false, false},
+         "from the top, anticlockwise, a quarter"},
         {M::Radial360, 0, true, 0.5f, {true, false, false, true}, "from the bottom, clockwise, a half"},
         {M::Radial360, 0, true, 1.0f, {true, true, true, true}, "full"},
         {M::Horizontal, 0, true, 0.0f, {false, false, false, false}, "empty"},

@@ -75,14 +75,16 @@ TEST(WindowEvents, OnlyTheFirstFingerIsThePointer) {
         {finger(SDL_FINGERUP, 0.2f, 0.2f, 1), true, "first finger up"},
         {finger(SDL_FINGERMOTION, 0.3f, 0.3f, 1), false, "movement after the lift"},
     };
-    for (auto& c : cases) EXPECT_EQ(bool(pf::Window::translate(c.e, kPoints, kPixels, st)), c.passes) << c.what;
+    for (auto& c : cases)
+        EXPECT_EQ(bool(pf::Window::translate(c.e, kPoints, kPixels, st)), c.passes) << c.what;
 }
 
 TEST(WindowEvents, MouseCopiesOfTouchesAndOtherButtonsAreIgnored) {
     pf::Window::PointerState st;
-    EXPECT_FALSE(pf::Window::translate(mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), kPoints,
-                                       kPixels, st));
-    EXPECT_FALSE(pf::Window::translate(mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT), kPoints, kPixels, st));
+    EXPECT_FALSE(pf::Window::translate(mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
+                                       kPoints, kPixels, st));
+    EXPECT_FALSE(
+        pf::Window::translate(mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT), kPoints, kPixels, st));
     // A release without a press (the press happened outside the window) is not a release.
     EXPECT_FALSE(pf::Window::translate(mouse(SDL_MOUSEBUTTONUP, 1, 1), kPoints, kPixels, st));
 }
