@@ -77,11 +77,12 @@ TEST(InputManager, ADragHoldsTheStackAboveTheFingerAndTheTileUnderTheFingerTakes
 TEST(InputManager, TheFreeTileUnderTheFingerIsTintedAndRestoredWhenLeft) {
     OfferingFixture f(Mixed_Board());
     const glm::vec4 on = f.gridData->Tile_Color_Selected, off = f.gridData->Tile_Color_Unselected;
+    const glm::vec4 untouched = f.tint(1);
     f.press(f.slotPoint(2));
     f.moveTo(f.tilePoint(0));
     EXPECT_EQ(f.tint(0), on);
     f.moveTo(f.tilePoint(1));  // occupied: never tinted
-    EXPECT_EQ(f.tint(1), off);
+    EXPECT_EQ(f.tint(1), untouched);
     EXPECT_EQ(f.tint(0), on) << "the tile left behind is restored one frame later";
     f.moveTo(f.tilePoint(1));
     EXPECT_EQ(f.tint(0), off);
@@ -91,8 +92,12 @@ TEST(InputManager, TheFreeTileUnderTheFingerIsTintedAndRestoredWhenLeft) {
     EXPECT_EQ(f.tint(2), off);
     f.moveTo(f.tilePoint(0));
     EXPECT_EQ(f.tint(0), on);
-    f.release();  // off-board release after the tint: sent back, every tint restored
-    for (int t = 0; t < 6; ++t) EXPECT_EQ(f.tint(t), off) << t;
+    f.moveTo(f.tilePoint(1));
+    EXPECT_EQ(f.tint(1), off) << "an occupied tile is restored when left, like any other";
+    f.moveTo(f.tilePoint(0));
+    f.release();  // over the free tile: placed, and its tint restored
+    EXPECT_EQ(f.tint(0), off);
+    EXPECT_EQ(f.tint(1), off);
 }
 
 TEST(InputManager, APressAwayFromTheStacksArmsASwipeAndLiftsNothing) {
