@@ -1,0 +1,245 @@
+#include "ui/All_Jars_References.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/Chip_Level_Data.h"
+#include "core/Fruits_Images.h"
+#include "core/Game_Controller.h"
+#include "core/Level_Manager.h"
+#include "core/PP.h"
+#include "platform/object/World.h"
+
+namespace game {
+
+namespace {
+
+const char* const kFill = "_FillAmount";
+
+void Set_Text(const pf::Ref<pf::Text>& label, int32_t value) {
+    if (label) label->text = std::to_string(value);
+}
+
+void Set_Active(const pf::Ref<pf::Object>& o, bool on) {
+    if (o) o->setActive(on);
+}
+
+void Set_Score(int32_t value) {
+    if (auto lm = Level_Manager::instance) lm->Current_Level_Score = value;
+}
+
+// How many times a completed colour counts for a jar: once per matching entry, or once per
+// entry when every colour counts. A jar listing no colour in such a level still counts once,
+// or it could never fill.
+int Counting_Entries(const Jar& jar, bool allChips, game::Chip_Color c) {
+    if (allChips) return std::max<int>(1, int(jar.Chip_Color.size()));
+    return int(std::count(jar.Chip_Color.begin(), jar.Chip_Color.end(), c));
+}
+
+}  // namespace
+
+const game::Single_Level_Data& All_Jars_References::Level() const {
+    static const game::Single_Level_Data none;
+    return Chip_Level_Data ? Chip_Level_Data->Level(PP::CurrentLevel()) : none;
+}
+
+void All_Jars_References::start() {
+    if (auto hub = Game_Controller::instance)
+        hub->OnChipStackComplete.subscribe(life(), [this](game::Chip_Color c, int32_t n, Grid_Tile*) { Check_Data(c, n); });
+    else
+        world().log().error("All_Jars_References: no Game_Controller in the scene; the jars never fill");
+    total_Score = {0, 0, 0};
+    current_Score = {0, 0, 0};
+    Set_Data();
+    Set_Popup();
+}
+
+void All_Jars_References::Set_Data() {
+    switch (Level().Jar.size()) {
+        case 3: Handle_Jar_3(); break;
+        case 2: Handle_Jar_2(); break;
+        case 1: Handle_Jar_1(); break;
+        default: break;
+    }
+    Move_Jar();
+}
+
+void All_Jars_References::Set_Popup() {
+    const std::string caption = "Level " + std::to_string(PP::CurrentLevel() + 1);
+    if (Text_LevelNumber) Text_LevelNumber->text = caption;
+    if (Text_LevelNumber_ForLevel) {
+        Text_LevelNumber_ForLevel->text = caption;
+        Text_LevelNumber_ForLevel->gameObject().setActive(false);
+    }
+    Set_Active(BG_Container, false);
+}
+
+void All_Jars_References::Show_Fill(Jar_Data& jar, int slot) {
+    if (!jar.Image_To_Fill) return;
+    const int32_t total = total_Score[size_t(slot)];
+    // A jar with nothing to collect is full from the start.
+    const float fill = total > 0 ? float(current_Score[size_t(slot)]) / float(total) : 1.0f;
+    jar.Image_To_Fill->material().setFloat(kFill, fill);
+}
+
+void All_Jars_References::Handle_Jar_1() {
+    if (Jar_1.empty()) return;
+    const auto& level = Level();
+    Jar_Data& jar = Jar_1[0];
+    Set_Active(jar.Jar, true);
+    for (auto& img : jar.Fruit_Images)
+        if (img) img->gameObject().setActive(false);
+    if (!level.Use_All_Chips) {
+        const auto& colors = level.Jar[0].Chip_Color;
+        for (size_t i = 0; i < colors.size() && i < jar.Fruit_Images.size(); ++i) {
+            if (!jar.Fruit_Images[i]) continue;
+            jar.Fruit_Images[i]->gameObject().setActive(true);
+            if (Fruits_Images) jar.Fruit_Images[i]->sprite = Fruits_Images->Picture_For(colors[i]);
+        }
+    }
+    if (jar.Image_To_Fill) jar.Image_To_Fill->material().setFloat(kFill, 0.0f);
+    total_Score[0] = level.Chip_Score.empty() ? 0 : level.Chip_Score[0];
+    Set_Text(jar.Text_Jar_Current_Score, current_Score[0]);
+    Set_Text(jar.Text_Jar_Total_Score, total_Score[0]);
+}
+
+void All_Jars_References::Handle_Jar_2() { Handle_Jars(Jar_2); }
+void All_Jars_References::Handle_Jar_3() { Handle_Jars(Jar_3); }
+
+void All_Jars_References::Handle_Jars(std::vector<Jar_Data>& layout) {
+    const auto& level = Level();
+    for (auto& jar : layout) Set_Active(jar.Jar, true);
+    for (size_t i = 0; i < level.Jar.size() && i < layout.size() && i < 3; ++i) {
+        Jar_Data& jar = layout[i];
+        if (!level.Use_All_Chips) {
+            const auto& colors = level.Jar[i].Chip_Color;
+            for (size_t j = 0; j < colors.size() && j < jar.Fruit_Images.size(); ++j) {
+                if (!jar.Fruit_Images[j]) continue;
+                jar.Fruit_Images[j]->gameObject().setActive(true);
+                if (Fruits_Images) jar.Fruit_Images[j]->sprite = Fruits_Images->Picture_For(colors[j]);
+            }
+        }
+        if (jar.Image_To_Fill) jar.Image_To_Fill->material().setFloat(kFill, 0.0f);
+        total_Score[i] = i < level.Chip_Score.size() ? level.Chip_Score[i] : 0;
+        Set_Text(jar.Text_Jar_Current_Score, current_Score[i]);
+        Set_Text(jar.Text_Jar_Total_Score, total_Score[i]);
+    }
+}
+
+void All_Jars_References::Move_Jar() {
+    Set_Active(Image_Popup, true);
+    const glm::vec3 popup = Image_Popup ? Image_Popup->transform().position() : transform().position();
+    for (const auto* holder : {&Jar_1_Parent, &Jar_2_Parent, &Jar_3_Parent}) {
+        if (!*holder) continue;
+        (*holder)->transform().setPosition(popup);
+        pf::Ref<pf::Object> h = *holder;
+        invoke(
+            Popup_Seconds,
+            [this, h] {
+                Set_Active(Image_Popup, false);
+                if (!h) return;
+                world().service<pf::Tweens>().move(*h, transform().position(), Flight_Seconds).onComplete([this] {
+                    if (Text_LevelNumber_ForLevel) Text_LevelNumber_ForLevel->gameObject().setActive(true);
+                    Set_Active(BG_Container, true);
+                });
+            },
+            pf::TimeKind::Real);
+    }
+}
+
+void All_Jars_References::Check_Data(game::Chip_Color chip_Color, int32_t amount) {
+    switch (Level().Jar.size()) {
+        case 1: Check_Jar_1(chip_Color, amount); break;
+        case 2: Check_Jar_2(chip_Color, amount); break;
+        case 3: Check_Jar_3(chip_Color, amount); break;
+        default: break;
+    }
+}
+
+void All_Jars_References::Pass() {
+    if (auto hub = Game_Controller::instance) hub->MissionPass();
+}
+
+void All_Jars_References::Check_Jar_1(game::Chip_Color chip_Color, int32_t amount) {
+    Set_Score(0);
+    const auto& level = Level();
+    if (level.Jar.empty()) return;
+    if (level.Use_All_Chips) {
+        Count_Up(amount, duration, true);
+        return;
+    }
+    const int entries = Counting_Entries(level.Jar[0], false, chip_Color);
+    if (entries > 0) Count_Up(amount * entries, 1.8f, false);
+}
+
+void All_Jars_References::Count_Up(int32_t amount, float seconds, bool allChips) {
+    const bool running = countUp_.isActive();
+    countUpEnd_ = (running ? countUpEnd_ : current_Score[0]) + amount;
+    if (running) countUp_.kill();
+    auto get = [this] { return current_Score[0]; };
+    auto set = [this](int v) { current_Score[0] = v; };
+    countUp_ = world().service<pf::Tweens>().intTo(life(), get, set, countUpEnd_, seconds).ease(pf::Ease::Linear);
+    if (allChips) {
+        countUp_.onUpdate([this] {
+            Jar_Data* jar = Jar_1.empty() ? nullptr : &Jar_1[0];
+            if (current_Score[0] < total_Score[0]) {
+                if (jar) {
+                    Set_Text(jar->Text_Jar_Current_Score, current_Score[0]);
+                    Show_Fill(*jar, 0);
+                }
+            } else {
+                current_Score[0] = total_Score[0];
+                if (jar) Set_Text(jar->Text_Jar_Current_Score, current_Score[0]);
+                Pass();
+            }
+        });
+        countUp_.onComplete([this] { Set_Score(current_Score[0]); });
+    } else {
+        countUp_.onUpdate([this] {
+            if (Jar_1.empty()) return;
+            Set_Text(Jar_1[0].Text_Jar_Current_Score, current_Score[0]);
+            Show_Fill(Jar_1[0], 0);
+        });
+        countUp_.onComplete([this] {
+            const bool full = current_Score[0] >= total_Score[0];
+            if (full) {
+                current_Score[0] = total_Score[0];
+                if (!Jar_1.empty()) Set_Text(Jar_1[0].Text_Jar_Current_Score, current_Score[0]);
+            }
+            Set_Score(current_Score[0]);
+            if (full) Pass();
+        });
+    }
+}
+
+void All_Jars_References::Check_Jar_2(game::Chip_Color chip_Color, int32_t amount) {
+    Check_Jars(Jar_2, chip_Color, amount);
+}
+
+void All_Jars_References::Check_Jar_3(game::Chip_Color chip_Color, int32_t amount) {
+    Check_Jars(Jar_3, chip_Color, amount);
+}
+
+void All_Jars_References::Check_Jars(std::vector<Jar_Data>& layout, game::Chip_Color chip_Color, int32_t amount) {
+    Set_Score(0);
+    const auto& level = Level();
+    const size_t jars = std::min<size_t>(level.Jar.size(), 3);
+    for (size_t i = 0; i < jars; ++i) {
+        const int entries = Counting_Entries(level.Jar[i], level.Use_All_Chips, chip_Color);
+        for (int e = 0; e < entries; ++e) {
+            current_Score[i] = std::min(current_Score[i] + amount, total_Score[i]);
+            if (i < layout.size()) {
+                Set_Text(layout[i].Text_Jar_Current_Score, current_Score[i]);
+                Show_Fill(layout[i], int(i));
+            }
+            bool all = true;
+            for (size_t k = 0; k < 3; ++k) all = all && current_Score[k] >= total_Score[k];
+            if (all) Pass();
+        }
+    }
+    int32_t sum = 0;
+    for (size_t i = 0; i < jars; ++i) sum += current_Score[i];
+    Set_Score(sum);
+}
+
+}  // namespace game
