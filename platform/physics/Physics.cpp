@@ -61,6 +61,9 @@ static void deliver(Object& to, Object& other) {
 }
 
 void Physics::updateContacts() {
+    // Boards have no triggers: skip the pair walk (and its lists) entirely.
+    if (contacts_.empty() && std::none_of(colliders_.begin(), colliders_.end(), [](Collider* c) { return c->isTrigger; }))
+        return;
     std::vector<Collider*> all = live();
     auto known = [&](Collider* a, Collider* b) {
         for (auto& k : contacts_)
