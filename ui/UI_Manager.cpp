@@ -1,0 +1,190 @@
+#include "ui/UI_Manager.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "core/Game_Controller.h"
+#include "core/Level_Manager.h"
+#include "core/PP.h"
+#include "core/Sound_Manager.h"
+#include "input/Chip_Stack_Generator.h"
+#include "platform/object/World.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "services/MediationManager.h"
+
+namespace game {
+
+pf::Ref<UI_Manager> UI_Manager::instance;
+
+namespace {
+
+void Play(pf::ClipPtr Sound_Manager::*clip) {
+    if (auto s = Sound_Manager::instance) s->PlayOneShot((*s).*clip, 1);
+}
+
+void Show(const pf::Ref<pf::Object>& o, bool on) {
+    if (o) o->setActive(on);
+}
+
+}  // namespace
+
+void UI_Manager::awake() { instance = this; }
+
+void UI_Manager::onDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+void UI_Manager::start() {
+    if (auto hub = Game_Controller::instance) {
+        hub->OnMissionPass.subscribe(life(), [this] { OnMissionPass(); });
+        hub->OnMissionFail.subscribe(life(), [this] { OnMissionFail(); });
+        hub->OnRunnerHome.subscribe(life(), [this] { OnRunnerHome(); });
+        hub->OnRunnerCompleted.subscribe(life(), [this] { OnRunnerCompleted(); });
+    }
+    Attach(Button_SpawnChips, [this] {
+        Show(Panel_SpawnChips, false);
+        if (Chip_Stack_Generator) Chip_Stack_Generator->Generate_Random_ChipStack();
+    });
+    Attach(Button_SpawnRunner, [] {
+        if (auto hub = Game_Controller::instance) hub->RunnerHome();
+    });
+    Attach(Button_Next, [this] { Next(); });
+    Attach(Button_X2_Reward, [this] { X2_Reward(); });
+    Attach(Button_Retry, [this] { world().reloadScene(); });
+    Attach(Button_Play, [this] {
+        if (auto hub = Game_Controller::instance) hub->RunnerStarted();
+        Show(Panel_RunnerHome, false);
+    });
+    Attach(Button_Continue, [this] {
+        if (ChipsShowcaseAdjuster) ChipsShowcaseAdjuster();
+        if (auto hub = Game_Controller::instance) hub->Home();
+        Turn_Panels_On_Off(true, false, false, false, false, false);
+    });
+}
+
+void UI_Manager::Attach(const pf::Ref<pf::Button>& button, std::function<void()> action) {
+    if (!button) return;
+    button->addListener([action = std::move(action)] {
+        Play(&Sound_Manager::ButtonPressed);
+        action();
+    });
+}
+
+void UI_Manager::Turn_Panels_On_Off(bool gamePlay, bool Panel_spawnChips, bool pass, bool fail, bool RunnerHome,
+                                    bool ChipsShowcase) {
+    Show(Panel_Gameplay, gamePlay || Panel_spawnChips);
+    Show(Panel_SpawnChips, gamePlay && Panel_spawnChips);
+    Show(Panel_MissionPass, pass);
+    Show(Panel_MissionFail, fail);
+    Show(Panel_RunnerHome, RunnerHome);
+    Show(Panel_ChipStackShowcase, ChipsShowcase);
+}
+
+void UI_Manager::TurnSpawnChip_Panel(bool On) { Show(Panel_SpawnChips, On); }
+
+void UI_Manager::Set_Difficulty(const std::string& inputField) {
+    // Whole decimal integers only, surrounding blanks allowed (what a number field sends).
+    size_t b = 0, e = inputField.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(inputField[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(inputField[e - 1]))) --e;
+    if (b < e && inputField[b] == '+') ++b;
+    if (b == e) return;
+    int32_t value = 0;
+    const char* first = inputField.data() + b;
+    const char* last = inputField.data() + e;
+    auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last) return;
+    PP::TreisInterval_ForgridOpenTopChips(value);
+}
+
+int32_t UI_Manager::Levels_Per_New_Chip() {
+    const int32_t I = PP::LevelsIntervalForNewChip();
+    return I < 1 ? 1 : I;
+}
+
+void UI_Manager::Set_Fruit_Picture(const std::string& picture) {
+    for (auto* image : {&Image_NewFruit_BG, &Image_NewFruit_ForPopup, &Image_NewFruit_ToFill})
+        if (*image) (*image)->sprite = picture;
+}
+
+void UI_Manager::OnMissionPass() {
+    PP::CurrentLevel(PP::CurrentLevel() + 1);
+    const int32_t L = PP::CurrentLevel();
+    const int32_t target = Level_Manager::instance ? Level_Manager::instance->Current_Level_Score_Target : 0;
+    PP::PlayerBalls(PP::PlayerBalls() + target);
+
+    if (Text_Level_Number_Passed) Text_Level_Number_Passed->text = "Level " + std::to_string(L);
+    if (Text_Level_Coins) Text_Level_Coins->text = std::to_string(Level_Coins);
+    if (Text_Level_Chips) Text_Level_Chips->text = std::to_string(target);
+
+    const int32_t S = PP::SpawnMode_Level_StartingChips();
+    const int32_t I = Levels_Per_New_Chip();
+    const bool unlocked = L % I == 0;
+    int32_t f = S + L / I - (unlocked ? 1 : 0);
+    const int32_t fruits = Fruits_Images ? int32_t(Fruits_Images->Fruit_image.size()) : 0;
+    if (f >= fruits - 1) {
+        if (Image_NewFruit_ToFill) Image_NewFruit_ToFill->gameObject().setActive(false);
+        f = fruits - 1;
+    }
+    if (f >= 0) Set_Fruit_Picture(Fruits_Images->Fruit_image[size_t(f)]);
+
+    const float from = float(((L - 1) % I + I) % I) / float(I);
+    const float to = unlocked ? 1.0f : float(L % I) / float(I);
+    pf::Ref<pf::Image> fill = Image_NewFruit_ToFill;
+    if (fill) fill->setFillAmount(from);
+    // Runs without a fill picture too, so the pop-up still follows the bar's timing.
+    auto value = std::make_shared<float>(from);
+    world()
+        .service<pf::Tweens>()
+        .floatTo(
+            life(), [fill, value] { return fill ? fill->fillAmount() : *value; },
+            [fill, value](float v) {
+                *value = v;
+                if (fill) fill->setFillAmount(v);
+            },
+            to, Fill_Duration)
+        .onComplete([this, unlocked] {
+            if (!unlocked) return;
+            Play(&Sound_Manager::NewChipUnlocked);
+            Show(Panel_NewChipUnlocked, true);
+        });
+
+    Turn_Panels_On_Off(false, false, true, false, false, false);
+}
+
+void UI_Manager::OnMissionFail() { Turn_Panels_On_Off(false, false, false, true, false, false); }
+
+void UI_Manager::OnRunnerHome() {
+    Show(Camera_ChipStackShowcase, false);
+    Turn_Panels_On_Off(false, false, false, false, true, false);
+}
+
+void UI_Manager::OnRunnerCompleted() {
+    Turn_Panels_On_Off(false, false, false, false, false, true);
+    Show(Camera_ChipStackShowcase, true);
+}
+
+void UI_Manager::Next() {
+    if (levelCoinsPaid_) return;
+    levelCoinsPaid_ = true;
+    PP::PlayerCash(PP::PlayerCash() + Level_Coins);
+    world().loadScene(SceneNumber);
+}
+
+void UI_Manager::X2_Reward() {
+    auto ads = MediationManager::instance;
+    if (!ads || levelCoinsPaid_) return;
+    pf::Ref<UI_Manager> self(this);
+    ads->ShowRewardedAd([self] {
+        // The reward can arrive after this screen has gone (Next already pressed): nothing more.
+        if (!self || self->levelCoinsPaid_) return;
+        self->levelCoinsPaid_ = true;
+        PP::PlayerCash(PP::PlayerCash() + Level_Coins_Doubled);
+        self->world().loadScene(self->SceneNumber);
+    });
+}
+
+}  // namespace game
