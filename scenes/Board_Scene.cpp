@@ -1,0 +1,273 @@
+#include "scenes/Board_Scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "board/Layout_Loader.h"
+#include "core/Game_Controller.h"
+#include "core/Level_Manager.h"
+#include "core/Managers_Controller.h"
+#include "core/PP.h"
+#include "core/Sound_Manager.h"
+#include "input/Chip_Stack_Generator.h"
+#include "input/Input_Manager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/camera/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "scenes/Board_Content.h"
+#include "ui/All_Jars_References.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kPitch = 56.0f;         // degrees below the horizon the camera looks
+constexpr float kSlotSpacing = 0.36f;   // between the offered stacks' centres
+constexpr float kOfferingGap = 0.32f;   // from the board's southern edge to the stacks
+constexpr float kTileHalf = 0.12f;      // a tile's reach from its centre
+constexpr float kUiTop = 0.24f;         // share of the screen height taken by the jars
+
+constexpr pf::Color kPanel{0.98f, 0.93f, 0.82f, 0.96f};
+constexpr pf::Color kInk{0.25f, 0.18f, 0.12f, 1};
+constexpr pf::Color kFill{0.99f, 0.72f, 0.26f, 1};
+constexpr pf::Color kCaptionBack{0.2f, 0.35f, 0.55f, 0.85f};
+
+struct Extent {
+    float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+};
+
+// Where the level's tiles lie on the board, from the layout the Level_Manager will create.
+Extent Board_Extent(const Board_Content& content) {
+    Extent e;
+    const int k = Level_Manager::Layout_Index(PP::CurrentLevel(), int(content.Layouts.size()));
+    if (k < 0) return e;
+    bool first = true;
+    for (const auto& t : content.Layouts[size_t(k)].tiles) {
+        const glm::vec3 p = Layout_Loader::Tile_Position(t.q, t.r);
+        if (first) e = {p.x, p.x, p.z, p.z};
+        first = false;
+        e.minX = std::min(e.minX, p.x);
+        e.maxX = std::max(e.maxX, p.x);
+        e.minZ = std::min(e.minZ, p.z);
+        e.maxZ = std::max(e.maxZ, p.z);
+    }
+    e.minX -= kTileHalf;
+    e.maxX += kTileHalf;
+    e.minZ -= kTileHalf;
+    e.maxZ += kTileHalf;
+    return e;
+}
+
+// Looks down on the board and the offering from the player's side: the nearest distance at
+// which the board and the three stacks fit the screen's width and the part of its height below
+// the jars, with the picture centred in that part.
+void Place_Camera(pf::Camera& cam, const Extent& e, float offeringZ) {
+    auto& t = cam.transform();
+    t.setEulerAngles({kPitch, 0, 0});
+    const glm::vec2 screen = cam.pixelSize();
+    const float margin = 0.06f * screen.x;
+    const float top = kUiTop * screen.y + margin, bottom = screen.y - margin;
+    const float slotsHalf = kSlotSpacing + kTileHalf;
+    const std::vector<glm::vec3> points = {
+        {e.minX, 0.02f, e.minZ}, {e.maxX, 0.02f, e.minZ}, {e.minX, 0.02f, e.maxZ}, {e.maxX, 0.02f, e.maxZ},
+        {-slotsHalf, 0.0f, offeringZ - kTileHalf}, {slotsHalf, 0.0f, offeringZ - kTileHalf},
+        {-slotsHalf, 0.12f, offeringZ + kTileHalf}, {slotsHalf, 0.12f, offeringZ + kTileHalf},
+    };
+    const float halfV = glm::radians(cam.fieldOfView * 0.5f);
+    for (float distance = 1.0f; distance < 20.0f; distance *= 1.03f) {
+        float targetZ = (e.maxZ + offeringZ) * 0.5f;
+        bool fits = false;
+        for (int pass = 0; pass < 4; ++pass) {
+            t.setPosition(glm::vec3(0, 0, targetZ) - t.forward() * distance);
+            float minX = screen.x, maxX = 0, minY = screen.y, maxY = 0;
+            for (const auto& p : points) {
+                const glm::vec3 s = cam.worldToScreenPoint(p);
+                minX = std::min(minX, s.x);
+                maxX = std::max(maxX, s.x);
+                minY = std::min(minY, s.y);
+                maxY = std::max(maxY, s.y);
+            }
+            fits = minX >= margin && maxX <= screen.x - margin && minY >= top && maxY <= bottom;
+            // Pixels below the wanted centre -> aim further south, which lifts the picture.
+            const float error = (minY + maxY) * 0.5f - (top + bottom) * 0.5f;
+            const float worldPerPixel = 2.0f * distance * std::tan(halfV) / screen.y / std::sin(glm::radians(kPitch));
+            targetZ -= error * worldPerPixel;
+        }
+        if (fits) return;
+    }
+}
+
+pf::RectTransform& Rect(pf::Object& o, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) {
+    auto& r = o.addComponent<pf::RectTransform>();
+    r.set(anchor, anchor, {0.5f, 0.5f}, size, pos);
+    return r;
+}
+
+pf::Text& Label(pf::Object& parent, const std::string& name, glm::vec2 size, glm::vec2 pos, float fontSize) {
+    auto& o = parent.createChild(name);
+    Rect(o, {0.5f, 0.5f}, size, pos);
+    auto& t = o.addComponent<pf::Text>();
+    t.fontSize = fontSize;
+    t.color = kInk;
+    t.bold = true;
+    t.raycastTarget = false;
+    return t;
+}
+
+pf::Image& Picture(pf::Object& parent, const std::string& name, glm::vec2 size, glm::vec2 pos,
+                   const std::string& sprite, pf::Color color = pf::colors::white) {
+    auto& o = parent.createChild(name);
+    Rect(o, {0.5f, 0.5f}, size, pos);
+    auto& img = o.addComponent<pf::Image>();
+    img.sprite = sprite;
+    img.color = color;
+    img.raycastTarget = false;
+    return img;
+}
+
+// One jar: its art, the fill that rises inside it, "current / total" and a row of fruit
+// pictures for the colours it takes (hidden until the level says which).
+Jar_Data Build_Jar(pf::Object& holder, int index, float x) {
+    Jar_Data d;
+    auto& jar = holder.createChild("Jar_" + std::to_string(index + 1));
+    Rect(jar, {0.5f, 0.5f}, {240, 300}, {x, 0});
+    jar.setActive(false);
+    d.Jar = jar.ref();
+    Picture(jar, "Jar_Back", {200, 220}, {0, -20}, "jar");
+    auto& fill = Picture(jar, "Image_To_Fill", {170, 190}, {0, -12}, "", kFill);
+    fill.type = pf::Image::Type::Filled;
+    fill.fillMethod = pf::Image::FillMethod::Vertical;
+    auto material = pf::makeMaterial("Jar_Fill", kFill);
+    material->setFloat("_FillAmount", 0);
+    fill.setSharedMaterial(material);
+    d.Image_To_Fill = &fill;
+    d.Text_Jar_Current_Score = &Label(jar, "Text_Jar_Current_Score", {110, 60}, {-50, 110}, 44);
+    Label(jar, "Slash", {30, 60}, {0, 110}, 44).text = "/";
+    d.Text_Jar_Total_Score = &Label(jar, "Text_Jar_Total_Score", {110, 60}, {50, 110}, 44);
+    for (int k = 0; k < 5; ++k) {
+        auto& fruit = Picture(jar, "Fruit_" + std::to_string(k), {44, 44}, {-96 + 48 * float(k), -145}, "");
+        fruit.gameObject().setActive(false);
+        d.Fruit_Images.emplace_back(&fruit);
+    }
+    return d;
+}
+
+void Build_Jars(pf::Object& canvas, Board_Scene_Objects& out, const Board_Content& content) {
+    const glm::vec2 top{0.5f, 0.0f};
+    const glm::vec2 jarsAt{0, 250};
+    auto& root = canvas.createChild("All_Jars_References");
+    Rect(root, top, {960, 320}, jarsAt);
+    auto& jars = root.addComponent<All_Jars_References>();
+    jars.Chip_Level_Data = content.Chip_Level_Data;
+    jars.Fruits_Images = content.Fruits_Images;
+
+    auto& bg = canvas.createChild("BG_Container");
+    Rect(bg, top, {420, 80}, {0, 60});
+    bg.addComponent<pf::Image>().color = kCaptionBack;
+    jars.BG_Container = bg.ref();
+    auto& caption = Label(bg, "Text_LevelNumber_ForLevel", {400, 70}, {0, 0}, 48);
+    caption.color = pf::colors::white;
+    jars.Text_LevelNumber_ForLevel = &caption;
+
+    // Built before the holders so that the jars draw over it while they sit in it.
+    auto& popup = canvas.createChild("Image_Popup");
+    Rect(popup, {0.5f, 0.5f}, {980, 720}, {0, -80});
+    popup.addComponent<pf::Image>().color = kPanel;
+    jars.Image_Popup = popup.ref();
+    jars.Text_LevelNumber = &Label(popup, "Text_LevelNumber", {600, 100}, {0, -270}, 72);
+
+    pf::Ref<pf::Object>* holders[] = {&jars.Jar_1_Parent, &jars.Jar_2_Parent, &jars.Jar_3_Parent};
+    std::vector<Jar_Data>* layouts[] = {&jars.Jar_1, &jars.Jar_2, &jars.Jar_3};
+    for (int n = 1; n <= 3; ++n) {
+        auto& holder = canvas.createChild("Jar_" + std::to_string(n) + "_Parent");
+        Rect(holder, top, {960, 320}, jarsAt);
+        *holders[n - 1] = holder.ref();
+        for (int i = 0; i < n; ++i) layouts[n - 1]->push_back(Build_Jar(holder, i, 300.0f * (float(i) - float(n - 1) * 0.5f)));
+    }
+    out.jars = &jars;
+}
+
+}  // namespace
+
+Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Board_Content> content) {
+    pf::World::BuildScope scope(world);
+    Board_Scene_Objects out;
+    const Board_Content& c = *content;
+    const int layoutIndex = Level_Manager::Layout_Index(PP::CurrentLevel(), int(c.Layouts.size()));
+    const auto gridData = layoutIndex >= 0 ? c.Layouts[size_t(layoutIndex)].Grid_Data : c.Grid_Data;
+    const Extent extent = Board_Extent(c);
+    const float offeringZ = extent.minZ - kOfferingGap;
+
+    auto& camObject = world.createObject("Main Camera");
+    camObject.tag = "MainCamera";
+    out.camera = &camObject.addComponent<pf::Camera>();
+    out.camera->backgroundColor = {0.55f, 0.78f, 0.93f, 1};
+    Place_Camera(*out.camera, extent, offeringZ);
+
+    // The renderer lights the scene from this direction.
+    out.light = &world.createObject("Directional Light");
+    out.light->transform().setEulerAngles({50, -30, 0});
+
+    auto& hubObject = world.createObject("Game_Controller");
+    out.hub = &hubObject.addComponent<Game_Controller>();
+
+    auto& soundObject = world.createObject("Sound_Manager");
+    auto& music = soundObject.createChild("Music").addComponent<pf::AudioSource>();
+    auto& effects = soundObject.createChild("Effects").addComponent<pf::AudioSource>();
+    out.sound = &soundObject.addComponent<Sound_Manager>();
+    out.sound->bgSoundSource = &music;
+    out.sound->effectSource = &effects;
+    out.sound->Use_Synthesised_Clips();
+
+    out.board = &world.createObject("Board");
+    auto& lmObject = world.createObject("Level_Manager");
+    out.levels = &lmObject.addComponent<Level_Manager>();
+    out.levels->Chip_Level_Data = c.Chip_Level_Data;
+    out.levels->Chips_Prefabs = c.Chips_Prefabs;
+    out.levels->Levels = c.Levels;
+    out.levels->Levels_Spawn_Position = out.board->ref();
+
+    auto& offering = world.createObject("Offering");
+    offering.transform().setPosition({0, 0, offeringZ});
+    auto& parentStacks = offering.createChild("Parent_ChipStacks");
+    auto& genObject = world.createObject("Chip_Stack_Generator");
+    out.generator = &genObject.addComponent<Chip_Stack_Generator>();
+    out.generator->Parent_ChipStacks = parentStacks.ref();
+    out.generator->Chips_Data = c.Chips_Data;
+    out.generator->Chips_Prefabs = c.Chips_Prefabs;
+    for (int i = 0; i < 3; ++i) {
+        auto& anchor = parentStacks.createChild("Spawn_Position_" + std::to_string(i));
+        anchor.transform().setLocalPosition({kSlotSpacing * float(i - 1), 0, 0});
+        // Offered chips show at the size they have on the tiles.
+        anchor.transform().setLocalScale(glm::vec3(0.5f));
+        out.generator->Spawn_Positions[size_t(i)] = anchor.ref();
+        out.spawnPositions[size_t(i)] = &anchor;
+    }
+    // The spawn-chips panel belongs to the board screen's manager; until it is in the scene,
+    // Spawn_Chipset_Auto stays on and the panel hook stays empty.
+
+    auto& inputObject = world.createObject("Input_Manager");
+    out.input = &inputObject.addComponent<Input_Manager>();
+    out.input->stackLayerMask = pf::layerBit(Board_Content::Stack_Layer);
+    out.input->gridLayerMask = pf::layerBit(Layout_Loader::Tile_Layer);
+    out.input->Grid_Data = gridData;
+    out.input->Chips_Data = c.Chips_Data;
+    out.input->Grid_Tiles = out.board->ref();
+
+    auto& managersObject = world.createObject("Managers_Controller");
+    out.managers = &managersObject.addComponent<Managers_Controller>();
+    out.managers->input_Manager = out.input;
+    out.managers->chip_stack_generator = out.generator;
+
+    auto& canvasObject = world.createObject("Board_Canvas");
+    out.canvas = &canvasObject.addComponent<pf::Canvas>();
+    Build_Jars(canvasObject, out, c);
+    return out;
+}
+
+}  // namespace game

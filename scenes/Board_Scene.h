@@ -1,0 +1,45 @@
+#pragma once
+#include <array>
+#include <memory>
+
+#include "platform/object/Object.h"
+#include "platform/object/World.h"
+
+namespace pf {
+class Camera;
+class Canvas;
+}  // namespace pf
+
+namespace game {
+
+struct Board_Content;
+class All_Jars_References;
+class Chip_Stack_Generator;
+class Game_Controller;
+class Input_Manager;
+class Level_Manager;
+class Managers_Controller;
+class Sound_Manager;
+
+// What buildBoardScene made. The layout itself (Grid_Controller and tiles) is created by the
+// Level_Manager when the build scope closes: reach it through Grid_Controller::instance.
+struct Board_Scene_Objects {
+    pf::Camera* camera = nullptr;
+    pf::Object* light = nullptr;
+    Game_Controller* hub = nullptr;
+    Managers_Controller* managers = nullptr;
+    Level_Manager* levels = nullptr;
+    pf::Object* board = nullptr;  // the layout is created under it; the swipe turns it
+    Sound_Manager* sound = nullptr;
+    Chip_Stack_Generator* generator = nullptr;
+    std::array<pf::Object*, 3> spawnPositions{};
+    Input_Manager* input = nullptr;
+    pf::Canvas* canvas = nullptr;
+    All_Jars_References* jars = nullptr;
+};
+
+// Builds the board scene's objects for the level in PP.CurrentLevel. Call inside the scene's
+// build (a World::BuildScope is opened here too); the components wake when it closes.
+Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Board_Content> content);
+
+}  // namespace game
