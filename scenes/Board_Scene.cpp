@@ -12,6 +12,7 @@
 #include "core/PP.h"
 #include "core/Sound_Manager.h"
 #include "input/Chip_Stack_Generator.h"
+#include "input/Board_Input_Manager.h"
 #include "input/Input_Manager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/Camera.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/Board_Content.h"
 #include "ui/All_Jars_References.h"
+#include "ui/UI_Manager.h"
 
 namespace game {
 
@@ -248,11 +250,13 @@ Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Boar
         out.generator->Spawn_Positions[size_t(i)] = anchor.ref();
         out.spawnPositions[size_t(i)] = &anchor;
     }
-    // The spawn-chips panel belongs to the board screen's manager; until it is in the scene,
-    // Spawn_Chipset_Auto stays on and the panel hook stays empty.
+    // The spawn-chips panel belongs to the board screen's manager, when the scene has one.
+    out.generator->TurnSpawnChip_Panel = [](bool on) {
+        if (auto ui = UI_Manager::instance) ui->TurnSpawnChip_Panel(on);
+    };
 
     auto& inputObject = world.createObject("Input_Manager");
-    out.input = &inputObject.addComponent<Input_Manager>();
+    out.input = &inputObject.addComponent<Board_Input_Manager>();
     out.input->stackLayerMask = pf::layerBit(Board_Content::Stack_Layer);
     out.input->gridLayerMask = pf::layerBit(Layout_Loader::Tile_Layer);
     out.input->Grid_Data = gridData;
