@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/content/Content.h"
 #include "tests/board/BoardFixture.h"
@@ -82,9 +83,10 @@ TEST(Layouts, OverriddenCompletionLengthIsWhatTheTilesUse) {
 
 TEST(Layouts, ShippedLayoutsLoadAndBuildFullHexagons) {
     auto content = pf::Content::standard();
-    auto layouts = Layout_Loader::Load_All(content, std::make_shared<game::Chips_Data>(),
-                                           std::make_shared<game::Grid_Data>());
-    ASSERT_GE(layouts.size(), 3u);
+    std::vector<game::Board_Layout> layouts;
+    for (const char* file : {"hex19.json", "hex19_locks.json", "hex37.json"})
+        layouts.push_back(Layout_Loader::Load(content, file, std::make_shared<game::Chips_Data>(),
+                                              std::make_shared<game::Grid_Data>()));
     const size_t sizes[] = {19, 19, 37};
     for (size_t i = 0; i < 3; ++i) {
         ASSERT_EQ(layouts[i].tiles.size(), sizes[i]) << layouts[i].name;
