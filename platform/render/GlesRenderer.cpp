@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
@@ -31,36 +32,51 @@
 namespace pf {
 namespace {
 
+// Meshes are drawn instanced: each instance brings its placement, normal matrix, colour,
+// emission and fill as vertex attributes, so a whole board of chips is one draw.
 const char* kMeshVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iEmissionFill;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 out vec3 vNormal;
 out vec3 vLocal;
 out vec3 vWorld;
 out vec2 vUv;
+flat out vec4 vColor;
+flat out vec4 vEmissionFill;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 w = model * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vLocal = aPos;
-    vNormal = uNormalMat * aNormal;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vUv = aUv;
+    vColor = iColor;
+    vEmissionFill = iEmissionFill;
     gl_Position = uViewProj * w;
 }
 )";
 
-const char* kMeshFs = R"(#version 300 es
+// Compiled twice: with CUT for partial fills and see-through surfaces, without for solid ones,
+// whose fragments then never discard and can be depth-tested before shading.
+const char* kMeshFs = R"(
 precision mediump float;
 in vec3 vNormal;
 in vec3 vLocal;
 in vec3 vWorld;
 in vec2 vUv;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform float uFill;
+flat in vec4 vColor;
+flat in vec4 vEmissionFill;
 uniform vec3 uLightDir;
 uniform float uAmbient;
 uniform vec3 uEye;
@@ -69,11 +85,15 @@ uniform int uTextured;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
+#ifdef CUT
     // Partial fill: the mesh shows up to this fraction of its height.
-    if (vLocal.y + 0.5 > uFill) discard;
-    vec4 base = vec4(uColor.rgb * uColor.a, uColor.a);
+    if (vLocal.y + 0.5 > vEmissionFill.w) discard;
+#endif
+    vec4 base = vec4(vColor.rgb * vColor.a, vColor.a);
     if (uTextured == 1) base *= texture(uTex, vUv);
+#ifdef CUT
     if (base.a < 0.004) discard;
+#endif
     vec3 rgb = base.rgb;
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
@@ -85,20 +105,29 @@ void main() {
         float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.10;
         rgb = rgb * (uAmbient + (1.0 - uAmbient) * diffuse) + (spec + rim) * base.a;
     }
-    fragColor = vec4(rgb + uEmission * base.a, base.a);
+    fragColor = vec4(rgb + vEmissionFill.rgb * base.a, base.a);
 }
 )";
 
+// Canvas rectangles, instanced too: consecutive widgets sharing a texture go in one draw.
 const char* kUiVs = R"(#version 300 es
 layout(location = 0) in vec2 aUnit;
-uniform vec2 uOrigin;
-uniform vec2 uAxisU;
-uniform vec2 uAxisV;
+layout(location = 1) in vec4 iOriginAxisU;
+layout(location = 2) in vec4 iAxisVRadiusGloss;
+layout(location = 3) in vec4 iColor;
+layout(location = 4) in vec4 iFill;
 uniform vec2 uViewport;
 out vec2 vUnit;
+flat out vec4 vColor;
+flat out vec4 vFill;
+flat out vec4 vShape;
 void main() {
-    vec2 px = uOrigin + uAxisU * aUnit.x + uAxisV * aUnit.y;
+    vec2 axisU = iOriginAxisU.zw, axisV = iAxisVRadiusGloss.xy;
+    vec2 px = iOriginAxisU.xy + axisU * aUnit.x + axisV * aUnit.y;
     vUnit = aUnit;
+    vColor = iColor;
+    vFill = iFill;
+    vShape = vec4(length(axisU), length(axisV), iAxisVRadiusGloss.zw);
     gl_Position = vec4(px.x / uViewport.x * 2.0 - 1.0, 1.0 - px.y / uViewport.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -106,48 +135,48 @@ void main() {
 const char* kUiFs = R"(#version 300 es
 precision mediump float;
 in vec2 vUnit;
-uniform vec4 uColor;
+flat in vec4 vColor;
+flat in vec4 vFill;   // method, amount, origin, clockwise
+flat in vec4 vShape;  // size, corner radius, gloss
 uniform int uTextured;
 uniform sampler2D uTex;
-uniform int uFillMode;
-uniform float uFill;
-uniform int uFillOrigin;
-uniform int uFillCw;
-uniform float uRadius;
-uniform vec2 uSize;
-uniform float uGloss;
 out vec4 fragColor;
 void main() {
     vec2 p = vUnit;
-    if (uFillMode == 1) {
-        float x = uFillOrigin == 0 ? p.x : 1.0 - p.x;
-        if (x > uFill) discard;
-    } else if (uFillMode == 2) {
-        float y = uFillOrigin == 0 ? 1.0 - p.y : p.y;
-        if (y > uFill) discard;
-    } else if (uFillMode == 3) {
+    int fillMode = int(vFill.x + 0.5);
+    int fillOrigin = int(vFill.z + 0.5);
+    float fill = vFill.y;
+    if (fillMode == 1) {
+        float x = fillOrigin == 0 ? p.x : 1.0 - p.x;
+        if (x > fill) discard;
+    } else if (fillMode == 2) {
+        float y = fillOrigin == 0 ? 1.0 - p.y : p.y;
+        if (y > fill) discard;
+    } else if (fillMode == 3) {
         vec2 d = vec2(p.x - 0.5, 0.5 - p.y);
         float a = atan(d.y, d.x);
-        float start = radians(-90.0 + 90.0 * float(uFillOrigin));
-        float rel = mod(uFillCw == 1 ? start - a : a - start, 6.2831853);
-        if (rel > uFill * 6.2831853) discard;
+        float start = radians(-90.0 + 90.0 * float(fillOrigin));
+        float rel = mod(vFill.w > 0.5 ? start - a : a - start, 6.2831853);
+        if (rel > fill * 6.2831853) discard;
     }
-    vec4 c = vec4(uColor.rgb * uColor.a, uColor.a);
+    vec4 c = vec4(vColor.rgb * vColor.a, vColor.a);
     if (uTextured == 1) c *= texture(uTex, p);
-    if (uRadius > 0.0) {
-        vec2 q = abs((p - 0.5) * uSize) - (uSize * 0.5 - vec2(uRadius));
-        float sd = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+    float radius = vShape.z;
+    if (radius > 0.0) {
+        vec2 size = vShape.xy;
+        float gloss = vShape.w;
+        vec2 q = abs((p - 0.5) * size) - (size * 0.5 - vec2(radius));
+        float sd = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
         c *= clamp(0.5 - sd, 0.0, 1.0);
         // A soft light band on the upper part and a darker lip at the bottom: a raised button.
-        if (uGloss > 0.0) {
-            float lip = smoothstep(uSize.y - uRadius * 0.5, uSize.y, p.y * uSize.y + uRadius * 0.35);
-            c.rgb *= mix(1.0 + 0.12 * uGloss * (1.0 - p.y), 0.72, lip * uGloss);
+        if (gloss > 0.0) {
+            float lip = smoothstep(size.y - radius * 0.5, size.y, p.y * size.y + radius * 0.35);
+            c.rgb *= mix(1.0 + 0.12 * gloss * (1.0 - p.y), 0.72, lip * gloss);
         }
     }
     fragColor = c;
 }
 )";
-
 GLuint compile(GLenum type, const char* src, std::string& error) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &src, nullptr);
@@ -236,11 +265,82 @@ glm::vec3 particleDirection(int i, uint64_t seed) {
     return {r * std::cos(phi), z, r * std::sin(phi)};
 }
 
+struct MeshInstance {
+    glm::mat4 model;
+    glm::vec3 normal0, normal1, normal2;  // columns of the normal matrix
+    glm::vec4 color;
+    glm::vec4 emissionFill;  // emission, then the fill fraction (above 1: no cut)
+};
+
+struct UiInstance {
+    glm::vec4 originAxisU;
+    glm::vec4 axisVRadiusGloss;
+    glm::vec4 color;
+    glm::vec4 fill;  // method, amount, origin, clockwise
+};
+
 struct DrawItem {
     const Renderer* renderer;
     glm::mat4 model;
-    float depth;  // distance along the view, for sorting see-through items
+    glm::vec4 color;
+    glm::vec3 emission;
+    float fill;
+    float depth;  // distance along the view: solid ones front to back, see-through back to front
+    int order;
+    uint32_t index;  // walk order, which breaks ties so the frame is the same every time
+    MeshKind kind;
+    bool seeThrough;
+    bool hasMaterial;
 };
+
+// How a run of instances meets the depth buffer.
+enum class Pass : uint8_t { Solid, SeeThrough, Symbol, Label, Particle };
+
+struct Batch {
+    MeshKind kind;
+    Pass pass;
+    bool cut, lit, clearDepth;
+    GLuint tex;
+    uint32_t first, count;
+};
+
+// A textured quad waiting for its texture's batch (symbols, labels).
+struct Decal {
+    GLuint tex;
+    uint32_t seq;
+    MeshInstance instance;
+};
+
+struct TextKey {
+    std::string text;
+    int px = 0, wrap = 0, outline = 0;
+    bool bold = false;
+    bool operator==(const TextKey&) const = default;
+};
+
+struct TextKeyHash {
+    size_t operator()(const TextKey& k) const {
+        size_t h = std::hash<std::string>()(k.text);
+        for (int v : {k.px, k.wrap, k.outline, int(k.bold)}) h = h * 1000003u ^ size_t(v);
+        return h;
+    }
+};
+
+glm::mat3 normalMatrix(const glm::mat4& m) {
+    return glm::transpose(glm::inverse(glm::mat3(m)));
+}
+
+MeshInstance meshInstance(const glm::mat4& model, glm::vec4 color, glm::vec3 emission, float fill, bool lit) {
+    MeshInstance in;
+    in.model = model;
+    glm::mat3 nm = lit ? normalMatrix(model) : glm::mat3(1);
+    in.normal0 = nm[0];
+    in.normal1 = nm[1];
+    in.normal2 = nm[2];
+    in.color = color;
+    in.emissionFill = glm::vec4(emission, fill);
+    return in;
+}
 
 }  // namespace
 
@@ -252,22 +352,43 @@ struct GlesRenderer::Impl {
     FrameStats stats;
     uint64_t frame = 0;
 
-    GLuint meshProg = 0, uiProg = 0;
-    struct {
-        GLint model, viewProj, normalMat, color, emission, fill, lightDir, ambient, eye, lit, textured, tex;
-    } mu{};
-    struct {
-        GLint origin, axisU, axisV, viewport, color, textured, tex, fillMode, fill, fillOrigin, fillCw,
-            radius, size, gloss;
-    } uu{};
+    // [0] solid (never discards), [1] with cuts and see-through discards
+    struct MeshProgram {
+        GLuint id = 0;
+        GLint viewProj = -1, lightDir = -1, ambient = -1, eye = -1, lit = -1, textured = -1, tex = -1;
+    };
+    std::array<MeshProgram, 2> meshProgs{};
+    GLuint uiProg = 0;
+    GLint uiViewport = -1, uiTextured = -1, uiTex = -1;
     std::array<GpuMesh, 6> meshes{};
     GpuMesh uiQuad;
+    GLuint meshInstanceVbo = 0, uiInstanceVbo = 0;
+    GLsizeiptr meshInstanceCapacity = 0, uiInstanceCapacity = 0;
 
     PictureLibrary pictures;
     std::unordered_map<std::string, Texture> pictureTextures;
     std::unordered_set<std::string> warnedPictures;
+    std::array<const Texture*, palette::kChips.size() + 1> symbolTextures{};
+    std::array<bool, palette::kChips.size() + 1> symbolLooked{};
     std::unique_ptr<TextRasterizer> text;
-    std::unordered_map<std::string, Texture> textTextures;
+    bool textTried = false;
+    std::unordered_map<TextKey, Texture, TextKeyHash> textTextures;
+    TextKey textKey;  // reused for look-ups, so finding a cached label allocates nothing
+
+    // Per-frame lists, kept between frames so a steady frame allocates nothing.
+    std::vector<DrawItem> items;
+    std::vector<WorldText*> labels;
+    std::vector<ParticleBurst*> bursts;
+    std::vector<glm::vec3> labelSpots;
+    std::vector<MeshInstance> instances;
+    std::vector<Batch> batches;
+    std::vector<Decal> decals;
+    std::vector<UiInstance> uiInstances;
+    struct UiBatch {
+        GLuint tex;
+        uint32_t first, count;
+    };
+    std::vector<UiBatch> uiBatches;
 
     // View of the frame being drawn
     glm::mat4 viewProj{1};
@@ -284,11 +405,40 @@ struct GlesRenderer::Impl {
         }
         glDeleteVertexArrays(1, &uiQuad.vao);
         glDeleteBuffers(1, &uiQuad.vbo);
+        glDeleteBuffers(1, &meshInstanceVbo);
+        glDeleteBuffers(1, &uiInstanceVbo);
         for (auto& [k, t] : pictureTextures) glDeleteTextures(1, &t.id);
         for (auto& [k, t] : textTextures) glDeleteTextures(1, &t.id);
-        glDeleteProgram(meshProg);
+        pictureTextures.clear();
+        textTextures.clear();
+        symbolTextures = {};
+        symbolLooked = {};
+        for (auto& p : meshProgs) glDeleteProgram(p.id);
         glDeleteProgram(uiProg);
+        meshes = {};
+        meshInstanceCapacity = uiInstanceCapacity = 0;
         ready = false;
+    }
+
+    // The instance attributes of a VAO, read from `offset` in the instance buffer.
+    void pointMeshInstances(size_t offset) {
+        auto at = [&](size_t field) { return reinterpret_cast<const void*>(offset + field); };
+        const GLsizei stride = sizeof(MeshInstance);
+        for (int c = 0; c < 4; ++c)
+            glVertexAttribPointer(GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, stride,
+                                  at(offsetof(MeshInstance, model) + sizeof(glm::vec4) * size_t(c)));
+        glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, normal0)));
+        glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, normal1)));
+        glVertexAttribPointer(9, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, normal2)));
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, color)));
+        glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, emissionFill)));
+    }
+
+    void pointUiInstances(size_t offset) {
+        const GLsizei stride = sizeof(UiInstance);
+        for (int i = 0; i < 4; ++i)
+            glVertexAttribPointer(GLuint(1 + i), 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offset + sizeof(glm::vec4) * size_t(i)));
     }
 
     GpuMesh uploadMesh(const MeshData& d) {
@@ -311,25 +461,42 @@ struct GlesRenderer::Impl {
                               (void*)offsetof(MeshVertex, normal));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), (void*)offsetof(MeshVertex, uv));
+        glBindBuffer(GL_ARRAY_BUFFER, meshInstanceVbo);
+        for (GLuint a = 3; a <= 11; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        pointMeshInstances(0);
         glBindVertexArray(0);
         m.count = GLsizei(d.indices.size());
         return m;
     }
 
+    bool buildMeshProgram(MeshProgram& p, bool cut) {
+        std::string fs = std::string("#version 300 es\n") + (cut ? "#define CUT 1\n" : "") + kMeshFs;
+        p.id = link(kMeshVs, fs.c_str(), error);
+        if (!p.id) return false;
+        auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+        p.viewProj = loc("uViewProj");
+        p.lightDir = loc("uLightDir");
+        p.ambient = loc("uAmbient");
+        p.eye = loc("uEye");
+        p.lit = loc("uLit");
+        p.textured = loc("uTextured");
+        p.tex = loc("uTex");
+        return true;
+    }
+
     bool init(Log* l) {
         log = l;
-        meshProg = link(kMeshVs, kMeshFs, error);
-        if (!meshProg) return false;
+        if (!buildMeshProgram(meshProgs[0], false) || !buildMeshProgram(meshProgs[1], true)) return false;
         uiProg = link(kUiVs, kUiFs, error);
         if (!uiProg) return false;
-        auto mloc = [&](const char* n) { return glGetUniformLocation(meshProg, n); };
-        mu = {mloc("uModel"),    mloc("uViewProj"), mloc("uNormalMat"), mloc("uColor"),
-              mloc("uEmission"), mloc("uFill"),     mloc("uLightDir"),  mloc("uAmbient"),
-              mloc("uEye"),      mloc("uLit"),      mloc("uTextured"),  mloc("uTex")};
-        auto uloc = [&](const char* n) { return glGetUniformLocation(uiProg, n); };
-        uu = {uloc("uOrigin"),   uloc("uAxisU"),  uloc("uAxisV"),    uloc("uViewport"), uloc("uColor"),
-              uloc("uTextured"), uloc("uTex"),    uloc("uFillMode"), uloc("uFill"),     uloc("uFillOrigin"),
-              uloc("uFillCw"),   uloc("uRadius"), uloc("uSize"),     uloc("uGloss")};
+        uiViewport = glGetUniformLocation(uiProg, "uViewport");
+        uiTextured = glGetUniformLocation(uiProg, "uTextured");
+        uiTex = glGetUniformLocation(uiProg, "uTex");
+        glGenBuffers(1, &meshInstanceVbo);
+        glGenBuffers(1, &uiInstanceVbo);
         for (MeshKind k :
              {MeshKind::HexPrism, MeshKind::Box, MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Quad})
             meshes[size_t(k)] = uploadMesh(buildMesh(k));
@@ -341,16 +508,33 @@ struct GlesRenderer::Impl {
         glBufferData(GL_ARRAY_BUFFER, sizeof unit, unit, GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, uiInstanceVbo);
+        for (GLuint a = 1; a <= 4; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        pointUiInstances(0);
         glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
         uiQuad.count = 6;
         ready = true;
-        try {
-            text = std::make_unique<TextRasterizer>();
-        } catch (const std::exception& e) {
-            // Still draws the world and pictures; labels stay blank.
-            if (log) log->error(e.what());
-        }
+        // The font is opened when the first label is drawn: a start without text stays quick.
+        textTried = false;
+        text.reset();
         return true;
+    }
+
+    TextRasterizer* rasterizer() {
+        if (!textTried) {
+            textTried = true;
+            try {
+                text = std::make_unique<TextRasterizer>();
+            } catch (const std::exception& e) {
+                // Still draws the world and pictures; labels stay blank.
+                if (log) log->error(e.what());
+            }
+        }
+        return text.get();
     }
 
     const Texture* picture(const std::string& name) {
@@ -365,20 +549,34 @@ struct GlesRenderer::Impl {
         return &pictureTextures.emplace(name, t).first->second;
     }
 
+    const Texture* symbolTexture(int colourNumber) {
+        auto n = size_t(colourNumber);
+        if (!symbolLooked[n]) {
+            symbolLooked[n] = true;
+            symbolTextures[n] = picture(palette::symbolPicture(colourNumber));
+        }
+        return symbolTextures[n];
+    }
+
     const Texture* textTexture(const std::string& s, int px, bool bold, int wrap, int outline = 0) {
-        if (!text || s.empty()) return nullptr;
-        std::string key = std::to_string(px) + (bold ? "b" : "r") + std::to_string(wrap) + "o" +
-                          std::to_string(outline) + "|" + s;
-        auto it = textTextures.find(key);
+        if (s.empty()) return nullptr;
+        textKey.text.assign(s);
+        textKey.px = px;
+        textKey.bold = bold;
+        textKey.wrap = wrap;
+        textKey.outline = outline;
+        auto it = textTextures.find(textKey);
         if (it != textTextures.end()) {
             it->second.lastUsed = frame;
             return it->second.id ? &it->second : nullptr;
         }
-        Bitmap img = text->render(s, px, bold, wrap, outline);
+        TextRasterizer* r = rasterizer();
+        if (!r) return nullptr;
+        Bitmap img = r->render(s, px, bold, wrap, outline);
         Texture t;
         if (!img.empty()) t = Texture{upload(img), img.width, img.height, frame};
         t.lastUsed = frame;
-        auto& slot = textTextures.emplace(key, t).first->second;
+        auto& slot = textTextures.emplace(textKey, t).first->second;
         return slot.id ? &slot : nullptr;
     }
 
@@ -394,7 +592,6 @@ struct GlesRenderer::Impl {
             }
         }
     }
-
     void setupView(World& world, const RenderSettings& s, glm::vec4& clear, bool& mirrored) {
         float aspect = float(viewport.x) / float(std::max(viewport.y, 1));
         if (Camera* cam = Camera::main(world)) {
@@ -422,37 +619,6 @@ struct GlesRenderer::Impl {
         mirrored = true;
     }
 
-    void useMeshProgram(const RenderSettings& s) {
-        glUseProgram(meshProg);
-        glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glm::vec3 l = glm::normalize(s.lightDirection);
-        glUniform3fv(mu.lightDir, 1, glm::value_ptr(l));
-        glUniform1f(mu.ambient, s.ambient);
-        glUniform3fv(mu.eye, 1, glm::value_ptr(eye));
-        glUniform1i(mu.tex, 0);
-    }
-
-    void drawMesh(MeshKind kind, const glm::mat4& model, glm::vec4 color, glm::vec3 emission, float fill,
-                  bool lit, const Texture* tex) {
-        const GpuMesh& m = meshes[size_t(kind)];
-        if (!m.count) return;
-        glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(model));
-        glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
-        glUniformMatrix3fv(mu.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
-        glUniform4fv(mu.color, 1, glm::value_ptr(color));
-        glUniform3fv(mu.emission, 1, glm::value_ptr(emission));
-        glUniform1f(mu.fill, fill);
-        glUniform1i(mu.lit, lit ? 1 : 0);
-        glUniform1i(mu.textured, tex ? 1 : 0);
-        if (tex) glBindTexture(GL_TEXTURE_2D, tex->id);
-        glBindVertexArray(m.vao);
-        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_SHORT, nullptr);
-        ++stats.drawCalls;
-    }
-
-    // World positions of this frame's labels, so that a chip symbol can step aside for a count.
-    std::vector<glm::vec3> labelSpots;
-
     bool labelOnTop(const glm::mat4& model) const {
         glm::vec3 top = glm::vec3(model * glm::vec4(0, 0.5f, 0, 1));
         float radius = 0.5f * glm::length(glm::vec3(model[0]));
@@ -463,55 +629,79 @@ struct GlesRenderer::Impl {
         return false;
     }
 
-    void drawItem(const DrawItem& it, const RenderSettings& s) {
-        const Material* mat = it.renderer->drawnMaterial();
-        glm::vec4 color = mat ? mat->color : glm::vec4(1);
-        glm::vec3 emission = mat && mat->hasColor("_EmissionColor")
-                                 ? glm::vec3(mat->getColor("_EmissionColor"))
-                                 : glm::vec3(0);
-        // Above 1 (no cut) when the material has no fill.
-        float fill =
-            mat && mat->hasFloat("_FillAmount") ? std::clamp(mat->getFloat("_FillAmount"), 0.0f, 1.0f) : 2.0f;
-        if (fill <= 0) return;
-        drawMesh(it.renderer->mesh, it.model, color, emission, fill, true, nullptr);
-        ++stats.meshes;
-        if (!s.chipSymbols || !mat || fill < 1) return;
-        int symbol = int(std::lround(mat->getFloat(palette::kSymbolProperty, 0)));
-        if (!palette::chip(symbol)) return;
-        MeshKind k = it.renderer->mesh;
-        if (k != MeshKind::HexPrism && k != MeshKind::Cylinder && k != MeshKind::Box) return;
-        if (const Texture* t = picture(palette::symbolPicture(symbol))) {
-            // Printed on the top face: the quad turned to face +y, just above it.
-            // Centred; small at the far edge when a count label sits on this chip.
-            const bool aside = labelOnTop(it.model);
-            glm::mat4 m = glm::translate(it.model, glm::vec3(0, 0.5f, aside ? 0.3f : 0.0f));
-            m = glm::rotate(m, glm::half_pi<float>(), glm::vec3(1, 0, 0));
-            m = glm::scale(m, glm::vec3(aside ? 0.3f : 0.56f));
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(-1, -4);
-            glDepthMask(GL_FALSE);
-            drawMesh(MeshKind::Quad, m, glm::vec4(1), glm::vec3(0), 2.0f, false, t);
-            glDepthMask(GL_TRUE);
-            glDisable(GL_POLYGON_OFFSET_FILL);
+    // Adds one instance, joining the last batch when it draws the same way.
+    void push(MeshKind kind, Pass pass, bool cut, bool lit, GLuint tex, const MeshInstance& in) {
+        if (!meshes[size_t(kind)].count) return;
+        auto n = uint32_t(instances.size());
+        instances.push_back(in);
+        if (!batches.empty()) {
+            Batch& b = batches.back();
+            if (b.count && b.kind == kind && b.pass == pass && b.cut == cut && b.lit == lit && b.tex == tex &&
+                b.first + b.count == n) {
+                ++b.count;
+                return;
+            }
         }
+        batches.push_back({kind, pass, cut, lit, false, tex, n, 1});
     }
 
-    void drawWorld(World& world, const RenderSettings& s) {
-        std::vector<DrawItem> items;
-        std::vector<WorldText*> labels;
-        std::vector<ParticleBurst*> bursts;
+    // The colour-blind symbol printed on the top face of a chip: the quad turned to face +y,
+    // just above it. Centred; small at the far edge when a count label sits on this chip.
+    bool symbolFor(const DrawItem& it, const RenderSettings& s, GLuint& tex, MeshInstance& out) {
+        if (!s.chipSymbols || !it.hasMaterial || it.fill < 1) return false;
+        MeshKind k = it.kind;
+        if (k != MeshKind::HexPrism && k != MeshKind::Cylinder && k != MeshKind::Box) return false;
+        const Material* mat = it.renderer->drawnMaterial();
+        if (mat->floats.empty()) return false;
+        int symbol = int(std::lround(mat->getFloat(palette::kSymbolProperty, 0)));
+        if (!palette::chip(symbol)) return false;
+        const Texture* t = symbolTexture(symbol);
+        if (!t) return false;
+        const bool aside = labelOnTop(it.model);
+        glm::mat4 m = glm::translate(it.model, glm::vec3(0, 0.5f, aside ? 0.3f : 0.0f));
+        m = glm::rotate(m, glm::half_pi<float>(), glm::vec3(1, 0, 0));
+        m = glm::scale(m, glm::vec3(aside ? 0.3f : 0.56f));
+        tex = t->id;
+        out = meshInstance(m, glm::vec4(1), glm::vec3(0), 2.0f, false);
+        return true;
+    }
+
+    void collect(World& world) {
+        items.clear();
+        labels.clear();
+        bursts.clear();
+        uint32_t index = 0;
         for (Object* root : world.roots()) {
             root->visit(false, [&](const Object& o) {
                 for (auto& c : o.components()) {
                     if (c->destroyed()) continue;
                     if (auto* r = dynamic_cast<Renderer*>(c.get())) {
-                        if (r->shouldDraw()) {
-                            glm::mat4 m = o.transform().localToWorld();
-                            // Scaled to nothing (a vanished chip): no normals to light, nothing to see.
-                            if (std::abs(glm::determinant(glm::mat3(m))) < 1e-12f) continue;
-                            glm::vec4 clip = viewProj * m[3];
-                            items.push_back({r, m, clip.w});
+                        if (!r->shouldDraw()) continue;
+                        glm::mat4 m = o.transform().localToWorld();
+                        // Scaled to nothing (a vanished chip): no normals to light, nothing to see.
+                        if (std::abs(glm::determinant(glm::mat3(m))) < 1e-12f) continue;
+                        DrawItem d;
+                        d.renderer = r;
+                        d.model = m;
+                        d.depth = (viewProj * m[3]).w;
+                        d.order = r->sortingOrder;
+                        d.index = index++;
+                        d.kind = r->mesh;
+                        const Material* mat = r->drawnMaterial();
+                        d.hasMaterial = mat != nullptr;
+                        d.color = mat ? mat->color : glm::vec4(1);
+                        d.seeThrough = mat && mat->color.a < 0.999f;
+                        d.emission = glm::vec3(0);
+                        d.fill = 2.0f;  // above 1: no cut
+                        if (mat && !mat->colors.empty()) {
+                            auto e = mat->colors.find("_EmissionColor");
+                            if (e != mat->colors.end()) d.emission = glm::vec3(e->second);
                         }
+                        if (mat && !mat->floats.empty()) {
+                            auto f = mat->floats.find("_FillAmount");
+                            if (f != mat->floats.end()) d.fill = std::clamp(f->second, 0.0f, 1.0f);
+                        }
+                        items.push_back(d);
                     } else if (auto* t = dynamic_cast<WorldText*>(c.get())) {
                         if (t->isActiveAndEnabled() && !t->text.empty()) labels.push_back(t);
                     } else if (auto* b = dynamic_cast<ParticleBurst*>(c.get())) {
@@ -521,40 +711,69 @@ struct GlesRenderer::Impl {
                 return true;
             });
         }
-        auto seeThrough = [](const DrawItem& d) {
-            const Material* m = d.renderer->drawnMaterial();
-            return m && m->color.a < 0.999f;
-        };
-        // Sorting order first (overlays last); solid before see-through; see-through back to front.
-        std::stable_sort(items.begin(), items.end(), [&](const DrawItem& a, const DrawItem& b) {
-            if (a.renderer->sortingOrder != b.renderer->sortingOrder)
-                return a.renderer->sortingOrder < b.renderer->sortingOrder;
-            bool ta = seeThrough(a), tb = seeThrough(b);
-            if (ta != tb) return !ta;
-            return ta && a.depth > b.depth;
+    }
+
+    void buildWorldBatches(const RenderSettings& s) {
+        // Sorting order first (overlays last); solid before see-through; solid ones grouped by mesh
+        // and front to back (hidden fragments are rejected before shading); see-through back to front.
+        std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.order != b.order) return a.order < b.order;
+            if (a.seeThrough != b.seeThrough) return !a.seeThrough;
+            if (!a.seeThrough) {
+                if (a.kind != b.kind) return a.kind < b.kind;
+                bool ca = a.fill < 1, cb = b.fill < 1;
+                if (ca != cb) return !ca;
+                if (a.depth != b.depth) return a.depth < b.depth;
+            } else if (a.depth != b.depth) {
+                return a.depth > b.depth;
+            }
+            return a.index < b.index;
         });
         labelSpots.clear();
         for (WorldText* l : labels) labelSpots.push_back(l->transform().position());
-        useMeshProgram(s);
-        glActiveTexture(GL_TEXTURE0);
-        int order = items.empty() ? 0 : items.front().renderer->sortingOrder;
-        for (auto& it : items) {
-            if (it.renderer->sortingOrder != order) {
-                order = it.renderer->sortingOrder;
-                glClear(GL_DEPTH_BUFFER_BIT);  // overlays show above the board
+        size_t i = 0;
+        while (i < items.size()) {
+            const int order = items[i].order;
+            if (i > 0) batches.push_back({MeshKind::None, Pass::Solid, false, false, true, 0, 0, 0});
+            decals.clear();
+            for (; i < items.size() && items[i].order == order && !items[i].seeThrough; ++i) {
+                const DrawItem& it = items[i];
+                if (it.fill <= 0) continue;
+                bool cut = it.fill < 1;
+                push(it.kind, Pass::Solid, cut, true, 0, meshInstance(it.model, it.color, it.emission, it.fill, true));
+                ++stats.meshes;
+                Decal d;
+                if (symbolFor(it, s, d.tex, d.instance)) {
+                    d.seq = uint32_t(decals.size());
+                    decals.push_back(d);
+                }
             }
-            bool t = seeThrough(it);
-            glDepthMask(t ? GL_FALSE : GL_TRUE);
-            drawItem(it, s);
+            // Symbols of solid chips after all of them, one draw per symbol picture.
+            pushDecals(Pass::Symbol);
+            for (; i < items.size() && items[i].order == order; ++i) {
+                const DrawItem& it = items[i];
+                if (it.fill <= 0) continue;
+                push(it.kind, Pass::SeeThrough, true, true, 0,
+                     meshInstance(it.model, it.color, it.emission, it.fill, true));
+                ++stats.meshes;
+                Decal d;
+                if (symbolFor(it, s, d.tex, d.instance))
+                    push(MeshKind::Quad, Pass::Symbol, true, false, d.tex, d.instance);
+            }
         }
-        glDepthMask(GL_TRUE);
-        drawBursts(world, bursts);
-        drawLabels(labels);
+        buildBursts();
+        buildLabels();
     }
 
-    void drawBursts(World& world, const std::vector<ParticleBurst*>& bursts) {
-        if (bursts.empty()) return;
-        glDepthMask(GL_FALSE);
+    void pushDecals(Pass pass) {
+        std::sort(decals.begin(), decals.end(), [](const Decal& a, const Decal& b) {
+            return a.tex != b.tex ? a.tex < b.tex : a.seq < b.seq;
+        });
+        for (const Decal& d : decals) push(MeshKind::Quad, pass, true, false, d.tex, d.instance);
+        decals.clear();
+    }
+
+    void buildBursts() {
         for (ParticleBurst* b : bursts) {
             double age = b->age();
             float life = std::max(b->duration, 0.01f);
@@ -570,19 +789,14 @@ struct GlesRenderer::Impl {
                 glm::vec3 p = origin + d * b->speed * t + glm::vec3(0, -2.0f * t * t, 0);
                 glm::mat4 m =
                     glm::scale(glm::translate(glm::mat4(1), p), glm::vec3(b->size * (1.0f - 0.5f * k)));
-                drawMesh(MeshKind::Sphere, m, col, glm::vec3(0), 2.0f, false, nullptr);
+                push(MeshKind::Sphere, Pass::Particle, true, false, 0, meshInstance(m, col, glm::vec3(0), 2.0f, false));
             }
         }
-        glDepthMask(GL_TRUE);
-        (void)world;
     }
 
-    void drawLabels(const std::vector<WorldText*>& labels) {
-        if (labels.empty()) return;
+    void buildLabels() {
         constexpr int kRasterPx = 64;
-        glDepthMask(GL_FALSE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-2, -8);
+        decals.clear();
         for (WorldText* l : labels) {
             // Dark-rimmed: the label sits on chips of any colour, symbols included.
             const Texture* tex = textTexture(l->text, kRasterPx, l->bold, 0, 5);
@@ -594,10 +808,86 @@ struct GlesRenderer::Impl {
             float cy = a / 3 == 0 ? -h / 2 : a / 3 == 2 ? h / 2 : 0;
             glm::mat4 m = glm::translate(l->transform().localToWorld(), glm::vec3(cx, cy, 0));
             m = glm::scale(m, glm::vec3(w, h, 1));
-            drawMesh(MeshKind::Quad, m, l->color, glm::vec3(0), 2.0f, false, tex);
+            decals.push_back({tex->id, uint32_t(decals.size()), meshInstance(m, l->color, glm::vec3(0), 2.0f, false)});
         }
-        glDisable(GL_POLYGON_OFFSET_FILL);
+        pushDecals(Pass::Label);
+    }
+
+    template <class T>
+    static void uploadInstances(GLuint vbo, GLsizeiptr& capacity, const std::vector<T>& data) {
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        auto bytes = GLsizeiptr(data.size() * sizeof(T));
+        // A fresh store each frame: the driver need not wait for last frame's draws to finish.
+        if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data.data());
+    }
+
+    void setPass(Pass p) {
+        glDepthMask(p == Pass::Solid ? GL_TRUE : GL_FALSE);
+        if (p == Pass::Symbol || p == Pass::Label) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            if (p == Pass::Symbol)
+                glPolygonOffset(-1, -4);
+            else
+                glPolygonOffset(-2, -8);
+        } else {
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        }
+    }
+
+    void drawBatches(const RenderSettings& s) {
+        if (batches.empty()) return;
+        uploadInstances(meshInstanceVbo, meshInstanceCapacity, instances);
+        glm::vec3 light = glm::normalize(s.lightDirection);
+        for (auto& p : meshProgs) {
+            glUseProgram(p.id);
+            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform3fv(p.lightDir, 1, glm::value_ptr(light));
+            glUniform1f(p.ambient, s.ambient);
+            glUniform3fv(p.eye, 1, glm::value_ptr(eye));
+            glUniform1i(p.tex, 0);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        const MeshProgram* current = nullptr;
+        int lit = -1, textured = -1;
+        Pass pass = Pass::Solid;
+        setPass(pass);
+        for (const Batch& b : batches) {
+            if (b.clearDepth) {
+                glDepthMask(GL_TRUE);
+                glClear(GL_DEPTH_BUFFER_BIT);  // overlays show above the board
+                setPass(pass);
+            }
+            if (!b.count) continue;
+            const MeshProgram& prog = meshProgs[b.cut ? 1 : 0];
+            if (current != &prog) {
+                glUseProgram(prog.id);
+                current = &prog;
+                lit = textured = -1;
+            }
+            if (b.pass != pass) setPass(pass = b.pass);
+            if (lit != int(b.lit)) glUniform1i(prog.lit, lit = int(b.lit));
+            if (textured != int(b.tex != 0)) glUniform1i(prog.textured, textured = int(b.tex != 0));
+            if (b.tex) glBindTexture(GL_TEXTURE_2D, b.tex);
+            const GpuMesh& m = meshes[size_t(b.kind)];
+            glBindVertexArray(m.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, meshInstanceVbo);
+            pointMeshInstances(size_t(b.first) * sizeof(MeshInstance));
+            glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_SHORT, nullptr, GLsizei(b.count));
+            ++stats.drawCalls;
+        }
         glDepthMask(GL_TRUE);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindVertexArray(0);
+    }
+
+    void drawWorld(World& world, const RenderSettings& s) {
+        instances.clear();
+        batches.clear();
+        collect(world);
+        buildWorldBatches(s);
+        drawBatches(s);
     }
 
     // --- canvas ---
@@ -608,23 +898,16 @@ struct GlesRenderer::Impl {
 
     void uiDraw(const Quad& q, glm::vec4 color, const Texture* tex, int fillMode = 0, float fill = 1,
                 int fillOrigin = 0, bool cw = true, float radius = 0, float gloss = 0) {
-        glUniform2fv(uu.origin, 1, glm::value_ptr(q.origin));
-        glUniform2fv(uu.axisU, 1, glm::value_ptr(q.axisU));
-        glUniform2fv(uu.axisV, 1, glm::value_ptr(q.axisV));
-        glUniform4fv(uu.color, 1, glm::value_ptr(color));
-        glUniform1i(uu.textured, tex ? 1 : 0);
-        if (tex) glBindTexture(GL_TEXTURE_2D, tex->id);
-        glUniform1i(uu.fillMode, fillMode);
-        glUniform1f(uu.fill, fill);
-        glUniform1i(uu.fillOrigin, fillOrigin);
-        glUniform1i(uu.fillCw, cw ? 1 : 0);
-        glUniform1f(uu.radius, radius);
-        glm::vec2 size(glm::length(q.axisU), glm::length(q.axisV));
-        glUniform2fv(uu.size, 1, glm::value_ptr(size));
-        glUniform1f(uu.gloss, gloss);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-        ++stats.drawCalls;
+        GLuint id = tex ? tex->id : 0;
+        auto n = uint32_t(uiInstances.size());
+        uiInstances.push_back({glm::vec4(q.origin, q.axisU), glm::vec4(q.axisV, radius, gloss), color,
+                               glm::vec4(float(fillMode), fill, float(fillOrigin), cw ? 1.0f : 0.0f)});
         ++stats.widgets;
+        if (!uiBatches.empty() && uiBatches.back().tex == id) {
+            ++uiBatches.back().count;
+            return;
+        }
+        uiBatches.push_back({id, n, 1});
     }
 
     // A part of the rectangle given in its own 0..1 units.
@@ -636,21 +919,17 @@ struct GlesRenderer::Impl {
         auto* ui = &world.service<UiSystem>();
         std::vector<Graphic*> list = ui->drawList();
         if (list.empty()) return;
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glUseProgram(uiProg);
-        glUniform2f(uu.viewport, float(viewport.x), float(viewport.y));
-        glUniform1i(uu.tex, 0);
-        glBindVertexArray(uiQuad.vao);
+        uiInstances.clear();
+        uiBatches.clear();
         Button* pressed = ui->pressedButton();
         for (Graphic* g : list) {
             if (dynamic_cast<WorldText*>(g)) continue;
             RectTransform* rt = g->rectTransform();
             if (!rt) continue;
-            auto c = rt->screenCorners();
-            Quad q{c[0], c[1] - c[0], c[3] - c[0]};
             glm::vec4 color = g->color;
             if (color.a <= 0.001f) continue;
+            auto c = rt->screenCorners();
+            Quad q{c[0], c[1] - c[0], c[3] - c[0]};
             // Looks of the button this graphic belongs to.
             if (Button* b = g->gameObject().getComponentInParent<Button>()) {
                 if (b == pressed && b->canClick()) {
@@ -671,6 +950,23 @@ struct GlesRenderer::Impl {
             } else {
                 uiDraw(q, color, nullptr);
             }
+        }
+        if (uiBatches.empty()) return;
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(uiProg);
+        glUniform2f(uiViewport, float(viewport.x), float(viewport.y));
+        glUniform1i(uiTex, 0);
+        glActiveTexture(GL_TEXTURE0);
+        uploadInstances(uiInstanceVbo, uiInstanceCapacity, uiInstances);
+        glBindVertexArray(uiQuad.vao);
+        int textured = -1;
+        for (const UiBatch& b : uiBatches) {
+            if (textured != int(b.tex != 0)) glUniform1i(uiTextured, textured = int(b.tex != 0));
+            if (b.tex) glBindTexture(GL_TEXTURE_2D, b.tex);
+            pointUiInstances(size_t(b.first) * sizeof(UiInstance));
+            glDrawArraysInstanced(GL_TRIANGLES, 0, uiQuad.count, GLsizei(b.count));
+            ++stats.drawCalls;
         }
         glBindVertexArray(0);
     }

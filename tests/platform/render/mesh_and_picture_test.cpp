@@ -73,7 +73,13 @@ TEST(Palette, TenChipColoursAreDistinctWithDistinctSymbols) {
 
 TEST(PictureLibrary, EveryPictureIsDrawnOnceAndHasContent) {
     pf::PictureLibrary lib;
-    std::set<std::vector<uint8_t>> seen;
+    // Fingerprints, not the bytes: GCC's optimiser warns falsely on sets of byte vectors.
+    std::set<uint64_t> seen;
+    auto fingerprint = [](const std::vector<uint8_t>& bytes) {
+        uint64_t h = 1469598103934665603ull;
+        for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+        return h;
+    };
     for (const auto& name : lib.names()) {
         const pf::Bitmap* p = lib.get(name);
         ASSERT_NE(p, nullptr) << name;
@@ -82,7 +88,7 @@ TEST(PictureLibrary, EveryPictureIsDrawnOnceAndHasContent) {
         for (size_t i = 3; i < p->rgba.size(); i += 4) opaque += p->rgba[i] > 128;
         EXPECT_GT(opaque, 300) << name << " is nearly empty";
         EXPECT_LT(opaque, p->width * p->height) << name << " covers its whole square";
-        EXPECT_TRUE(seen.insert(p->rgba).second) << name << " looks like another picture";
+        EXPECT_TRUE(seen.insert(fingerprint(p->rgba)).second) << name << " looks like another picture";
         EXPECT_EQ(lib.get(name), p) << name << " was drawn again";
     }
     for (const char* needed :
