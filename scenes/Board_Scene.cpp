@@ -271,6 +271,7 @@ Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Boar
     auto& canvasObject = world.createObject("Board_Canvas");
     out.canvas = &canvasObject.addComponent<pf::Canvas>();
     Build_Jars(canvasObject, out, c);
+    out.screens = buildBoardScreens(world, canvasObject, c, out.generator);
     return out;
 }
 

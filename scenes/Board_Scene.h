@@ -4,6 +4,7 @@
 
 #include "platform/object/Object.h"
 #include "platform/object/World.h"
+#include "scenes/Board_Screens.h"
 
 namespace pf {
 class Camera;
@@ -36,6 +37,7 @@ struct Board_Scene_Objects {
     Input_Manager* input = nullptr;
     pf::Canvas* canvas = nullptr;
     All_Jars_References* jars = nullptr;
+    Board_Screens_Objects screens;  // panels, power-ups, coins, reward flight
 };
 
 // Builds the board scene's objects for the level in PP.CurrentLevel. Call inside the scene's
