@@ -1,0 +1,276 @@
+#include "scenes/Service_Overlays.h"
+
+#include <cmath>
+
+#include "platform/sdk/Sdk.h"
+#include "platform/sdk/TestAdsNetwork.h"
+#include "platform/sdk/TestConsent.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace game {
+
+pf::Ref<Service_Overlays> Service_Overlays::instance;
+
+namespace {
+
+constexpr pf::Color kBackdrop{0, 0, 0, 0.65f};
+constexpr pf::Color kCard{1, 1, 1, 1};
+constexpr pf::Color kInk{0.13f, 0.15f, 0.2f, 1};
+constexpr pf::Color kSoftInk{0.42f, 0.45f, 0.52f, 1};
+constexpr pf::Color kCountdown{0.93f, 0.52f, 0.12f, 1};
+constexpr pf::Color kClose{0.27f, 0.47f, 0.86f, 1};
+constexpr pf::Color kConsent{0.3f, 0.68f, 0.36f, 1};
+constexpr pf::Color kDecline{0.55f, 0.57f, 0.62f, 1};
+constexpr pf::Color kAdaptiveStrip{0.2f, 0.4f, 0.68f, 0.95f};
+constexpr pf::Color kCollapsibleStrip{0.95f, 0.58f, 0.18f, 0.95f};
+constexpr pf::Color kPlainStrip{0.4f, 0.42f, 0.46f, 0.95f};
+
+// A rectangle centred on `anchor` of its parent (y down), `pos` away from it.
+pf::RectTransform& Rect(pf::Object& o, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos = {0, 0}) {
+    auto& r = o.addComponent<pf::RectTransform>();
+    r.set(anchor, anchor, {0.5f, 0.5f}, size, pos);
+    return r;
+}
+
+pf::Image& Picture(pf::Object& o, const char* sprite, pf::Color color, bool takesPointer) {
+    auto& img = o.addComponent<pf::Image>();
+    img.sprite = sprite;
+    img.color = color;
+    img.raycastTarget = takesPointer;
+    return img;
+}
+
+pf::Text& Label(pf::Object& parent, const char* name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
+                float fontSize, pf::Color color, bool bold) {
+    auto& o = parent.createChild(name);
+    Rect(o, anchor, size, pos);
+    auto& t = o.addComponent<pf::Text>();
+    t.fontSize = fontSize;
+    t.color = color;
+    t.bold = bold;
+    t.raycastTarget = false;
+    return t;
+}
+
+// A full-screen dimmed layer that swallows every touch, so nothing beneath reacts.
+pf::Object& Backdrop(pf::Object& parent, const char* name) {
+    auto& o = parent.createChild(name);
+    o.addComponent<pf::RectTransform>().stretch();
+    Picture(o, "", kBackdrop, true);
+    return o;
+}
+
+struct Captioned_Button {
+    pf::Button* button;
+    pf::Text* label;
+};
+
+Captioned_Button Make_Button(pf::Object& parent, const char* name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
+                             pf::Color color) {
+    auto& o = parent.createChild(name);
+    Rect(o, anchor, size, pos);
+    Picture(o, "button_shape", color, true);
+    auto& b = o.addComponent<pf::Button>();
+    auto& label = Label(o, "Label", {0.5f, 0.5f}, size, {0, 0}, 58, pf::colors::white, true);
+    return {&b, &label};
+}
+
+void Set_Text(const pf::Ref<pf::Text>& t, const std::string& s) {
+    if (t && t->text != s) t->text = s;
+}
+
+void Set_Active(const pf::Ref<pf::Object>& o, bool on) {
+    if (o && o->activeSelf() != on) o->setActive(on);
+}
+
+void Set_Active(const pf::Ref<pf::Text>& t, bool on) {
+    if (t && t->gameObject().activeSelf() != on) t->gameObject().setActive(on);
+}
+
+bool Collapsible(const pf::sdk::TestBannerView& v) { return v.lastRequest().extra("collapsible") != nullptr; }
+
+}  // namespace
+
+std::string Service_Overlays::Countdown_Text(double secondsLeft, bool rewardEarned) {
+    if (rewardEarned) return "Reward earned";
+    // Rounded up: the text reads "Reward in 1" until the very moment the reward is paid.
+    const int whole = std::max(0, int(std::ceil(secondsLeft - 1e-6)));
+    return "Reward in " + std::to_string(whole);
+}
+
+void Service_Overlays::awake() {
+    // A second overlay would stack a second card on the first and answer every button twice.
+    if (instance && instance.get() != this && &instance->world() == &world()) {
+        duplicate_ = true;
+        world().destroy(gameObject());
+        return;
+    }
+    instance = this;
+    world().dontDestroyOnLoad(gameObject());
+    if (!Ad_Card.root) Build();
+}
+
+void Service_Overlays::Build() {
+    pf::Object& root = gameObject();
+    if (!root.getComponent<pf::Canvas>()) root.addComponent<pf::Canvas>();
+    auto* canvas = root.getComponent<pf::Canvas>();
+    canvas->sortingOrder = Sorting_Order;
+
+    // Banners first so that a full-screen card or the consent dialog covers them.
+    auto& banners = root.createChild("Banners");
+    banners.addComponent<pf::RectTransform>().stretch();
+    bannerHolder_ = banners.ref();
+
+    {
+        auto& back = Backdrop(root, "Consent_Overlay");
+        Consent.root = back.ref();
+        auto& dialog = back.createChild("Dialog");
+        Rect(dialog, {0.5f, 0.5f}, {900, 940});
+        Picture(dialog, "panel", kCard, true);
+        Consent.title = Label(dialog, "Title", {0.5f, 0}, {800, 130}, {0, 120}, 80, kInk, true);
+        Consent.text = Label(dialog, "Text", {0.5f, 0}, {780, 320}, {0, 350}, 50, kInk, false);
+        auto yes = Make_Button(dialog, "Consent", {0.5f, 1}, {640, 140}, {0, -290}, kConsent);
+        auto no = Make_Button(dialog, "Decline", {0.5f, 1}, {640, 140}, {0, -120}, kDecline);
+        Consent.consent = yes.button;
+        Consent.consentLabel = yes.label;
+        Consent.decline = no.button;
+        Consent.declineLabel = no.label;
+        yes.button->addListener([this] {
+            if (auto* c = pf::sdk::Sdk::of(world()).testConsent()) c->consent();
+        });
+        no.button->addListener([this] {
+            if (auto* c = pf::sdk::Sdk::of(world()).testConsent()) c->decline();
+        });
+        back.setActive(false);
+    }
+    {
+        auto& back = Backdrop(root, "Ad_Overlay");
+        Ad_Card.root = back.ref();
+        auto& card = back.createChild("Card");
+        Rect(card, {0.5f, 0.5f}, {860, 1040});
+        Picture(card, "panel", kCard, true);
+        Ad_Card.card = card.addComponent<pf::Button>();
+        Ad_Card.card->addListener([this] {
+            if (auto* ads = pf::sdk::Sdk::of(world()).testAds()) ads->click();
+        });
+        Ad_Card.title = Label(card, "Title", {0.5f, 0}, {780, 170}, {0, 180}, 120, kInk, true);
+        Ad_Card.format = Label(card, "Format", {0.5f, 0}, {780, 90}, {0, 340}, 62, kSoftInk, false);
+        Ad_Card.adUnit = Label(card, "Ad_Unit", {0.5f, 0}, {780, 70}, {0, 430}, 40, kSoftInk, false);
+        Ad_Card.countdown = Label(card, "Countdown", {0.5f, 0}, {780, 110}, {0, 590}, 68, kCountdown, true);
+        auto close = Make_Button(card, "Close", {0.5f, 1}, {440, 150}, {0, -150}, kClose);
+        Ad_Card.close = close.button;
+        Ad_Card.closeLabel = close.label;
+        close.button->addListener([this] {
+            if (auto* ads = pf::sdk::Sdk::of(world()).testAds()) ads->close();
+        });
+        back.setActive(false);
+    }
+}
+
+void Service_Overlays::lateUpdate() {
+    if (duplicate_) return;
+    Mirror_Banners();
+    Mirror_Consent();
+    Mirror_Ad_Card();
+}
+
+void Service_Overlays::Mirror_Ad_Card() {
+    auto* ads = pf::sdk::Sdk::of(world()).testAds();
+    const pf::sdk::AdOverlay card = ads ? ads->overlay() : pf::sdk::AdOverlay{};
+    Set_Active(Ad_Card.root, card.visible);
+    if (!card.visible) return;
+    Set_Text(Ad_Card.title, card.title);
+    Set_Text(Ad_Card.format, card.formatLabel);
+    Set_Text(Ad_Card.adUnit, card.adUnitId);
+    Set_Text(Ad_Card.closeLabel, card.closeLabel);
+    Set_Active(Ad_Card.countdown, card.rewarded);
+    if (card.rewarded) Set_Text(Ad_Card.countdown, Countdown_Text(card.secondsLeft, card.rewardEarned));
+}
+
+Service_Overlays::Banner_Widgets& Service_Overlays::Banner_Slot(size_t i) {
+    while (Banners.size() <= i) {
+        auto& o = bannerHolder_->createChild("Banner_" + std::to_string(Banners.size()));
+        o.addComponent<pf::RectTransform>();
+        Banner_Widgets w;
+        w.root = o.ref();
+        // A banner takes the touches that land on it, as a real one does.
+        w.strip = Picture(o, "", kPlainStrip, true);
+        auto& labelObject = o.createChild("Label");
+        labelObject.addComponent<pf::RectTransform>().stretch();
+        auto& label = labelObject.addComponent<pf::Text>();
+        label.fontSize = 36;
+        label.bold = true;
+        label.color = pf::colors::white;
+        label.raycastTarget = false;
+        w.label = label;
+        Banners.push_back(w);
+    }
+    return Banners[i];
+}
+
+void Service_Overlays::Mirror_Banners() {
+    if (!bannerHolder_) return;
+    size_t shown = 0;
+    if (auto* ads = pf::sdk::Sdk::of(world()).testAds()) {
+        for (auto& v : ads->banners()) {
+            // The stand-in's own rule for a strip on screen (TestAdsNetwork::visibleBanners).
+            if (!v->visible() || !v->loaded() || v->destroyed()) continue;
+            Banner_Widgets& w = Banner_Slot(shown++);
+            Set_Active(w.root, true);
+
+            const pf::sdk::AdSize size = v->size();
+            const bool fullWidth = size.adaptive || size.width <= 0;
+            const float height = float(size.height) * Canvas_Units_Per_Dp;
+            const float width = fullWidth ? 0.0f : float(size.width) * Canvas_Units_Per_Dp;
+            glm::vec2 anchor{0.5f, 0.5f};
+            switch (v->position()) {
+                case pf::sdk::AdPosition::Top: anchor = {0.5f, 0}; break;
+                case pf::sdk::AdPosition::Bottom: anchor = {0.5f, 1}; break;
+                case pf::sdk::AdPosition::TopLeft: anchor = {0, 0}; break;
+                case pf::sdk::AdPosition::TopRight: anchor = {1, 0}; break;
+                case pf::sdk::AdPosition::BottomLeft: anchor = {0, 1}; break;
+                case pf::sdk::AdPosition::BottomRight: anchor = {1, 1}; break;
+                case pf::sdk::AdPosition::Center: anchor = {0.5f, 0.5f}; break;
+            }
+            glm::vec2 aMin = anchor, aMax = anchor;
+            if (fullWidth) {
+                aMin.x = 0;
+                aMax.x = 1;
+            }
+            auto* rt = w.root->getComponent<pf::RectTransform>();
+            rt->set(aMin, aMax, anchor, {width, height}, {0, 0});
+
+            const bool collapsible = Collapsible(*v);
+            const char* kind = collapsible ? "Collapsible banner" : size.adaptive ? "Adaptive banner" : "Banner";
+            w.strip->color = collapsible ? kCollapsibleStrip : size.adaptive ? kAdaptiveStrip : kPlainStrip;
+            Set_Text(w.label, std::string("Test ad · ") + kind + " · " + v->adUnitId());
+        }
+    }
+    for (size_t i = shown; i < Banners.size(); ++i) Set_Active(Banners[i].root, false);
+}
+
+void Service_Overlays::Mirror_Consent() {
+    auto* consent = pf::sdk::Sdk::of(world()).testConsent();
+    const pf::sdk::ConsentDialog dialog = consent ? consent->dialog() : pf::sdk::ConsentDialog{};
+    Set_Active(Consent.root, dialog.visible);
+    if (!dialog.visible) return;
+    Set_Text(Consent.title, dialog.title);
+    Set_Text(Consent.text, dialog.text);
+    Set_Text(Consent.consentLabel, dialog.consentLabel);
+    Set_Text(Consent.declineLabel, dialog.declineLabel);
+}
+
+Service_Overlays& installServiceOverlays(pf::World& world) {
+    if (auto live = Service_Overlays::instance; live && &live->world() == &world) return *live;
+    Service_Overlays* overlays = nullptr;
+    {
+        pf::World::BuildScope scope(world);
+        auto& o = world.createObject("Service_Overlays");
+        o.addComponent<pf::Canvas>().sortingOrder = Service_Overlays::Sorting_Order;
+        overlays = &o.addComponent<Service_Overlays>();
+    }
+    return *overlays;
+}
+
+}  // namespace game
