@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "board/Grid_Tile.h"
+#include "core/Game_Controller.h"
+#include "core/PP.h"
+#include "input/Input_Manager.h"
+#include "input/PowerUpManager.h"
+#include "platform/content/Content.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "scenes/Board_Content.h"
+#include "scenes/Headless_Game.h"
+#include "shell/Scene_Index.h"
+#include "ui/Coin_Manager.h"
+#include "ui/UI_Manager.h"
+
+namespace {
+
+using game::Headless_Game;
+using game::InputStates;
+using game::PP;
+
+std::shared_ptr<const game::Board_Content> Standard() {
+    static auto content =
+        std::make_shared<const game::Board_Content>(game::Board_Content::Load(pf::Content::standard()));
+    return content;
+}
+
+glm::vec2 Centre(pf::Component& c) {
+    auto [lo, hi] = c.gameObject().getComponent<pf::RectTransform>()->screenBounds();
+    return (lo + hi) * 0.5f;
+}
+
+void Tap(Headless_Game& g, glm::vec2 p) {
+    g.Press(p);
+    g.Release();
+}
+
+game::PowerUpManager* Store(Headless_Game& g) { return g.world.findObjectOfType<game::PowerUpManager>(); }
+
+TEST(BoardScreens, NoButtonOfTheGameplayScreenLiesOverATileOrAnOfferedStack) {
+    const int layouts = int(Standard()->Layouts.size());
+    for (int level = 0; level < layouts; ++level) {
+        SCOPED_TRACE(level);
+        Headless_Game g({.level = level, .content = Standard()});
+        auto* ui = game::UI_Manager::instance.get();
+        ASSERT_NE(ui, nullptr);
+        std::vector<glm::vec2> board;
+        for (int t = 0; t < int(g.Tiles().size()); ++t) board.push_back(g.Tile_Point(t));
+        for (int s = 0; s < 3; ++s) board.push_back(g.Slot_Point(s));
+        for (auto* b : ui->Panel_Gameplay->getComponentsInChildren<pf::Button>()) {
+            if (!b->gameObject().activeInHierarchy()) continue;
+            auto [lo, hi] = b->rectTransform()->screenBounds();
+            for (glm::vec2 p : board)
+                EXPECT_FALSE(p.x > lo.x - 20 && p.x < hi.x + 20 && p.y > lo.y - 20 && p.y < hi.y + 20)
+                    << b->gameObject().name << " covers a board point at " << p.x << "," << p.y;
+        }
+    }
+}
+
+TEST(BoardScreens, BuyingAHandFromTheScreenArmsItAndShowsTheCoinsLeft) {
+    Headless_Game g({.content = Standard()});
+    PP::PlayerCash(60);
+    auto* store = Store(g);
+    ASSERT_NE(store, nullptr);
+    store->UpdateUI();
+    Tap(g, Centre(*store->Button_HandFeature));
+    EXPECT_EQ(PP::PlayerCash(), 10);
+    EXPECT_EQ(game::Input_Manager::instance->InputState, InputStates::HandFeature);
+    EXPECT_EQ(game::Coin_Manager::instance->Text_Coins->text, "10");
+    EXPECT_FALSE(game::UI_Manager::instance->Panel_Gameplay->activeSelf());
+    EXPECT_TRUE(store->Panel_HandFeature->activeSelf());
+
+    Tap(g, Centre(*store->Button_HandFeature_Cross));
+    EXPECT_EQ(game::Input_Manager::instance->InputState, InputStates::Normal);
+    EXPECT_TRUE(game::UI_Manager::instance->Panel_Gameplay->activeSelf());
+    EXPECT_TRUE(game::Coin_Manager::instance->Panel_CoinArea->activeSelf());
+}
+
+TEST(BoardScreens, AHammerStrikeBringsTheGameplayScreenBackWhenTheKnifeHasChopped) {
+    Headless_Game g({.content = Standard()});
+    auto tiles = g.Tiles();
+    int occupied = -1;
+    for (int t = 0; t < int(tiles.size()) && occupied < 0; ++t)
+        if (tiles[size_t(t)]->Is_Open()) occupied = t;
+    ASSERT_GE(occupied, 0);
+    g.Drag(g.Slot_Point(0), g.Tile_Point(occupied));
+    g.world.runFor(2);
+    ASSERT_TRUE(tiles[size_t(occupied)]->ChipsPlaced);
+    PP::PlayerHammerPowerUp(1);
+    auto* store = Store(g);
+    store->Select_Hammer();
+    Tap(g, g.Tile_Point(occupied));
+    EXPECT_EQ(PP::PlayerHammerPowerUp(), 0);
+    EXPECT_TRUE(store->Knife->activeSelf());
+    g.world.runFor(1.5);
+    EXPECT_TRUE(tiles[size_t(occupied)]->Chips.empty());
+    EXPECT_FALSE(store->Knife->activeSelf());
+    EXPECT_FALSE(store->Panel_HammerFeature->activeSelf());
+    EXPECT_TRUE(game::UI_Manager::instance->Panel_Gameplay->activeSelf());
+    EXPECT_TRUE(game::Coin_Manager::instance->Panel_CoinArea->activeSelf());
+    g.world.runFor(1.0);
+    EXPECT_EQ(store->Text_Hammer_RemainingTurns->text, "0");
+    EXPECT_TRUE(store->Image_Hammer_PriceSection->gameObject().activeSelf());
+}
+
+TEST(BoardScreens, NextOnThePassScreenPlaysTheFollowingLevel) {
+    Headless_Game g({.level = 2, .content = Standard()});
+    PP::PlayerCash(0);
+    game::Game_Controller::instance->MissionPass();
+    auto* ui = game::UI_Manager::instance.get();
+    EXPECT_TRUE(ui->Panel_MissionPass->activeSelf());
+    EXPECT_EQ(ui->Text_Level_Number_Passed->text, "Level 3");
+    g.world.runFor(2);
+    Tap(g, Centre(*ui->Button_Next));
+    g.world.runFrames(2);
+    EXPECT_EQ(PP::PlayerCash(), 5);
+    EXPECT_EQ(g.world.activeSceneIndex(), game::Scene_Index::Board);
+    EXPECT_EQ(PP::CurrentLevel(), 3);
+    ASSERT_TRUE(game::UI_Manager::instance);
+    EXPECT_TRUE(game::UI_Manager::instance->Panel_Gameplay->activeSelf());
+    EXPECT_FALSE(game::UI_Manager::instance->Panel_MissionPass->activeSelf());
+}
+
+}  // namespace
