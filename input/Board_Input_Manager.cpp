@@ -49,7 +49,8 @@ void Board_Input_Manager::Take_HammerFeatureInput() {
 
 pf::Object* Board_Input_Manager::Lift_Chips(Grid_Tile* tile) {
     if (!Chips_Data || !Chips_Data->Chip_Stack) {
-        world().log().error("Input_Manager: Chips_Data has no Chip_Stack template; the hand cannot lift a stack");
+        world().log().error(
+            "Input_Manager: Chips_Data has no Chip_Stack template; the hand cannot lift a stack");
         return nullptr;
     }
     pf::Object& carrier = world().instantiate(Chips_Data->Chip_Stack);
@@ -165,7 +166,8 @@ void Board_Input_Manager::CheckForGridRotation() {
                 const float s = dx >= 0 ? 1.0f : -1.0f;
                 world()
                     .service<pf::Tweens>()
-                    .rotate(*Grid_Tiles, {e.x, e.y - s * rotationAngle, e.z}, rotationDuration, pf::RotateMode::Fast)
+                    .rotate(*Grid_Tiles, {e.x, e.y - s * rotationAngle, e.z}, rotationDuration,
+                            pf::RotateMode::Fast)
                     .ease(pf::Ease::Linear)
                     .onComplete([] {
                         if (auto hub = Game_Controller::instance) hub->GridRotated();

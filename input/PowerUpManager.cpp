@@ -78,8 +78,8 @@ void PowerUpManager::UpdateUI() {
         const pf::Ref<pf::Text>& countText;
     };
     const Badge badges[] = {
-        {PP::PlayerHandPowerUp, HandPrice, Image_Hand_PriceSection, Text_Hand_Price, Image_Hand_RemainingPowers,
-         Text_Hand_RemainingTurns},
+        {PP::PlayerHandPowerUp, HandPrice, Image_Hand_PriceSection, Text_Hand_Price,
+         Image_Hand_RemainingPowers, Text_Hand_RemainingTurns},
         {PP::PlayerHammerPowerUp, HammerPrice, Image_Hammer_PriceSection, Text_Hammer_Price,
          Image_Hammer_RemainingPowers, Text_Hammer_RemainingTurns},
         {PP::PlayerRenewStackPowerUp, RenewStackPrice, Image_RenewStack_PriceSection, Text_RenewStack_Price,
@@ -97,7 +97,9 @@ void PowerUpManager::UpdateUI() {
 bool PowerUpManager::Hold_Or_Buy(Power power) {
     const PP::Value& count = Count_Of(int(power));
     if (count() != 0) return true;
-    const int32_t price = power == Power::Hand ? HandPrice : power == Power::Hammer ? HammerPrice : RenewStackPrice;
+    const int32_t price = power == Power::Hand     ? HandPrice
+                          : power == Power::Hammer ? HammerPrice
+                                                   : RenewStackPrice;
     if (PP::PlayerCash() < price) {
         Show(Panel_PowerUpsBuy, true);
         Play(&Sound_Manager::NotAvailable);
@@ -120,8 +122,12 @@ void PowerUpManager::Arm(Power power) {
     UpdateUI();
 }
 
-void PowerUpManager::Select_Hand() { Arm(Power::Hand); }
-void PowerUpManager::Select_Hammer() { Arm(Power::Hammer); }
+void PowerUpManager::Select_Hand() {
+    Arm(Power::Hand);
+}
+void PowerUpManager::Select_Hammer() {
+    Arm(Power::Hammer);
+}
 
 void PowerUpManager::Renew_Stacks() {
     if (!Hold_Or_Buy(Power::RenewStack)) return;
@@ -130,7 +136,8 @@ void PowerUpManager::Renew_Stacks() {
     if (auto generator = Chip_Stack_Generator::Instance) generator->Renew_Stacks();
     Hide_Banners();
     Set_Mode(InputStates::Normal);
-    invoke(UpdateUI_Delay, [this] { UpdateUI(); }, pf::TimeKind::Real);
+    invoke(
+        UpdateUI_Delay, [this] { UpdateUI(); }, pf::TimeKind::Real);
 }
 
 void PowerUpManager::Cancel_Feature() {
@@ -156,9 +163,15 @@ void PowerUpManager::Grant_ByAd(Power power) {
     });
 }
 
-void PowerUpManager::Grant_Hand_ByAd() { Grant_ByAd(Power::Hand); }
-void PowerUpManager::Grant_RenewStack_ByAd() { Grant_ByAd(Power::RenewStack); }
-void PowerUpManager::Grant_Hammer_ByAd() { Grant_ByAd(Power::Hammer); }
+void PowerUpManager::Grant_Hand_ByAd() {
+    Grant_ByAd(Power::Hand);
+}
+void PowerUpManager::Grant_RenewStack_ByAd() {
+    Grant_ByAd(Power::RenewStack);
+}
+void PowerUpManager::Grant_Hammer_ByAd() {
+    Grant_ByAd(Power::Hammer);
+}
 
 void PowerUpManager::Hide_Banners() {
     Show(Panel_HandFeature, false);
@@ -169,7 +182,8 @@ void PowerUpManager::Back_To_Gameplay() {
     Hide_Banners();
     if (Turn_Panels_On_Off) Turn_Panels_On_Off(true, false, false, false, false, false);
     if (Show_CoinPanel) Show_CoinPanel(true);
-    invoke(UpdateUI_Delay, [this] { UpdateUI(); }, pf::TimeKind::Real);
+    invoke(
+        UpdateUI_Delay, [this] { UpdateUI(); }, pf::TimeKind::Real);
 }
 
 void PowerUpManager::OnHammerUsed(Grid_Tile* grid_Tile) {
@@ -198,6 +212,8 @@ void PowerUpManager::AfterKnifeAnimation() {
     Back_To_Gameplay();
 }
 
-void PowerUpManager::OnHandUsed() { Back_To_Gameplay(); }
+void PowerUpManager::OnHandUsed() {
+    Back_To_Gameplay();
+}
 
 }  // namespace game

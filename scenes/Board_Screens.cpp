@@ -56,8 +56,8 @@ pf::Object& Stretched(pf::Object& parent, const std::string& name) {
     return o;
 }
 
-pf::Text& Label(pf::Object& parent, const std::string& name, const std::string& s, glm::vec2 size, glm::vec2 pos,
-                float fontSize, pf::Color color = kInk) {
+pf::Text& Label(pf::Object& parent, const std::string& name, const std::string& s, glm::vec2 size,
+                glm::vec2 pos, float fontSize, pf::Color color = kInk) {
     auto& o = parent.createChild(name);
     Rect(o, {0.5f, 0.5f}, size, pos);
     auto& t = o.addComponent<pf::Text>();
@@ -81,8 +81,8 @@ pf::Image& Picture(pf::Object& parent, const std::string& name, const std::strin
 }
 
 // A button face with a caption or an icon (or both).
-pf::Button& Button(pf::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
-                   pf::Color color, const std::string& caption, const std::string& icon = {}) {
+pf::Button& Button(pf::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
+                   glm::vec2 pos, pf::Color color, const std::string& caption, const std::string& icon = {}) {
     auto& o = parent.createChild(name);
     Rect(o, anchor, size, pos);
     auto& face = o.addComponent<pf::Image>();
@@ -93,12 +93,14 @@ pf::Button& Button(pf::Object& parent, const std::string& name, glm::vec2 anchor
         const float x = caption.empty() ? 0 : -size.x * 0.5f + side * 0.7f;
         Picture(o, "Icon", icon, {side, side}, {x, 0});
     }
-    if (!caption.empty()) Label(o, "Caption", caption, size, {icon.empty() ? 0 : size.y * 0.3f, 0}, size.y * 0.42f,
-                                pf::colors::white);
+    if (!caption.empty())
+        Label(o, "Caption", caption, size, {icon.empty() ? 0 : size.y * 0.3f, 0}, size.y * 0.42f,
+              pf::colors::white);
     return o.addComponent<pf::Button>();
 }
 
-pf::Object& Card(pf::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) {
+pf::Object& Card(pf::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
+                 glm::vec2 pos) {
     auto& o = parent.createChild(name);
     Rect(o, anchor, size, pos);
     auto& img = o.addComponent<pf::Image>();
@@ -133,20 +135,23 @@ Power_Button Build_Power_Button(pf::Object& row, const std::string& name, const 
     Power_Button out;
     auto& b = Button(row, "Button_" + name, kTop, {150, 110}, {x, kPowerRowY}, kBlue, "", icon);
     out.button = &b;
-    auto& priceSection = Picture(b.gameObject(), "Image_" + name + "_PriceSection", "button", {110, 44}, {0, 62}, kBadge);
+    auto& priceSection =
+        Picture(b.gameObject(), "Image_" + name + "_PriceSection", "button", {110, 44}, {0, 62}, kBadge);
     Picture(priceSection.gameObject(), "Coin", "coin", {32, 32}, {-30, 0});
-    out.price = &Label(priceSection.gameObject(), "Text_" + name + "_Price", "", {70, 40}, {16, 0}, 30, pf::colors::white);
-    out.priceSection = &priceSection;
-    auto& countSection = Picture(b.gameObject(), "Image_" + name + "_RemainingPowers", "circle", {50, 50}, {60, -44}, kRed);
-    out.count = &Label(countSection.gameObject(), "Text_" + name + "_RemainingTurns", "", {50, 50}, {0, 0}, 30,
+    out.price = &Label(priceSection.gameObject(), "Text_" + name + "_Price", "", {70, 40}, {16, 0}, 30,
                        pf::colors::white);
+    out.priceSection = &priceSection;
+    auto& countSection =
+        Picture(b.gameObject(), "Image_" + name + "_RemainingPowers", "circle", {50, 50}, {60, -44}, kRed);
+    out.count = &Label(countSection.gameObject(), "Text_" + name + "_RemainingTurns", "", {50, 50}, {0, 0},
+                       30, pf::colors::white);
     out.countSection = &countSection;
     return out;
 }
 
 // A mode banner over the jars' band with its cancel cross.
-pf::Object& Build_Banner(pf::Object& canvas, const std::string& name, const std::string& icon, const std::string& hint,
-                         pf::Ref<pf::Button>& cross) {
+pf::Object& Build_Banner(pf::Object& canvas, const std::string& name, const std::string& icon,
+                         const std::string& hint, pf::Ref<pf::Button>& cross) {
     auto& banner = Card(canvas, name, kTop, {960, 300}, kJarsAt);
     Picture(banner, "Icon", icon, {150, 150}, {-330, 0});
     Label(banner, "Hint", hint, {600, 200}, {60, 0}, 52);
@@ -177,8 +182,8 @@ void Build_Pass_Screen(pf::Object& canvas, UI_Manager& ui) {
     Picture(card, "Coin", "coin", {70, 70}, {90, 160});
     ui.Text_Level_Coins = &Label(card, "Text_Level_Coins", "", {200, 80}, {190, 160}, 56);
 
-    ui.Button_X2_Reward = &Button(card, "Button_X2_Reward", {0.5f, 0.5f}, {380, 130}, {-200, 400}, kOrange, "x2",
-                                  "ad_badge");
+    ui.Button_X2_Reward =
+        &Button(card, "Button_X2_Reward", {0.5f, 0.5f}, {380, 130}, {-200, 400}, kOrange, "x2", "ad_badge");
     ui.Button_Next = &Button(card, "Button_Next", {0.5f, 0.5f}, {340, 130}, {200, 400}, kGreen, "Next");
 
     // The pop-up covers the fruit, never the two buttons.
@@ -219,12 +224,14 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     burst.color = kOrange;
     coins.Particle_Coins = &burst;
 
-    ui.Button_SpawnRunner = &Button(gameplay, "Button_SpawnRunner", {1, 0}, {240, 90}, {-150, 60}, kGreen, "Runner");
+    ui.Button_SpawnRunner =
+        &Button(gameplay, "Button_SpawnRunner", {1, 0}, {240, 90}, {-150, 60}, kGreen, "Runner");
 
     auto& spawn = Stretched(gameplay, "Panel_SpawnChips");
     ui.Panel_SpawnChips = spawn.ref();
     // Shown only while the offering is empty, so it may sit over the empty slots.
-    ui.Button_SpawnChips = &Button(spawn, "Button_SpawnChips", {0.5f, 1}, {460, 130}, {0, -200}, kGreen, "New stacks");
+    ui.Button_SpawnChips =
+        &Button(spawn, "Button_SpawnChips", {0.5f, 1}, {460, 130}, {0, -200}, kGreen, "New stacks");
     spawn.setActive(false);
 
     auto& powerObject = world.createObject("PowerUpManager");
@@ -249,18 +256,21 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     p.Image_RenewStack_RemainingPowers = renew.countSection;
     p.Text_RenewStack_RemainingTurns = renew.count;
 
-    p.Panel_HammerFeature =
-        Build_Banner(canvas, "Panel_HammerFeature", "hammer", "Tap a stack to smash it", p.Button_HammerFeature_Cross)
-            .ref();
-    p.Panel_HandFeature =
-        Build_Banner(canvas, "Panel_HandFeature", "hand", "Drag a stack to another tile", p.Button_HandFeature_Cross)
-            .ref();
+    p.Panel_HammerFeature = Build_Banner(canvas, "Panel_HammerFeature", "hammer", "Tap a stack to smash it",
+                                         p.Button_HammerFeature_Cross)
+                                .ref();
+    p.Panel_HandFeature = Build_Banner(canvas, "Panel_HandFeature", "hand", "Drag a stack to another tile",
+                                       p.Button_HandFeature_Cross)
+                              .ref();
 
     auto& buy = Card(canvas, "Panel_PowerUpsBuy", kTop, {960, 300}, kJarsAt);
     Label(buy, "Title", "Watch an ad for a free one", {800, 70}, {0, -100}, 48);
-    p.Button_Hand_Ad = &Button(buy, "Button_Hand_Ad", {0.5f, 0.5f}, {240, 140}, {-290, 40}, kOrange, "+1", "hand");
-    p.Button_Knife_Ad = &Button(buy, "Button_Knife_Ad", {0.5f, 0.5f}, {240, 140}, {0, 40}, kOrange, "+1", "hammer");
-    p.Button_Reset_Ad = &Button(buy, "Button_Reset_Ad", {0.5f, 0.5f}, {240, 140}, {290, 40}, kOrange, "+1", "renew");
+    p.Button_Hand_Ad =
+        &Button(buy, "Button_Hand_Ad", {0.5f, 0.5f}, {240, 140}, {-290, 40}, kOrange, "+1", "hand");
+    p.Button_Knife_Ad =
+        &Button(buy, "Button_Knife_Ad", {0.5f, 0.5f}, {240, 140}, {0, 40}, kOrange, "+1", "hammer");
+    p.Button_Reset_Ad =
+        &Button(buy, "Button_Reset_Ad", {0.5f, 0.5f}, {240, 140}, {290, 40}, kOrange, "+1", "renew");
     // Closing without watching: only the click.
     auto& close = Button(buy, "Button_Close", {1, 0}, {90, 90}, {-40, 40}, kRed, "", "close");
     pf::Ref<pf::Object> buyPanel = buy.ref();
@@ -330,7 +340,8 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     runnerHome.setActive(false);
 
     auto& showcase = Screen(canvas, "Panel_ChipStackShowcase");
-    ui.Button_Continue = &Button(showcase, "Button_Continue", {0.5f, 1}, {420, 140}, {0, -220}, kGreen, "Continue");
+    ui.Button_Continue =
+        &Button(showcase, "Button_Continue", {0.5f, 1}, {420, 140}, {0, -220}, kGreen, "Continue");
     ui.Panel_ChipStackShowcase = showcase.ref();
     showcase.setActive(false);
     auto& showcaseCamera = world.createObject("Camera_ChipStackShowcase");

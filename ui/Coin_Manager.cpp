@@ -10,13 +10,17 @@ namespace game {
 
 pf::Ref<Coin_Manager> Coin_Manager::instance;
 
-void Coin_Manager::awake() { instance = this; }
+void Coin_Manager::awake() {
+    instance = this;
+}
 
 void Coin_Manager::onDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
-void Coin_Manager::start() { Show_CoinPanel(true); }
+void Coin_Manager::start() {
+    Show_CoinPanel(true);
+}
 
 void Coin_Manager::Show_CoinPanel(bool On) {
     Update_Coins();

@@ -14,9 +14,8 @@ namespace game {
 
 void Images_Spawner::start() {
     if (auto hub = Game_Controller::instance)
-        hub->OnChipStackComplete.subscribe(life(), [this](game::Chip_Color c, int32_t n, Grid_Tile* t) {
-            OnChipStackComplete(c, n, t);
-        });
+        hub->OnChipStackComplete.subscribe(
+            life(), [this](game::Chip_Color c, int32_t n, Grid_Tile* t) { OnChipStackComplete(c, n, t); });
     if (target_Tween) target_Tween->pause();
     if (Particle_Sparkles) Particle_Sparkles->setActive(false);
 }
@@ -84,7 +83,8 @@ void Images_Spawner::MoveImages() {
                        .onComplete([this, picture] {
                            if (picture) world().destroy(picture.get());
                        }));
-        seq.join(tw.rotateLocal(o, {0, 0, 360}, MoveTime, pf::RotateMode::FastBeyond360).ease(pf::Ease::Linear));
+        seq.join(
+            tw.rotateLocal(o, {0, 0, 360}, MoveTime, pf::RotateMode::FastBeyond360).ease(pf::Ease::Linear));
         seq.join(tw.scale(o, o.transform().localScale() * 0.5f, MoveTime).ease(pf::Ease::Linear));
         seq.ease(pf::Ease::Linear).delay(delay * float(k));
         if (k + 1 == count) {

@@ -31,7 +31,9 @@ void Show(const pf::Ref<pf::Object>& o, bool on) {
 
 }  // namespace
 
-void UI_Manager::awake() { instance = this; }
+void UI_Manager::awake() {
+    instance = this;
+}
 
 void UI_Manager::onDestroy() {
     if (instance.get() == this) instance.reset();
@@ -73,8 +75,8 @@ void UI_Manager::Attach(const pf::Ref<pf::Button>& button, std::function<void()>
     });
 }
 
-void UI_Manager::Turn_Panels_On_Off(bool gamePlay, bool Panel_spawnChips, bool pass, bool fail, bool RunnerHome,
-                                    bool ChipsShowcase) {
+void UI_Manager::Turn_Panels_On_Off(bool gamePlay, bool Panel_spawnChips, bool pass, bool fail,
+                                    bool RunnerHome, bool ChipsShowcase) {
     Show(Panel_Gameplay, gamePlay || Panel_spawnChips);
     Show(Panel_SpawnChips, gamePlay && Panel_spawnChips);
     Show(Panel_MissionPass, pass);
@@ -83,7 +85,9 @@ void UI_Manager::Turn_Panels_On_Off(bool gamePlay, bool Panel_spawnChips, bool p
     Show(Panel_ChipStackShowcase, ChipsShowcase);
 }
 
-void UI_Manager::TurnSpawnChip_Panel(bool On) { Show(Panel_SpawnChips, On); }
+void UI_Manager::TurnSpawnChip_Panel(bool On) {
+    Show(Panel_SpawnChips, On);
+}
 
 void UI_Manager::Set_Difficulty(const std::string& inputField) {
     // Whole decimal integers only, surrounding blanks allowed (what a number field sends).
@@ -155,7 +159,9 @@ void UI_Manager::OnMissionPass() {
     Turn_Panels_On_Off(false, false, true, false, false, false);
 }
 
-void UI_Manager::OnMissionFail() { Turn_Panels_On_Off(false, false, false, true, false, false); }
+void UI_Manager::OnMissionFail() {
+    Turn_Panels_On_Off(false, false, false, true, false, false);
+}
 
 void UI_Manager::OnRunnerHome() {
     Show(Camera_ChipStackShowcase, false);

@@ -47,7 +47,8 @@ struct PowerFixture : OfferingFixture {
         return o;
     }
 
-    explicit PowerFixture(std::string_view layout, Setup s = {}) : OfferingFixture(layout, Without_Input(s.level)) {
+    explicit PowerFixture(std::string_view layout, Setup s = {})
+        : OfferingFixture(layout, Without_Input(s.level)) {
         if (s.ads) {
             auto& sdk = pf::sdk::Sdk::of(world);
             sdk.setWallClock(std::make_shared<pf::FakeWallClock>());
@@ -91,9 +92,15 @@ struct PowerFixture : OfferingFixture {
 
     void Build_Widgets(pf::Object& root) {
         auto object = [&](const std::string& name) -> pf::Object& { return root.createChild(name); };
-        auto button = [&](const std::string& name) { return pf::Ref<pf::Button>(object(name).addComponent<pf::Button>()); };
-        auto image = [&](const std::string& name) { return pf::Ref<pf::Image>(object(name).addComponent<pf::Image>()); };
-        auto text = [&](const std::string& name) { return pf::Ref<pf::Text>(object(name).addComponent<pf::Text>()); };
+        auto button = [&](const std::string& name) {
+            return pf::Ref<pf::Button>(object(name).addComponent<pf::Button>());
+        };
+        auto image = [&](const std::string& name) {
+            return pf::Ref<pf::Image>(object(name).addComponent<pf::Image>());
+        };
+        auto text = [&](const std::string& name) {
+            return pf::Ref<pf::Text>(object(name).addComponent<pf::Text>());
+        };
         auto& p = *store;
         p.Panel_HammerFeature = object("Panel_HammerFeature").ref();
         p.Button_HammerFeature = button("Button_HammerFeature");
@@ -133,8 +140,10 @@ struct PowerFixture : OfferingFixture {
     // Whether a badge or panel object shows.
     template <class W>
     static bool shown(const pf::Ref<W>& w) {
-        if constexpr (std::is_same_v<W, pf::Object>) return w->activeSelf();
-        else return w->gameObject().activeSelf();
+        if constexpr (std::is_same_v<W, pf::Object>)
+            return w->activeSelf();
+        else
+            return w->gameObject().activeSelf();
     }
     std::vector<std::string> oneShots() {
         std::vector<std::string> out;

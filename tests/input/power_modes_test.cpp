@@ -14,7 +14,9 @@ using input_testing::PowerFixture;
 using input_testing::Row_Layout;
 
 // Tile 0 holds seven chips of alternating colours (no run to complete, nothing to merge into).
-std::string Seven_Chips() { return Row_Layout({R"({"q": -2, "r": 0, "Starting_Chips": [1, 2, 1, 2, 1, 2, 1]})"}); }
+std::string Seven_Chips() {
+    return Row_Layout({R"({"q": -2, "r": 0, "Starting_Chips": [1, 2, 1, 2, 1, 2, 1]})"});
+}
 
 // ---------------------------------------------------------------------------------------------
 // Hammer
@@ -124,7 +126,8 @@ TEST(Hand, AReleaseThatIsNoValidDropPutsTheStackBackAndKeepsTheMode) {
         const char* name;
         int tile;  // -1: off the board
     };
-    for (Case c : {Case{"own tile", 0}, Case{"ad-locked", 3}, Case{"score-locked", 4}, Case{"off the board", -1}}) {
+    for (Case c :
+         {Case{"own tile", 0}, Case{"ad-locked", 3}, Case{"score-locked", 4}, Case{"off the board", -1}}) {
         SCOPED_TRACE(c.name);
         PowerFixture f(layout);
         PP::PlayerHandPowerUp(1);

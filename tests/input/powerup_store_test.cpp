@@ -166,7 +166,8 @@ TEST(PowerUpStore, AdvertisementGrantsPayOnlyWhenTheRewardIsEarned) {
 TEST(PowerUpStore, WithoutAnAdsManagerTheGrantButtonsDoNothing) {
     PowerFixture f(Row_Layout());
     f.store->Panel_PowerUpsBuy->setActive(true);
-    for (auto* b : {&f.store->Button_Hand_Ad, &f.store->Button_Reset_Ad, &f.store->Button_Knife_Ad}) (*b)->click();
+    for (auto* b : {&f.store->Button_Hand_Ad, &f.store->Button_Reset_Ad, &f.store->Button_Knife_Ad})
+        (*b)->click();
     f.world.runFor(1);
     EXPECT_EQ(PP::PlayerHandPowerUp() + PP::PlayerHammerPowerUp() + PP::PlayerRenewStackPowerUp(), 0);
     EXPECT_TRUE(f.shown(f.store->Panel_PowerUpsBuy));

@@ -40,7 +40,9 @@ void Tap(Headless_Game& g, glm::vec2 p) {
     g.Release();
 }
 
-game::PowerUpManager* Store(Headless_Game& g) { return g.world.findObjectOfType<game::PowerUpManager>(); }
+game::PowerUpManager* Store(Headless_Game& g) {
+    return g.world.findObjectOfType<game::PowerUpManager>();
+}
 
 TEST(BoardScreens, NoButtonOfTheGameplayScreenLiesOverATileOrAnOfferedStack) {
     const int layouts = int(Standard()->Layouts.size());

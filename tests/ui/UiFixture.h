@@ -93,7 +93,8 @@ inline void Build_Ui(pf::World& world, std::shared_ptr<const game::Fruits_Images
     auto& showcase = panel("Panel_ChipStackShowcase");
     ui.Panel_ChipStackShowcase = showcase.ref();
     ui.Button_Continue = button(showcase, "Button_Continue");
-    for (auto* p : {&pass, &fail, &runner, &showcase, ui.Panel_NewChipUnlocked.get(), &spawn}) p->setActive(false);
+    for (auto* p : {&pass, &fail, &runner, &showcase, ui.Panel_NewChipUnlocked.get(), &spawn})
+        p->setActive(false);
 }
 
 struct UiSetup {
@@ -121,9 +122,7 @@ struct UiFixture {
             pf::World::BuildScope scope(world);
             world.createObject("MediationManager").addComponent<game::MediationManager>();
         }
-        auto counted = [this](int index) {
-            return [this, index](pf::World&) { loads.push_back(index); };
-        };
+        auto counted = [this](int index) { return [this, index](pf::World&) { loads.push_back(index); }; };
         auto fruits = s.fruits;
         world.setScenes({{"Splash", counted(0)},
                          {"Next", counted(1)},
@@ -132,7 +131,8 @@ struct UiFixture {
                               pf::World::BuildScope scope(w);
                               w.createObject("Game_Controller").addComponent<game::Game_Controller>();
                               auto& soundObject = w.createObject("Sound_Manager");
-                              auto& effects = soundObject.createChild("Effects").addComponent<pf::AudioSource>();
+                              auto& effects =
+                                  soundObject.createChild("Effects").addComponent<pf::AudioSource>();
                               auto& sound = soundObject.addComponent<game::Sound_Manager>();
                               sound.effectSource = &effects;
                               for (auto name : game::Sound_Manager::Clip_Names)
@@ -163,7 +163,7 @@ struct UiFixture {
     // Which of gameplay, spawn-chips, pass, fail, runner home and showcase are showing.
     std::vector<bool> panels() {
         auto* u = ui();
-        return {u->Panel_Gameplay->activeSelf(),   u->Panel_SpawnChips->activeSelf(),
+        return {u->Panel_Gameplay->activeSelf(),    u->Panel_SpawnChips->activeSelf(),
                 u->Panel_MissionPass->activeSelf(), u->Panel_MissionFail->activeSelf(),
                 u->Panel_RunnerHome->activeSelf(),  u->Panel_ChipStackShowcase->activeSelf()};
     }

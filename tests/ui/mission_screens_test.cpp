@@ -40,9 +40,9 @@ TEST(PassScreen, TheNextFruitBarFillsTowardTheNextColourAndAnnouncesItWhenReache
         {4, 4, 4, 0.0f, 0.25f, 5, false, true},  // L = 5
         {5, 4, 4, 0.25f, 0.5f, 5, false, true},  // L = 6
         {1, 4, 3, 1.0f / 3, 2.0f / 3, 4, false, true},
-        {19, 4, 4, 0.75f, 1.0f, 8, true, true},   // L = 20: the last but one picture
-        {23, 4, 4, 0.75f, 1.0f, 9, true, false},  // L = 24: f reaches the last picture
-        {40, 4, 4, 0.0f, 0.25f, 9, false, false}, // past the last picture
+        {19, 4, 4, 0.75f, 1.0f, 8, true, true},    // L = 20: the last but one picture
+        {23, 4, 4, 0.75f, 1.0f, 9, true, false},   // L = 24: f reaches the last picture
+        {40, 4, 4, 0.0f, 0.25f, 9, false, false},  // past the last picture
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "L = " << c.levelPlayed + 1 << ", I = " << c.interval);

@@ -132,7 +132,8 @@ TEST(RewardFlight, PicturesLeaveTheTileAsAStreamAndTheGoalSettlesAfterTheLast) {
     FlightFixture f(Level({{Chip_Color::Red, Chip_Color::Blue}}));
     EXPECT_FALSE(f.pulse->isPlaying());
     EXPECT_FALSE(f.sparkles->activeSelf());
-    const glm::vec2 tileOnScreen = glm::vec2(f.camera->worldToScreenPoint(f.tiles[0]->transform().position()));
+    const glm::vec2 tileOnScreen =
+        glm::vec2(f.camera->worldToScreenPoint(f.tiles[0]->transform().position()));
 
     f.hub->ChipStackComplete(Chip_Color::Red, 10, f.tiles[0]);
     auto pics = f.pictures();
