@@ -123,8 +123,9 @@ TEST_F(ShippedLayouts, BuiltBoardsAreConnectedAndLocksStartEmpty) {
     }
 }
 
-// Layout i plays levels i, i + n, i + 2n, ... (n layouts); a level ends when its jars are full,
-// and the level score never passes their sum, so a lock at or above it could never open.
+// Layout i plays levels i, i + n, i + 2n, ... (n layouts). A level ends when its jars are full
+// and the level score never passes their sum; the score moves by whole completed runs and a
+// lock re-tests it only at the next completion, so a lock needs one run's room below the target.
 TEST_F(ShippedLayouts, ScoreLocksOpenBeforeEveryLevelThatPlaysThemEnds) {
     const size_t n = layouts().size();
     const int levels = int(goals().Single_Level_Data.size()) + game::Chip_Level_Data::Repeat_Window + int(n);
@@ -133,7 +134,8 @@ TEST_F(ShippedLayouts, ScoreLocksOpenBeforeEveryLevelThatPlaysThemEnds) {
         const int target = goals().Level(level).Total_Score();
         for (size_t i = 0; i < l.tiles.size(); ++i)
             if (l.tiles[i].IsScoreBased) {
-                EXPECT_LT(l.tiles[i].ScoreToUnlock, target) << Tile_Name(l, i) << " at level index " << level;
+                EXPECT_LE(l.tiles[i].ScoreToUnlock + l.Chips_Data->MinNumberOfChipStack_ForCompleteStack, target)
+                    << Tile_Name(l, i) << " at level index " << level;
             }
     }
 }
