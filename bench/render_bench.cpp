@@ -1,18 +1,27 @@
 // Frame cost of the GLES renderer offscreen at 540x960: a board of 40 hex tiles carrying 200
-// chips with count labels, and a canvas (top bar, goal jars, power-up buttons). Reports the
-// median whole frame (glFinish included) and the CPU time spent building and submitting it.
+// chips with count labels, a dozen chips in flight, and a canvas (top bar, goal jars, power-up
+// buttons). Reports the median whole frame (glFinish included), the CPU time spent building and
+// submitting it (and the part of that before any graphics call), draw calls, heap allocations
+// per frame in the renderer and peak memory. BM_ColdStart runs first, in a process that has not
+// touched SDL or the font yet: window, renderer and sound device up, then the first frame drawn.
 // With STACKISLES_SHOTS=<dir> it also writes the frame and a sheet of every picture there.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
 #include "platform/material/Renderer.h"
+#include "platform/render/DesktopLoop.h"
 #include "platform/render/GlesRenderer.h"
 #include "platform/render/Palette.h"
 #include "platform/render/PictureLibrary.h"
@@ -27,10 +36,51 @@
 
 namespace {
 
+std::atomic<long> g_allocations{0};
+
+}  // namespace
+
+// The counting hook pairs malloc with free on purpose; GCC cannot see that through inlining.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+double peakRssMb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// A chip on its way from one tile to another, on an arc.
+struct Flight {
+    pf::Object* chip;
+    glm::vec3 from, to;
+};
+
+void buildBoard(pf::World& w, std::vector<Flight>* flights);
+
 struct Scene {
     testing_support::Harness h;
     pf::Window window;
     pf::GlesRenderer renderer;
+    std::vector<Flight> flights;
     bool ok = false;
 
     Scene() {
@@ -42,7 +92,7 @@ struct Scene {
         glm::ivec2 d = window.drawableSize();
         renderer.setViewport(d);
         h.world.service<pf::Screen>().setSize(d.x, d.y);
-        build();
+        buildBoard(h.world, &flights);
         h.world.step(1.0 / 60);
         // First frames build textures and let the driver compile its shader variants.
         for (int i = 0; i < 3; ++i) renderer.draw(h.world);
@@ -50,138 +100,187 @@ struct Scene {
         ok = true;
     }
 
-    void build() {
-        auto& w = h.world;
-        pf::World::BuildScope scope(w);
-        auto& cam = w.createObject("Main Camera");
-        cam.tag = "MainCamera";
-        cam.transform().setPosition({0, 15.0f, -10.5f});
-        cam.transform().setEulerAngles({56, 0, 0});
-        auto& c = cam.addComponent<pf::Camera>();
-        c.fieldOfView = 50;
-        c.backgroundColor = {0.53f, 0.80f, 0.93f, 1};
-
-        auto tileMat = pf::makeMaterial("tile", pf::palette::rgb(0xEDE3D0));
-        auto rimMat = pf::makeMaterial("rim", pf::palette::rgb(0x8AA6B8));
-        std::vector<std::shared_ptr<pf::Material>> chipMats;
-        for (int n = 1; n <= 10; ++n) {
-            auto m = pf::makeMaterial("chip", pf::palette::chip(n)->color);
-            m->setFloat(pf::palette::kSymbolProperty, float(n));
-            chipMats.push_back(m);
-        }
-        // 40 tiles: six columns of seven less two corners (flat-topped hexagons, corners on x).
-        const float r = 0.8f, dx = r * 1.5f, dz = r * std::sqrt(3.0f);
-        int tile = 0, chips = 0;
-        for (int col = 0; col < 6; ++col)
-            for (int row = 0; row < 7; ++row) {
-                if (row == 6 && (col == 0 || col == 5)) continue;
-                ++tile;
-                glm::vec3 at((col - 2.5f) * dx, 0, (row - 3.0f) * dz + (col % 2 ? dz * 0.5f : 0));
-                auto& t = w.createObject("Tile");
-                t.transform().setPosition(at);
-                t.transform().setLocalScale({2 * r * 0.96f, 0.25f, 2 * r * 0.96f});
-                auto& tr = t.addComponent<pf::Renderer>();
-                tr.mesh = pf::MeshKind::HexPrism;
-                tr.setSharedMaterial(tileMat);
-                auto& base = w.createObject("TileBase");
-                base.transform().setPosition(at - glm::vec3(0, 0.2f, 0));
-                base.transform().setLocalScale({2 * r, 0.2f, 2 * r});
-                auto& br = base.addComponent<pf::Renderer>();
-                br.mesh = pf::MeshKind::HexPrism;
-                br.setSharedMaterial(rimMat);
-                // Five chips on each of 40 tiles: two runs of colour.
-                int first = tile % 10, second = (tile * 3 + 1) % 10;
-                int count = 5;
-                for (int k = 0; k < count && chips < 200; ++k, ++chips) {
-                    auto& chip = w.createObject("Chip");
-                    chip.transform().setPosition(at + glm::vec3(0, 0.13f + 0.14f * float(k + 1), 0));
-                    chip.transform().setLocalScale({1.45f, 0.12f, 1.45f});
-                    auto& cr = chip.addComponent<pf::Renderer>();
-                    cr.mesh = pf::MeshKind::HexPrism;
-                    cr.setSharedMaterial(chipMats[size_t(k < 3 ? first : second)]);
-                }
-                auto& label = w.createObject("Count");
-                label.transform().setPosition(at + glm::vec3(0, 0.13f + 0.14f * float(count + 1), 0));
-                label.transform().setEulerAngles({56, 0, 0});
-                auto& lt = label.addComponent<pf::WorldText>();
-                lt.text = std::to_string(count - 3);
-                lt.fontSize = 45;
-                lt.bold = true;
-            }
-
-        auto& canvas = w.createObject("Canvas");
-        canvas.addComponent<pf::Canvas>();
-        auto rect = [&](pf::Object& parent, const char* name, glm::vec2 amin, glm::vec2 amax, glm::vec2 size,
-                        glm::vec2 pos) -> pf::Object& {
-            auto& o = parent.createChild(name);
-            o.addComponent<pf::RectTransform>().set(amin, amax, {0.5f, 0.5f}, size, pos);
-            return o;
-        };
-        auto image = [&](pf::Object& o, const std::string& sprite,
-                         pf::Color col = pf::colors::white) -> pf::Image& {
-            auto& i = o.addComponent<pf::Image>();
-            i.sprite = sprite;
-            i.color = col;
-            i.preserveAspect = true;
-            return i;
-        };
-        auto text = [&](pf::Object& o, const std::string& s, float size, pf::Color col = pf::colors::white) {
-            auto& t = o.addComponent<pf::Text>();
-            t.text = s;
-            t.fontSize = size;
-            t.bold = true;
-            t.color = col;
-        };
-        auto& bar = rect(canvas, "TopBar", {0, 0}, {1, 0}, {-40, 170}, {0, 110});
-        image(bar, "panel", {0.13f, 0.25f, 0.45f, 0.85f});
-        auto& coin = rect(bar, "Coin", {0, 0.5f}, {0, 0.5f}, {110, 110}, {90, 0});
-        image(coin, "coin");
-        auto& coins = rect(bar, "Coins", {0, 0.5f}, {0, 0.5f}, {260, 100}, {290, 0});
-        text(coins, "1250", 64);
-        auto& level = rect(bar, "Level", {0.5f, 0.5f}, {0.5f, 0.5f}, {360, 100}, {60, 0});
-        text(level, "Level 12", 60);
-        auto& gear = rect(bar, "Settings", {1, 0.5f}, {1, 0.5f}, {120, 120}, {-90, 0});
-        image(gear, "gear");
-        gear.addComponent<pf::Button>();
-
-        auto& goals = rect(canvas, "Goals", {0.5f, 0}, {0.5f, 0}, {900, 230}, {0, 330});
-        image(goals, "panel", {1, 1, 1, 0.75f});
-        for (int j = 0; j < 3; ++j) {
-            auto& jar = rect(goals, "Jar", {0.5f, 0.5f}, {0.5f, 0.5f}, {170, 170}, {(j - 1) * 280.0f, 0});
-            auto& glass = rect(jar, "Glass", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-            image(glass, "jar");
-            auto& fill = rect(jar, "Fill", {0.5f, 0.5f}, {0.5f, 0.5f}, {104, 104}, {0, 18});
-            auto col = pf::palette::chip(j * 3 + 1)->color;
-            col.a = 0.8f;
-            auto& fi = image(fill, "panel", col);
-            fi.preserveAspect = false;
-            fi.type = pf::Image::Type::Filled;
-            fi.fillMethod = pf::Image::FillMethod::Vertical;
-            fi.setFillAmount(0.3f + 0.3f * float(j));
-            auto& fruit = rect(jar, "Fruit", {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {0, 10});
-            image(fruit, "fruit_" + std::to_string(j * 3 + 1));
-            auto& count = rect(jar, "Target", {0.5f, 1}, {0.5f, 1}, {200, 60}, {0, 10});
-            text(count, std::to_string(10 * (j + 1)) + "/30", 44, {0.15f, 0.15f, 0.2f, 1});
-        }
-
-        auto& tools = rect(canvas, "PowerUps", {0.5f, 1}, {0.5f, 1}, {1000, 230}, {0, -150});
-        const char* icons[] = {"hammer", "hand", "renew"};
-        for (int k = 0; k < 3; ++k) {
-            auto& b = rect(tools, "PowerUp", {0.5f, 0.5f}, {0.5f, 0.5f}, {220, 200}, {(k - 1) * 300.0f, 0});
-            image(b, "button_shape", pf::palette::rgb(0xF6A623)).preserveAspect = false;
-            b.addComponent<pf::Button>();
-            auto& icon = rect(b, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {140, 140}, {0, -5});
-            image(icon, icons[k]);
-            auto& badge = rect(b, "Count", {1, 0}, {1, 0}, {80, 80}, {-10, 10});
-            image(badge, "circle", pf::palette::rgb(0xE53935));
-            text(badge, std::to_string(k + 1), 44);
-        }
-    }
 };
+
+void buildBoard(pf::World& w, std::vector<Flight>* flights) {
+    pf::World::BuildScope scope(w);
+    auto& cam = w.createObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().setPosition({0, 15.0f, -10.5f});
+    cam.transform().setEulerAngles({56, 0, 0});
+    auto& c = cam.addComponent<pf::Camera>();
+    c.fieldOfView = 50;
+    c.backgroundColor = {0.53f, 0.80f, 0.93f, 1};
+
+    auto tileMat = pf::makeMaterial("tile", pf::palette::rgb(0xEDE3D0));
+    auto rimMat = pf::makeMaterial("rim", pf::palette::rgb(0x8AA6B8));
+    std::vector<std::shared_ptr<pf::Material>> chipMats;
+    for (int n = 1; n <= 10; ++n) {
+        auto m = pf::makeMaterial("chip", pf::palette::chip(n)->color);
+        m->setFloat(pf::palette::kSymbolProperty, float(n));
+        chipMats.push_back(m);
+    }
+    // 40 tiles: six columns of seven less two corners (flat-topped hexagons, corners on x).
+    const float r = 0.8f, dx = r * 1.5f, dz = r * std::sqrt(3.0f);
+    int tile = 0, chips = 0;
+    for (int col = 0; col < 6; ++col)
+        for (int row = 0; row < 7; ++row) {
+            if (row == 6 && (col == 0 || col == 5)) continue;
+            ++tile;
+            glm::vec3 at((col - 2.5f) * dx, 0, (row - 3.0f) * dz + (col % 2 ? dz * 0.5f : 0));
+            auto& t = w.createObject("Tile");
+            t.transform().setPosition(at);
+            t.transform().setLocalScale({2 * r * 0.96f, 0.25f, 2 * r * 0.96f});
+            auto& tr = t.addComponent<pf::Renderer>();
+            tr.mesh = pf::MeshKind::HexPrism;
+            tr.setSharedMaterial(tileMat);
+            auto& base = w.createObject("TileBase");
+            base.transform().setPosition(at - glm::vec3(0, 0.2f, 0));
+            base.transform().setLocalScale({2 * r, 0.2f, 2 * r});
+            auto& br = base.addComponent<pf::Renderer>();
+            br.mesh = pf::MeshKind::HexPrism;
+            br.setSharedMaterial(rimMat);
+            // Five chips on each of 40 tiles: two runs of colour.
+            int first = tile % 10, second = (tile * 3 + 1) % 10;
+            int count = 5;
+            for (int k = 0; k < count && chips < 200; ++k, ++chips) {
+                auto& chip = w.createObject("Chip");
+                chip.transform().setPosition(at + glm::vec3(0, 0.13f + 0.14f * float(k + 1), 0));
+                chip.transform().setLocalScale({1.45f, 0.12f, 1.45f});
+                auto& cr = chip.addComponent<pf::Renderer>();
+                cr.mesh = pf::MeshKind::HexPrism;
+                cr.setSharedMaterial(chipMats[size_t(k < 3 ? first : second)]);
+                if (flights && chips % 17 == 4) flights->push_back({&chip, chip.transform().position(), {}});
+            }
+            auto& label = w.createObject("Count");
+            label.transform().setPosition(at + glm::vec3(0, 0.13f + 0.14f * float(count + 1), 0));
+            label.transform().setEulerAngles({56, 0, 0});
+            auto& lt = label.addComponent<pf::WorldText>();
+            lt.text = std::to_string(count - 3);
+            lt.fontSize = 45;
+            lt.bold = true;
+        }
+
+    auto& canvas = w.createObject("Canvas");
+    canvas.addComponent<pf::Canvas>();
+    auto rect = [&](pf::Object& parent, const char* name, glm::vec2 amin, glm::vec2 amax, glm::vec2 size,
+                    glm::vec2 pos) -> pf::Object& {
+        auto& o = parent.createChild(name);
+        o.addComponent<pf::RectTransform>().set(amin, amax, {0.5f, 0.5f}, size, pos);
+        return o;
+    };
+    auto image = [&](pf::Object& o, const std::string& sprite,
+                     pf::Color col = pf::colors::white) -> pf::Image& {
+        auto& i = o.addComponent<pf::Image>();
+        i.sprite = sprite;
+        i.color = col;
+        i.preserveAspect = true;
+        return i;
+    };
+    auto text = [&](pf::Object& o, const std::string& s, float size, pf::Color col = pf::colors::white) {
+        auto& t = o.addComponent<pf::Text>();
+        t.text = s;
+        t.fontSize = size;
+        t.bold = true;
+        t.color = col;
+    };
+    auto& bar = rect(canvas, "TopBar", {0, 0}, {1, 0}, {-40, 170}, {0, 110});
+    image(bar, "panel", {0.13f, 0.25f, 0.45f, 0.85f});
+    auto& coin = rect(bar, "Coin", {0, 0.5f}, {0, 0.5f}, {110, 110}, {90, 0});
+    image(coin, "coin");
+    auto& coins = rect(bar, "Coins", {0, 0.5f}, {0, 0.5f}, {260, 100}, {290, 0});
+    text(coins, "1250", 64);
+    auto& level = rect(bar, "Level", {0.5f, 0.5f}, {0.5f, 0.5f}, {360, 100}, {60, 0});
+    text(level, "Level 12", 60);
+    auto& gear = rect(bar, "Settings", {1, 0.5f}, {1, 0.5f}, {120, 120}, {-90, 0});
+    image(gear, "gear");
+    gear.addComponent<pf::Button>();
+
+    auto& goals = rect(canvas, "Goals", {0.5f, 0}, {0.5f, 0}, {900, 230}, {0, 330});
+    image(goals, "panel", {1, 1, 1, 0.75f});
+    for (int j = 0; j < 3; ++j) {
+        auto& jar = rect(goals, "Jar", {0.5f, 0.5f}, {0.5f, 0.5f}, {170, 170}, {(j - 1) * 280.0f, 0});
+        auto& glass = rect(jar, "Glass", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+        image(glass, "jar");
+        auto& fill = rect(jar, "Fill", {0.5f, 0.5f}, {0.5f, 0.5f}, {104, 104}, {0, 18});
+        auto col = pf::palette::chip(j * 3 + 1)->color;
+        col.a = 0.8f;
+        auto& fi = image(fill, "panel", col);
+        fi.preserveAspect = false;
+        fi.type = pf::Image::Type::Filled;
+        fi.fillMethod = pf::Image::FillMethod::Vertical;
+        fi.setFillAmount(0.3f + 0.3f * float(j));
+        auto& fruit = rect(jar, "Fruit", {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {0, 10});
+        image(fruit, "fruit_" + std::to_string(j * 3 + 1));
+        auto& count = rect(jar, "Target", {0.5f, 1}, {0.5f, 1}, {200, 60}, {0, 10});
+        text(count, std::to_string(10 * (j + 1)) + "/30", 44, {0.15f, 0.15f, 0.2f, 1});
+    }
+
+    auto& tools = rect(canvas, "PowerUps", {0.5f, 1}, {0.5f, 1}, {1000, 230}, {0, -150});
+    const char* icons[] = {"hammer", "hand", "renew"};
+    for (int k = 0; k < 3; ++k) {
+        auto& b = rect(tools, "PowerUp", {0.5f, 0.5f}, {0.5f, 0.5f}, {220, 200}, {(k - 1) * 300.0f, 0});
+        image(b, "button_shape", pf::palette::rgb(0xF6A623)).preserveAspect = false;
+        b.addComponent<pf::Button>();
+        auto& icon = rect(b, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {140, 140}, {0, -5});
+        image(icon, icons[k]);
+        auto& badge = rect(b, "Count", {1, 0}, {1, 0}, {80, 80}, {-10, 10});
+        image(badge, "circle", pf::palette::rgb(0xE53935));
+        text(badge, std::to_string(k + 1), 44);
+    }
+}
 
 Scene& scene() {
     static Scene s;
     return s;
+}
+
+// Cold start: from the loop's init (window, GL context, renderer, sound device) to the first
+// frame of the board drawn and finished. Registered first so nothing before it warmed SDL,
+// fontconfig or the driver.
+void BM_ColdStart(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    double init = 0, first = 0;
+    for (auto _ : state) {
+        testing_support::Harness h;
+        buildBoard(h.world, nullptr);
+        pf::DesktopLoop loop(h.world);
+        pf::DesktopOptions o;
+        o.window.hidden = true;
+        o.window.vsync = false;
+        auto t0 = Clock::now();
+        if (!loop.init(o)) {
+            state.SkipWithError(("no GL context: " + loop.error()).c_str());
+            return;
+        }
+        auto t1 = Clock::now();
+        loop.step(1.0 / 60);
+        loop.drawFrame();
+        glFinish();
+        auto t2 = Clock::now();
+        init = ms(t0, t1);
+        first = ms(t1, t2);
+    }
+    state.counters["cold_start_ms"] = init + first;
+    state.counters["init_ms"] = init;
+    state.counters["first_frame_ms"] = first;
+    state.counters["peak_rss_mb"] = peakRssMb();
+}
+BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Moves the flyers along their arcs, spinning, as a transfer does.
+void fly(std::vector<Flight>& flights, long frame) {
+    for (size_t i = 0; i < flights.size(); ++i) {
+        float u = float((frame + long(i) * 5) % 40) / 40.0f;
+        Flight& f = flights[i];
+        glm::vec3 p = glm::mix(f.from, f.to, u) + glm::vec3(0, 3.0f * u * (1 - u), 0);
+        f.chip->transform().setPosition(p);
+        f.chip->transform().setEulerAngles({180.0f * u, 0, 0});
+    }
 }
 
 void BM_Frame(benchmark::State& state) {
@@ -190,14 +289,23 @@ void BM_Frame(benchmark::State& state) {
         state.SkipWithError("no GL context");
         return;
     }
-    double cpu = 0;
+    double cpu = 0, build = 0;
+    long allocations = 0, frame = 0;
     for (auto _ : state) {
+        fly(s.flights, frame++);
+        long before = g_allocations.load(std::memory_order_relaxed);
         s.renderer.draw(s.h.world);
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
         glFinish();
         cpu += s.renderer.lastFrame().cpuMs;
+        build += s.renderer.lastFrame().buildMs;
     }
-    state.counters["cpu_submit_ms"] = cpu / double(state.iterations());
+    auto n = double(state.iterations());
+    state.counters["cpu_submit_ms"] = cpu / n;
+    state.counters["cpu_build_ms"] = build / n;
     state.counters["draw_calls"] = s.renderer.lastFrame().drawCalls;
+    state.counters["allocs_per_frame"] = double(allocations) / n;
+    state.counters["peak_rss_mb"] = peakRssMb();
     if (const char* dir = std::getenv("STACKISLES_SHOTS"))
         s.renderer.screenshot(std::string(dir) + "/render_bench.png");
 }

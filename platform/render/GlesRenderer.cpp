@@ -883,10 +883,12 @@ struct GlesRenderer::Impl {
     }
 
     void drawWorld(World& world, const RenderSettings& s) {
+        auto started = std::chrono::steady_clock::now();
         instances.clear();
         batches.clear();
         collect(world);
         buildWorldBatches(s);
+        stats.buildMs += msSince(started);
         drawBatches(s);
     }
 
@@ -915,7 +917,12 @@ struct GlesRenderer::Impl {
         return {q.origin + q.axisU * min.x + q.axisV * min.y, q.axisU * size.x, q.axisV * size.y};
     }
 
+    static double msSince(std::chrono::steady_clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+    }
+
     void drawCanvas(World& world) {
+        auto started = std::chrono::steady_clock::now();
         auto* ui = &world.service<UiSystem>();
         std::vector<Graphic*> list = ui->drawList();
         if (list.empty()) return;
@@ -951,6 +958,7 @@ struct GlesRenderer::Impl {
                 uiDraw(q, color, nullptr);
             }
         }
+        stats.buildMs += msSince(started);
         if (uiBatches.empty()) return;
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -1083,8 +1091,7 @@ void GlesRenderer::draw(World& world) {
     d.drawCanvas(world);
     glBindVertexArray(0);
     d.evictText();
-    d.stats.cpuMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    d.stats.cpuMs = Impl::msSince(started);
 }
 
 Bitmap GlesRenderer::readPixels() const {

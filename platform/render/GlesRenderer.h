@@ -46,6 +46,9 @@ public:
         int meshes = 0;
         int widgets = 0;
         double cpuMs = 0;  // time spent building and submitting the frame on the CPU
+        // The part of cpuMs spent walking the scene and filling the draw lists, before any
+        // graphics call: what the game itself costs, whatever the driver does with it.
+        double buildMs = 0;
     };
     const FrameStats& lastFrame() const;
 
