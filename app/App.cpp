@@ -1,31 +1,218 @@
 #include "app/App.h"
 
-#include <cstdio>
-#include <cstring>
-#include <string>
+#include <sys/resource.h>
 
-#include "platform/object/World.h"
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <random>
+#include <sstream>
+
+#include "app/Bot.h"
+#include "app/Input_Recorder.h"
+#include "app/Options.h"
+#include "app/Pending_Store.h"
+#include "app/Report.h"
+#include "app/Script.h"
+#include "app/Script_Runner.h"
+#include "app/Session.h"
+#include "app/State_Dump.h"
+#include "core/PP.h"
+#include "platform/camera/Screen.h"
+#include "platform/content/Content.h"
+#include "platform/render/DesktopLoop.h"
+#include "platform/sdk/Sdk.h"
+#include "platform/store/SqliteStore.h"
+#include "scenes/Board_Content.h"
 
 namespace game {
 
-int runApp(int argc, char** argv) {
-    int frames = 60;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--help") {
-            std::puts("usage: stackisles [--headless] [--frames N]");
-            return 0;
-        } else if (a == "--headless") {
-        } else if (a == "--frames" && i + 1 < argc) {
-            frames = std::atoi(argv[++i]);
-        } else {
-            std::fprintf(stderr, "stackisles: unknown argument '%s' (see --help)\n", a.c_str());
-            return 2;
-        }
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int Fail(int status, const std::string& message) {
+    std::fprintf(stderr, "stackisles: %s\n", message.c_str());
+    return status;
+}
+
+bool Read_All(const std::string& path, std::string& out) {
+    if (path == "-") {
+        out.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return !std::cin.bad();
     }
-    pf::World world;
-    world.runFrames(frames);
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return !f.bad();
+}
+
+// Runs the window until it closes (or --frames have been drawn): fixed 1/60 s steps paced by
+// the wall clock, so a recorded session replays headless frame for frame.
+int Run_Window(Session& session, Script_Runner& runner, const Options& o, const ScriptParse& script,
+               Clock::time_point processStart) {
+    pf::DesktopLoop loop(session.world());
+    pf::DesktopOptions d;
+    d.window.width = o.width;
+    d.window.height = o.height;
+    if (!loop.init(d)) return Fail(1, "no window: " + loop.error() + " (try SDL_VIDEODRIVER=offscreen, or --headless)");
+    auto& screen = session.world().service<pf::Screen>();
+    session.setScreenSize({screen.width, screen.height});
+
+    std::vector<double> frameMs;
+    double coldStartMs = -1;
+    bool open = true;
+    int64_t drawn = 0;
+    session.afterFrame = [&] {
+        open = loop.pumpEvents() && open;
+        session.setScreenSize({screen.width, screen.height});
+        const auto t0 = Clock::now();
+        loop.drawFrame();
+        frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        if (coldStartMs < 0) coldStartMs = std::chrono::duration<double, std::milli>(Clock::now() - processStart).count();
+        ++drawn;
+    };
+    std::string error;
+    if (!runner.run(script.commands, error)) return Fail(2, "--script " + o.scriptPath + ": " + error);
+    if (!o.bot.empty()) Play_Level(session, runner, *Bot_Kind_From(o.bot), session.seed());
+
+    const int64_t stopAt = o.frames ? drawn + *o.frames : -1;
+    auto last = Clock::now();
+    double pending = 0;
+    while (open && !session.world().quitRequested() && (stopAt < 0 || drawn < stopAt)) {
+        const auto now = Clock::now();
+        pending = std::min(pending + std::chrono::duration<double>(now - last).count(), 0.25);
+        last = now;
+        if (pending + 1e-4 < Session::Frame_Seconds && !o.frames) {
+            // vsync normally paces us; without it, do not spin.
+            if (!loop.pumpEvents()) break;
+            continue;
+        }
+        pending = std::max(0.0, pending - Session::Frame_Seconds);
+        session.frame();
+    }
+    if (!o.screenshotPath.empty() && !loop.screenshot(o.screenshotPath))
+        return Fail(1, "--screenshot: cannot write '" + o.screenshotPath + "'");
+    if (o.measure) {
+        std::vector<double> sorted = frameMs;
+        std::sort(sorted.begin(), sorted.end());
+        struct rusage ru {};
+        getrusage(RUSAGE_SELF, &ru);
+        std::printf("cold start to first frame: %.1f ms\nmedian frame (draw): %.2f ms over %zu frames\npeak memory: %.1f MB\n",
+                    coldStartMs, sorted.empty() ? 0.0 : sorted[sorted.size() / 2], sorted.size(), double(ru.ru_maxrss) / 1024.0);
+    }
+    session.afterFrame = nullptr;
     return 0;
+}
+
+}  // namespace
+
+int runApp(int argc, char** argv) {
+    const auto processStart = Clock::now();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParseResult parsed = parseOptions(args);
+    if (!parsed.error.empty()) return Fail(2, parsed.error + " (see --help)");
+    const Options& o = parsed.options;
+    if (o.help) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
+    if (o.report) return Run_Report(o);
+    if (!o.bot.empty() && !Bot_Kind_From(o.bot)) return Fail(2, "--bot: '" + o.bot + "' is not a bot");
+    if (!o.screenshotPath.empty() && o.headless) return Fail(2, "--screenshot needs a window (leave out --headless)");
+
+    // Everything the command line names is checked before the save store is opened.
+    ScriptParse script;
+    if (!o.scriptPath.empty()) {
+        std::string text;
+        if (!Read_All(o.scriptPath, text)) return Fail(2, "--script: cannot read '" + o.scriptPath + "'");
+        script = parseScript(text);
+        if (!script.error.empty()) return Fail(2, "--script " + o.scriptPath + ": " + script.error);
+    }
+    if (!o.contentDir.empty() && !fs::is_directory(o.contentDir))
+        return Fail(2, "--content: '" + o.contentDir + "' is not a folder");
+    if (!o.settingsPath.empty() && !fs::is_regular_file(o.settingsPath))
+        return Fail(2, "--settings: cannot read '" + o.settingsPath + "'");
+    if (!o.recordPath.empty()) {
+        const fs::path parent = fs::path(o.recordPath).parent_path();
+        if (!parent.empty() && !fs::is_directory(parent)) return Fail(2, "--record: no folder '" + parent.string() + "'");
+    }
+    if (!o.dumpPath.empty() && o.dumpPath != "-") {
+        const fs::path parent = fs::path(o.dumpPath).parent_path();
+        if (!parent.empty() && !fs::is_directory(parent)) return Fail(2, "--dump: no folder '" + parent.string() + "'");
+    }
+
+    const pf::Content content = pf::Content::standard(o.contentDir);
+    std::shared_ptr<const Board_Content> board;
+    try {
+        board = std::make_shared<const Board_Content>(Board_Content::Load(content));
+    } catch (const std::exception& e) {
+        return Fail(1, e.what());
+    }
+
+    pf::Log openLog;
+    const fs::path savePath = o.savePath.empty() ? pf::defaultStorePath() : fs::path(o.savePath);
+    auto opened = pf::SqliteStore::open(savePath, openLog);
+    for (const auto& l : openLog.lines()) std::fprintf(stderr, "stackisles: %s\n", l.text.c_str());
+    // A scripted run holds its writes until the script has run through.
+    std::shared_ptr<Pending_Store> pending;
+    std::shared_ptr<pf::KeyValueStore> store = opened.store;
+    if (!o.scriptPath.empty()) store = pending = std::make_shared<Pending_Store>(opened.store);
+
+    Session::Setup setup;
+    setup.store = store;
+    setup.content = board;
+    setup.seed = o.seed ? *o.seed : std::random_device{}();
+    setup.startScene = o.level ? Scene_Index::Board : Scene_Index::Splash;
+    {
+        pf::Log settingsLog;
+        std::string path = o.settingsPath;
+        if (path.empty())
+            if (auto found = content.find("settings/services.json")) path = found->string();
+        setup.services = path.empty() ? pf::sdk::ServiceSettings{} : pf::sdk::loadServiceSettings(path, settingsLog);
+        for (const auto& l : settingsLog.lines()) std::fprintf(stderr, "stackisles: %s\n", l.text.c_str());
+        // Headless runs (tests, bots) keep their analytics in memory, for the dump.
+        if (o.headless) setup.services.analyticsPath.clear();
+    }
+    auto owned = std::make_unique<Session>(std::move(setup));
+    Session& session = *owned;
+    for (const auto& l : openLog.lines()) session.world().log().write(l.level, l.text);
+    if (o.level) session.store().setInt(PP::CurrentLevel.key, *o.level - 1);
+    if (!o.recordPath.empty()) session.record();
+
+    Script_Runner runner(session);
+    runner.defaultDump = o.dumpPath.empty() ? "-" : o.dumpPath;
+    std::string error;
+    int status = 0;
+    if (o.headless) {
+        if (!runner.run(script.commands, error)) return Fail(2, "--script " + o.scriptPath + ": " + error);
+        if (!o.bot.empty()) {
+            Bot_Result r = Play_Level(session, runner, *Bot_Kind_From(o.bot), session.seed());
+            std::fprintf(stderr, "stackisles: %s bot: level %d %s after %d moves (%.1f s of play), score %d of %d\n",
+                         o.bot.c_str(), r.level, r.passed ? "passed" : r.ended ? "failed" : "unfinished", r.moves, r.seconds,
+                         r.score, r.target);
+        }
+        session.frames(o.frames.value_or(0));
+        session.start();
+    } else {
+        status = Run_Window(session, runner, o, script, processStart);
+        if (status == 2) return status;
+    }
+    if (!o.dumpPath.empty() && !Write_Dump(session, o.dumpPath, error)) status = Fail(1, "--dump: " + error);
+    if (auto* rec = session.recorder(); rec && !rec->write(o.recordPath, error)) status = Fail(1, error);
+    // Scene objects may write while they are torn down: commit after the world is gone.
+    owned.reset();
+    if (pending) pending->commit();
+    if (!opened.persistent) std::fprintf(stderr, "stackisles: progress of this run is not saved (no usable save file)\n");
+    return status;
 }
 
 }  // namespace game

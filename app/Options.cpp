@@ -6,7 +6,7 @@ namespace game {
 
 const char* usageText() {
     return R"(usage: stackisles [options]
-       stackisles report --levels A-B --runs N --seed S --out DIR
+       stackisles report --levels A-B --runs N --seed S --out DIR [--jobs J] [--content DIR]
 
 Options:
   --help              show this text
@@ -20,12 +20,13 @@ Options:
   --dump FILE|-       write the game state as JSON at the end ('-' = standard output)
   --record FILE       write the seed and every input of this session as a replayable script
   --bot greedy|random let a bot play the level until it ends
-  --frames N          stop after N frames
+  --frames N          run N more frames after the script and the bot (a window closes after them)
   --screenshot FILE   write a PNG of the last frame drawn (needs a GL context; offscreen is fine)
   --size WxH          window size in pixels (default 540x960)
   --measure           print start-up time and frame-time figures at exit
 
-report: plays each level of A-B N times with each bot and writes DIR/report.json and DIR/report.svg.
+report: plays each level of A-B N times with each bot (greedy and random), in J worker processes
+(default 2), and writes DIR/report.json and DIR/report.svg (pass rate and median moves per level).
 
 Exit status: 0 on success, 2 on a bad argument or script line (nothing is written to the save store).
 )";
@@ -133,6 +134,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!value(a, v)) return r;
             if (!toNumber(v, o.reportRuns) || o.reportRuns < 1)
                 return r.error = "--runs: '" + v + "' is not a positive count", r;
+        } else if (o.report && a == "--jobs") {
+            if (!value(a, v)) return r;
+            if (!toNumber(v, o.reportJobs) || o.reportJobs < 1 || o.reportJobs > 64)
+                return r.error = "--jobs: '" + v + "' is not a worker count (1..64)", r;
         } else if (o.report && a == "--out") {
             if (!value(a, o.reportOut)) return r;
         } else {

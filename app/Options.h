@@ -29,6 +29,7 @@ struct Options {
     int reportFrom = 1, reportTo = 50, reportRuns = 20;
     uint64_t reportSeed = 1;
     std::string reportOut = "report";
+    int reportJobs = 2;  // worker processes
 };
 
 struct ParseResult {

@@ -37,6 +37,7 @@ ScriptParse parseScript(const std::string& source) {
     std::string raw;
     int lineNo = 0;
     using K = ScriptCommand::Kind;
+    bool ranFrame = false;
     while (std::getline(in, raw)) {
         ++lineNo;
         auto hash = raw.find('#');
@@ -74,7 +75,13 @@ ScriptParse parseScript(const std::string& source) {
                 return fail(cmd + ": point (" + w[1] + ", " + w[2] + ") is outside the 1080x1920 screen");
             c.kind = cmd == "press" ? K::Press : cmd == "move" ? K::Move : K::Tap;
         } else if (cmd == "release") {
-            if (*want(0, "x")) return fail("usage: release");
+            if (w.size() == 3) {
+                if (!num(1, 0, kW, c.x) || !num(2, 0, kH, c.y))
+                    return fail("release: point (" + w[1] + ", " + w[2] + ") is outside the 1080x1920 screen");
+                c.hasPoint = true;
+            } else if (w.size() != 1) {
+                return fail("usage: release [X Y]");
+            }
             c.kind = K::Release;
         } else if (cmd == "drag-offer") {
             if (*want(2, "x")) return fail("usage: drag-offer SLOT TILE");
@@ -125,6 +132,13 @@ ScriptParse parseScript(const std::string& source) {
         } else if (cmd == "load-scene") {
             if (*want(1, "x") || !integer(1, 0, 100, c.a)) return fail("usage: load-scene N");
             c.kind = K::LoadScene;
+        } else if (cmd == "seed") {
+            if (w.size() != 2) return fail("usage: seed N (a non-negative integer)");
+            auto [p, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), c.seed);
+            if (ec != std::errc() || p != w[1].data() + w[1].size())
+                return fail("seed: '" + w[1] + "' is not a non-negative integer");
+            if (ranFrame) return fail("seed: only before the first frame (put it at the top)");
+            c.kind = K::Seed;
         } else if (cmd == "dump") {
             if (w.size() > 2) return fail("usage: dump [FILE]");
             if (w.size() == 2) c.text = w[1];
@@ -132,6 +146,9 @@ ScriptParse parseScript(const std::string& source) {
         } else {
             return fail("unknown command '" + cmd + "'");
         }
+        if (c.kind != K::Set && c.kind != K::LoadScene && c.kind != K::Seed && c.kind != K::Offer &&
+            c.kind != K::Dump)
+            ranFrame = true;
         r.commands.push_back(std::move(c));
     }
     return r;
@@ -144,7 +161,7 @@ std::string formatCommand(const ScriptCommand& c) {
         case K::Frames: return fmt::format("frames {}", c.a);
         case K::Press: return fmt::format("press {} {}", c.x, c.y);
         case K::Move: return fmt::format("move {} {}", c.x, c.y);
-        case K::Release: return "release";
+        case K::Release: return c.hasPoint ? fmt::format("release {} {}", c.x, c.y) : "release";
         case K::Tap: return fmt::format("tap {} {}", c.x, c.y);
         case K::DragOffer: return fmt::format("drag-offer {} {}", c.a, c.b);
         case K::DragTile: return fmt::format("drag-tile {} {}", c.a, c.b);
@@ -156,6 +173,7 @@ std::string formatCommand(const ScriptCommand& c) {
         case K::Offer: return fmt::format("offer {} {}", c.a, fmt::join(c.colours, ","));
         case K::LoadScene: return fmt::format("load-scene {}", c.a);
         case K::Dump: return c.text.empty() ? "dump" : "dump " + c.text;
+        case K::Seed: return fmt::format("seed {}", c.seed);
     }
     return "";
 }

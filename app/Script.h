@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ struct ScriptCommand {
         Frames,     // frames N
         Press,      // press X Y
         Move,       // move X Y
-        Release,    // release
+        Release,    // release [X Y]     (with a point: moves there and releases in one frame)
         Tap,        // tap X Y
         DragOffer,  // drag-offer SLOT TILE
         DragTile,   // drag-tile FROM TO
@@ -24,11 +25,14 @@ struct ScriptCommand {
         Offer,      // offer SLOT C1,C2,...
         LoadScene,  // load-scene N
         Dump,       // dump [FILE]
+        Seed,       // seed N            (before the first frame only)
     };
     Kind kind;
     int line = 0;
     double seconds = 0;
     float x = 0, y = 0;
+    bool hasPoint = false;    // Release with a point
+    uint64_t seed = 0;
     int a = 0, b = 0;
     std::string text;         // Click: object name; Set: key; Dump: file (may be empty)
     std::vector<int> colours;  // Offer

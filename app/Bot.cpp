@@ -1,0 +1,208 @@
+#include "app/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/Script_Runner.h"
+#include "app/Session.h"
+#include "board/Chip.h"
+#include "board/Chip_Stack.h"
+#include "board/Chips_Data.h"
+#include "board/Grid_Controller.h"
+#include "board/Grid_Tile.h"
+#include "core/Chip_Level_Data.h"
+#include "core/Game_Controller.h"
+#include "core/Level_Manager.h"
+#include "core/PP.h"
+#include "input/Chip_Stack_Generator.h"
+#include "input/Input_Manager.h"
+#include "scenes/Board_Content.h"
+
+namespace game {
+
+const char* toString(Bot_Kind kind) { return kind == Bot_Kind::Greedy ? "greedy" : "random"; }
+
+std::optional<Bot_Kind> Bot_Kind_From(const std::string& name) {
+    if (name == "greedy") return Bot_Kind::Greedy;
+    if (name == "random") return Bot_Kind::Random;
+    return std::nullopt;
+}
+
+namespace {
+
+int Top(const std::vector<int>& chips) { return chips.empty() ? 0 : chips.back(); }
+
+int Top_Run(const std::vector<int>& chips) {
+    int n = 0;
+    for (auto it = chips.rbegin(); it != chips.rend() && *it == chips.back(); ++it) ++n;
+    return n;
+}
+
+// The colour under the top run (0 when the stack is one colour).
+int Second(const std::vector<int>& chips) {
+    const int run = Top_Run(chips);
+    return int(chips.size()) > run ? chips[chips.size() - size_t(run) - 1] : 0;
+}
+
+}  // namespace
+
+double Greedy_Score(const Bot_View& v, int slot, int tile) {
+    const auto& stack = v.offer[size_t(slot)];
+    const auto& t = v.tiles[size_t(tile)];
+    const int top = Top(stack), run = Top_Run(stack), second = Second(stack);
+    auto wanted = [&](int c) {
+        return v.wanted.empty() || std::find(v.wanted.begin(), v.wanted.end(), c) != v.wanted.end();
+    };
+    double score = 0;
+    int merges = 0, openAround = 0;
+    for (int n : t.neighbours) {
+        const auto& nb = v.tiles[size_t(n)];
+        if (nb.open) ++openAround;
+        if (nb.chips.empty() || nb.locked) continue;
+        const int nTop = Top(nb.chips);
+        if (nTop == top) {
+            ++merges;
+            const int together = run + Top_Run(nb.chips);
+            score += 10 + together;
+            if (together >= v.runToComplete) score += wanted(top) ? 60 : 35;
+            else if (wanted(top)) score += 4;
+            // A tile left one colour keeps taking that colour later.
+            if (Top_Run(nb.chips) == int(nb.chips.size())) score += 2;
+        } else {
+            score -= 2;
+            if (second != 0 && nTop == second) score += 3;
+        }
+    }
+    // With nothing to merge, go to the edge of things and leave the open clusters for later.
+    if (merges == 0) score -= 1.5 * openAround + 2.0 * double(std::count_if(stack.begin(), stack.end(), [&](int c) {
+                                    return c != top;
+                                }) > 0);
+    return score;
+}
+
+std::optional<Bot_Move> Choose_Move(Bot_Kind kind, const Bot_View& v, std::mt19937_64& rng) {
+    std::vector<Bot_Move> moves;
+    for (int s = 0; s < int(v.offer.size()); ++s) {
+        if (v.offer[size_t(s)].empty()) continue;
+        for (int t = 0; t < int(v.tiles.size()); ++t)
+            if (v.tiles[size_t(t)].open) moves.push_back({s, t});
+    }
+    if (moves.empty()) return std::nullopt;
+    if (kind == Bot_Kind::Random) return moves[std::uniform_int_distribution<size_t>(0, moves.size() - 1)(rng)];
+    std::uniform_real_distribution<double> jitter(0, 0.01);
+    Bot_Move best;
+    double bestScore = -1e18;
+    for (const auto& m : moves) {
+        const double s = Greedy_Score(v, m.slot, m.tile) + jitter(rng);
+        if (s > bestScore) bestScore = s, best = m;
+    }
+    return best;
+}
+
+Bot_View Read_Board(Session& session) {
+    Bot_View v;
+    v.offer.resize(3);
+    auto grid = Grid_Controller::instance;
+    if (grid) {
+        const auto tiles = grid->get_Grid_Tiles();
+        for (const Grid_Tile* t : tiles) {
+            Bot_View::Tile bt;
+            for (const Chip* c : t->Chips)
+                if (c) bt.chips.push_back(toInt(c->Chip_Color));
+            bt.open = t->Is_Open();
+            bt.locked = t->IsAdBased || t->IsScoreBased;
+            for (const auto& n : t->Neighboring_Cells) {
+                auto it = std::find(tiles.begin(), tiles.end(), n.get());
+                if (n && it != tiles.end()) bt.neighbours.push_back(int(it - tiles.begin()));
+            }
+            v.tiles.push_back(std::move(bt));
+        }
+        if (grid->Chips_Data) v.runToComplete = grid->Chips_Data->MinNumberOfChipStack_ForCompleteStack;
+    }
+    if (auto gen = Chip_Stack_Generator::Instance)
+        for (int s = 0; s < 3; ++s)
+            if (Chip_Stack* st = gen->Offered(s))
+                for (const Chip* c : st->chip_stack)
+                    if (c) v.offer[size_t(s)].push_back(toInt(c->Chip_Color));
+    auto lm = Level_Manager::instance;
+    if (lm && lm->Chip_Level_Data) {
+        const auto& level = lm->Chip_Level_Data->Level(PP::CurrentLevel());
+        if (!level.Use_All_Chips)
+            for (const auto& jar : level.Jar)
+                for (auto c : jar.Chip_Color) v.wanted.push_back(toInt(c));
+    }
+    return v;
+}
+
+namespace {
+
+// A move can be made: the offer has slid in, nothing is moving on the board, no drag is on.
+bool Ready() {
+    auto gen = Chip_Stack_Generator::Instance;
+    auto grid = Grid_Controller::instance;
+    if (!gen || !grid) return false;
+    if (gen->Parent_ChipStacks && std::abs(gen->Parent_ChipStacks->transform().localPosition().x) > 1e-3f)
+        return false;
+    if (auto in = Input_Manager::instance; in && (in->isDragging || in->selectedStackObject)) return false;
+    for (const Grid_Tile* t : grid->get_Grid_Tiles())
+        if (t->Chips_Are_Being_Vanished) return false;
+    return true;
+}
+
+}  // namespace
+
+Bot_Result Play_Level(Session& session, Script_Runner& runner, Bot_Kind kind, uint64_t seed, const Bot_Limits& limits) {
+    Bot_Result r;
+    std::mt19937_64 rng(seed ^ 0x9e3779b97f4a7c15ull);
+    session.start();
+    pf::World& world = session.world();
+    const double startTime = world.clock().time();
+    const double deadline = startTime + limits.maxSeconds;
+    auto life = std::make_shared<pf::LifeToken>();
+    pf::Ref<Game_Controller> watched;
+    int failures = 0;
+    while (world.clock().time() < deadline && r.moves < limits.maxMoves && !world.quitRequested()) {
+        auto hub = Game_Controller::instance;
+        if (hub && hub.get() != watched.get()) {
+            watched = hub;
+            r.level = PP::CurrentLevel() + 1;
+            hub->OnMissionPass.subscribe(life, [&r] { r.passed = true; });
+        }
+        if (hub && hub->MissionEnded) {
+            r.ended = true;
+            break;
+        }
+        if (!Ready()) {
+            session.frame();
+            continue;
+        }
+        Bot_View view = Read_Board(session);
+        auto move = Choose_Move(kind, view, rng);
+        if (!move) {
+            session.frame();
+            continue;
+        }
+        const pf::Ref<pf::Object> before = Chip_Stack_Generator::Instance->ChipStacks[size_t(move->slot)];
+        std::string error;
+        if (!runner.dragOffer(move->slot, move->tile, error)) {
+            session.frame();
+            continue;
+        }
+        auto gen = Chip_Stack_Generator::Instance;
+        if (gen && before && gen->ChipStacks[size_t(move->slot)].get() == before.get()) {
+            // Not taken (a pop-up over the board, a stack still settling): try again shortly.
+            if (++failures > 200) break;
+            session.frames(10);
+        } else {
+            ++r.moves;
+        }
+    }
+    r.seconds = world.clock().time() - startTime;
+    if (auto lm = Level_Manager::instance) {
+        r.score = lm->Current_Level_Score;
+        r.target = lm->Current_Level_Score_Target;
+    }
+    return r;
+}
+
+}  // namespace game

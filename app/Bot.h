@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class Session;
+class Script_Runner;
+
+enum class Bot_Kind { Greedy, Random };
+const char* toString(Bot_Kind kind);
+std::optional<Bot_Kind> Bot_Kind_From(const std::string& name);
+
+// What a bot sees of the board: each tile's chips (bottom first, colour numbers), whether a
+// stack may be dropped on it, and its neighbours; the offered stacks by slot (empty: none).
+struct Bot_View {
+    struct Tile {
+        std::vector<int> chips;
+        bool open = false;
+        bool locked = false;
+        std::vector<int> neighbours;
+    };
+    std::vector<Tile> tiles;
+    std::vector<std::vector<int>> offer;  // three slots
+    std::vector<int> wanted;              // colours the jars take (empty: every colour)
+    int runToComplete = 10;
+};
+
+struct Bot_Move {
+    int slot = -1;
+    int tile = -1;
+};
+
+// Greedy: the drop that merges the most (a run reaching completion above all), keeping open
+// clusters open when nothing merges. Random: any offered stack on any open tile.
+std::optional<Bot_Move> Choose_Move(Bot_Kind kind, const Bot_View& view, std::mt19937_64& rng);
+// The greedy bot's score of one drop (higher is better), for tests and tuning.
+double Greedy_Score(const Bot_View& view, int slot, int tile);
+
+Bot_View Read_Board(Session& session);
+
+struct Bot_Result {
+    int level = 0;  // 1-based
+    bool ended = false;
+    bool passed = false;
+    int moves = 0;
+    double seconds = 0;  // game time played
+    int score = 0;
+    int target = 0;
+};
+
+struct Bot_Limits {
+    double maxSeconds = 1800;  // game time
+    int maxMoves = 600;
+};
+
+// Plays the board level the session is on (waiting for the board scene first) until the
+// mission ends or a limit is reached. Moves go through the pointer, as a player's would.
+Bot_Result Play_Level(Session& session, Script_Runner& runner, Bot_Kind kind, uint64_t seed,
+                      const Bot_Limits& limits = {});
+
+}  // namespace game

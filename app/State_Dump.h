@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+class Session;
+
+// The game's state as one JSON object, for scripts, tests and bug reports (docs/driver.md
+// lists the fields). Keys come in a fixed order so two dumps of the same run are equal text.
+nlohmann::ordered_json State_Dump(Session& session);
+
+// Writes a dump to `path`, or to standard output for "-". False (with the reason) on failure.
+bool Write_Dump(Session& session, const std::string& path, std::string& error);
+
+}  // namespace game
