@@ -66,8 +66,8 @@ struct Captioned_Button {
     pf::Text* label;
 };
 
-Captioned_Button Make_Button(pf::Object& parent, const char* name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
-                             pf::Color color) {
+Captioned_Button Make_Button(pf::Object& parent, const char* name, glm::vec2 anchor, glm::vec2 size,
+                             glm::vec2 pos, pf::Color color) {
     auto& o = parent.createChild(name);
     Rect(o, anchor, size, pos);
     Picture(o, "button_shape", color, true);
@@ -88,7 +88,9 @@ void Set_Active(const pf::Ref<pf::Text>& t, bool on) {
     if (t && t->gameObject().activeSelf() != on) t->gameObject().setActive(on);
 }
 
-bool Collapsible(const pf::sdk::TestBannerView& v) { return v.lastRequest().extra("collapsible") != nullptr; }
+bool Collapsible(const pf::sdk::TestBannerView& v) {
+    return v.lastRequest().extra("collapsible") != nullptr;
+}
 
 }  // namespace
 
@@ -225,13 +227,27 @@ void Service_Overlays::Mirror_Banners() {
             const float width = fullWidth ? 0.0f : float(size.width) * Canvas_Units_Per_Dp;
             glm::vec2 anchor{0.5f, 0.5f};
             switch (v->position()) {
-                case pf::sdk::AdPosition::Top: anchor = {0.5f, 0}; break;
-                case pf::sdk::AdPosition::Bottom: anchor = {0.5f, 1}; break;
-                case pf::sdk::AdPosition::TopLeft: anchor = {0, 0}; break;
-                case pf::sdk::AdPosition::TopRight: anchor = {1, 0}; break;
-                case pf::sdk::AdPosition::BottomLeft: anchor = {0, 1}; break;
-                case pf::sdk::AdPosition::BottomRight: anchor = {1, 1}; break;
-                case pf::sdk::AdPosition::Center: anchor = {0.5f, 0.5f}; break;
+                case pf::sdk::AdPosition::Top:
+                    anchor = {0.5f, 0};
+                    break;
+                case pf::sdk::AdPosition::Bottom:
+                    anchor = {0.5f, 1};
+                    break;
+                case pf::sdk::AdPosition::TopLeft:
+                    anchor = {0, 0};
+                    break;
+                case pf::sdk::AdPosition::TopRight:
+                    anchor = {1, 0};
+                    break;
+                case pf::sdk::AdPosition::BottomLeft:
+                    anchor = {0, 1};
+                    break;
+                case pf::sdk::AdPosition::BottomRight:
+                    anchor = {1, 1};
+                    break;
+                case pf::sdk::AdPosition::Center:
+                    anchor = {0.5f, 0.5f};
+                    break;
             }
             glm::vec2 aMin = anchor, aMax = anchor;
             if (fullWidth) {
@@ -242,7 +258,9 @@ void Service_Overlays::Mirror_Banners() {
             rt->set(aMin, aMax, anchor, {width, height}, {0, 0});
 
             const bool collapsible = Collapsible(*v);
-            const char* kind = collapsible ? "Collapsible banner" : size.adaptive ? "Adaptive banner" : "Banner";
+            const char* kind = collapsible     ? "Collapsible banner"
+                               : size.adaptive ? "Adaptive banner"
+                                               : "Banner";
             w.strip->color = collapsible ? kCollapsibleStrip : size.adaptive ? kAdaptiveStrip : kPlainStrip;
             Set_Text(w.label, std::string("Test ad · ") + kind + " · " + v->adUnitId());
         }

@@ -25,13 +25,18 @@ namespace {
 // board camera is set for, whichever way it faces.
 constexpr int Footprint_Radius = 3;
 
-int Hex_Distance(int q, int r) { return std::max({std::abs(q), std::abs(r), std::abs(q + r)}); }
+int Hex_Distance(int q, int r) {
+    return std::max({std::abs(q), std::abs(r), std::abs(q + r)});
+}
 
-bool Locked(const game::Layout_Tile& t) { return t.IsAdBased || t.IsScoreBased; }
+bool Locked(const game::Layout_Tile& t) {
+    return t.IsAdBased || t.IsScoreBased;
+}
 
 // Colours the offering uses at a level with the default tuning.
 int Colours_In_Play(int level) {
-    const int k = game::PP::SpawnMode_Level_StartingChips.Default + level / game::PP::LevelsIntervalForNewChip.Default;
+    const int k =
+        game::PP::SpawnMode_Level_StartingChips.Default + level / game::PP::LevelsIntervalForNewChip.Default;
     return std::min(k, game::Chip_Color_Count);
 }
 
@@ -134,7 +139,8 @@ TEST_F(ShippedLayouts, ScoreLocksOpenBeforeEveryLevelThatPlaysThemEnds) {
         const int target = goals().Level(level).Total_Score();
         for (size_t i = 0; i < l.tiles.size(); ++i)
             if (l.tiles[i].IsScoreBased) {
-                EXPECT_LE(l.tiles[i].ScoreToUnlock + l.Chips_Data->MinNumberOfChipStack_ForCompleteStack, target)
+                EXPECT_LE(l.tiles[i].ScoreToUnlock + l.Chips_Data->MinNumberOfChipStack_ForCompleteStack,
+                          target)
                     << Tile_Name(l, i) << " at level index " << level;
             }
     }
@@ -147,8 +153,7 @@ TEST_F(ShippedLayouts, StartingChipsUseColoursInPlay) {
         const Board_Layout& l = layouts()[k];
         const int colours = Colours_In_Play(int(k));
         for (size_t i = 0; i < l.tiles.size(); ++i)
-            for (auto c : l.tiles[i].Starting_Chips)
-                EXPECT_LE(int(c), colours) << Tile_Name(l, i);
+            for (auto c : l.tiles[i].Starting_Chips) EXPECT_LE(int(c), colours) << Tile_Name(l, i);
     }
 }
 

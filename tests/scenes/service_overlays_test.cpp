@@ -1,3 +1,5 @@
+#include "scenes/Service_Overlays.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,7 +15,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "scenes/Service_Overlays.h"
 #include "tests/support/Harness.h"
 
 using game::Service_Overlays;
@@ -86,7 +87,8 @@ TEST_F(Overlays, TapsOnTheCardReachOnlyTheAd) {
     auto& gameCanvas = world.createObject("Game_Canvas");
     gameCanvas.addComponent<pf::Canvas>();
     auto& under = world.createObject("Game_Button", &gameCanvas);
-    under.addComponent<pf::RectTransform>().set({0.5f, 0.05f}, {0.5f, 0.05f}, {0.5f, 0.5f}, {300, 120}, {0, 0});
+    under.addComponent<pf::RectTransform>().set({0.5f, 0.05f}, {0.5f, 0.05f}, {0.5f, 0.5f}, {300, 120},
+                                                {0, 0});
     under.addComponent<pf::Image>();
     int gameClicks = 0;
     auto& underButton = under.addComponent<pf::Button>();
@@ -150,7 +152,7 @@ TEST(OverlayTexts, CountdownRoundsUpToWholeSeconds) {
         double left;
         bool earned;
         const char* text;
-    } cases[] = {{5.0, false, "Reward in 5"}, {4.2, false, "Reward in 5"}, {0.01, false, "Reward in 1"},
+    } cases[] = {{5.0, false, "Reward in 5"}, {4.2, false, "Reward in 5"},  {0.01, false, "Reward in 1"},
                  {0.0, false, "Reward in 0"}, {0.0, true, "Reward earned"}, {3.0, true, "Reward earned"}};
     for (auto& c : cases) EXPECT_EQ(Service_Overlays::Countdown_Text(c.left, c.earned), c.text) << c.left;
 }
