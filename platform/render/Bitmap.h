@@ -24,6 +24,10 @@ struct Bitmap {
         p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
     }
     void flipVertically();
+    // The next smaller mipmap level: half the size (rounded down, at least 1), each pixel the
+    // mean of the two by two it covers (the last row or column repeats on odd sizes). Meant for
+    // premultiplied pixels, where a plain mean keeps edges from darkening.
+    Bitmap halved() const;
 };
 
 // Writes a PNG; false (and `error` filled in) when the file cannot be written.

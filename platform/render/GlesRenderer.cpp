@@ -232,20 +232,26 @@ struct Texture {
 
 GLuint upload(const Bitmap& img) {
     // Premultiplied, so filtered edges do not darken.
-    std::vector<uint8_t> pm(img.rgba.size());
+    Bitmap level(img.width, img.height);
     for (size_t i = 0; i < img.rgba.size(); i += 4) {
         unsigned a = img.rgba[i + 3];
-        pm[i + 0] = uint8_t(img.rgba[i + 0] * a / 255);
-        pm[i + 1] = uint8_t(img.rgba[i + 1] * a / 255);
-        pm[i + 2] = uint8_t(img.rgba[i + 2] * a / 255);
-        pm[i + 3] = uint8_t(a);
+        level.rgba[i + 0] = uint8_t(img.rgba[i + 0] * a / 255);
+        level.rgba[i + 1] = uint8_t(img.rgba[i + 1] * a / 255);
+        level.rgba[i + 2] = uint8_t(img.rgba[i + 2] * a / 255);
+        level.rgba[i + 3] = uint8_t(a);
     }
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pm.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels are made here: a software driver's first glGenerateMipmap builds its blit
+    // shaders, which costs more than the whole of the rest of a cold start.
+    for (GLint n = 0;; ++n) {
+        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.rgba.data());
+        if (level.width == 1 && level.height == 1) break;
+        level = level.halved();
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "platform/render/MeshBuilder.h"
@@ -98,6 +100,30 @@ TEST(PictureLibrary, EveryPictureIsDrawnOnceAndHasContent) {
         EXPECT_TRUE(lib.knows(needed)) << needed;
     EXPECT_EQ(lib.get("no such picture"), nullptr);
     EXPECT_FALSE(lib.size("no such picture"));
+}
+
+TEST(Bitmap, HalvingAveragesTwoByTwoAndEndsAtOnePixel) {
+    struct Case {
+        int w, h, halfW, halfH;
+    } cases[] = {{4, 4, 2, 2}, {5, 3, 2, 1}, {1, 7, 1, 3}, {1, 1, 1, 1}, {300, 1, 150, 1}};
+    for (auto c : cases) {
+        pf::Bitmap b(c.w, c.h);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) b.set(x, y, glm::u8vec4((x + y) % 2 ? 200 : 100, 50, 0, 255));
+        pf::Bitmap half = b.halved();
+        EXPECT_EQ(half.width, c.halfW) << c.w << "x" << c.h;
+        EXPECT_EQ(half.height, c.halfH) << c.w << "x" << c.h;
+        EXPECT_EQ(half.at(0, 0).g, 50) << c.w << "x" << c.h;
+        EXPECT_EQ(half.at(0, 0).a, 255) << c.w << "x" << c.h;
+        // Every level down to one pixel: a texture missing its last level samples as black.
+        int levels = 1;
+        for (pf::Bitmap l = b; l.width > 1 || l.height > 1; l = l.halved()) ++levels;
+        EXPECT_EQ(levels, 1 + int(std::floor(std::log2(std::max(c.w, c.h))))) << c.w << "x" << c.h;
+    }
+    // Where the square holds both shades the result is their mean.
+    pf::Bitmap checker(2, 2);
+    for (int i = 0; i < 4; ++i) checker.set(i % 2, i / 2, glm::u8vec4(i == 0 || i == 3 ? 200 : 100, 0, 0, 255));
+    EXPECT_EQ(checker.halved().at(0, 0).r, 150);
 }
 
 TEST(TextRasterizer, RendersWithASystemFont) {
