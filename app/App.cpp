@@ -160,9 +160,15 @@ int runApp(int argc, char** argv) {
 
     pf::Log openLog;
     const fs::path savePath = o.savePath.empty() ? pf::defaultStorePath() : fs::path(o.savePath);
-    auto opened = pf::SqliteStore::open(savePath, openLog);
+    // A scripted run holds its writes until the script has run through; with no save file yet
+    // it does not even create one before then.
+    const bool deferOpen = !o.scriptPath.empty() && !fs::exists(savePath);
+    pf::SqliteStore::OpenResult opened;
+    if (deferOpen)
+        opened.store = std::make_shared<pf::MemoryStore>(), opened.persistent = true;
+    else
+        opened = pf::SqliteStore::open(savePath, openLog);
     for (const auto& l : openLog.lines()) std::fprintf(stderr, "stackisles: %s\n", l.text.c_str());
-    // A scripted run holds its writes until the script has run through.
     std::shared_ptr<Pending_Store> pending;
     std::shared_ptr<pf::KeyValueStore> store = opened.store;
     if (!o.scriptPath.empty()) store = pending = std::make_shared<Pending_Store>(opened.store);
@@ -210,7 +216,12 @@ int runApp(int argc, char** argv) {
     if (auto* rec = session.recorder(); rec && !rec->write(o.recordPath, error)) status = Fail(1, error);
     // Scene objects may write while they are torn down: commit after the world is gone.
     owned.reset();
-    if (pending) pending->commit();
+    if (pending && deferOpen && pending->hasPending()) {
+        opened = pf::SqliteStore::open(savePath, openLog);
+        pending->commitTo(*opened.store);
+    } else if (pending) {
+        pending->commit();
+    }
     if (!opened.persistent) std::fprintf(stderr, "stackisles: progress of this run is not saved (no usable save file)\n");
     return status;
 }

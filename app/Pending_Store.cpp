@@ -48,21 +48,21 @@ std::map<std::string, pf::KeyValueStore::Value> Pending_Store::all() const {
     return out;
 }
 
-void Pending_Store::commit() {
-    if (cleared_) base_->deleteAll();
+void Pending_Store::commitTo(pf::KeyValueStore& target) {
+    if (cleared_) target.deleteAll();
     for (const auto& [k, v] : pending_) {
         if (!v)
-            base_->deleteKey(k);
+            target.deleteKey(k);
         else if (auto i = std::get_if<int32_t>(&*v))
-            base_->setInt(k, *i);
+            target.setInt(k, *i);
         else if (auto f = std::get_if<float>(&*v))
-            base_->setFloat(k, *f);
+            target.setFloat(k, *f);
         else
-            base_->setString(k, std::get<std::string>(*v));
+            target.setString(k, std::get<std::string>(*v));
     }
     pending_.clear();
     cleared_ = false;
-    base_->flush();
+    target.flush();
 }
 
 }  // namespace game

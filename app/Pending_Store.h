@@ -29,7 +29,9 @@ public:
     std::map<std::string, Value> all() const override;
 
     // Writes what is held to the base store (then flushes it) and holds nothing more.
-    void commit();
+    void commit() { commitTo(*base_); }
+    // The same into another store (the save file opened only now, over an empty base).
+    void commitTo(pf::KeyValueStore& target);
     bool hasPending() const { return cleared_ || !pending_.empty(); }
 
 private:

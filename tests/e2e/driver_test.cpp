@@ -1,0 +1,207 @@
+// The real app, run headless through its command line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string Read(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+class Driver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* bin = std::getenv("STACKISLES_BIN");
+        ASSERT_NE(bin, nullptr) << "STACKISLES_BIN is not set";
+        bin_ = bin;
+        // ctest starts us in the source folder; the app runs in a scratch folder of its own.
+        const char* src = std::getenv("STACKISLES_SOURCE_DIR");
+        content_ = (src ? fs::path(src) : fs::current_path()) / "content";
+        dir_ = fs::temp_directory_path() /
+               ("stackisles-e2e-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the app in the test's folder; analytics and any other user data stay in it too.
+    Outcome App(const std::vector<std::string>& args, const std::string& stdinText = "") {
+        const fs::path in = dir_ / "stdin.txt", out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+        Write(in, stdinText);
+        std::string cmd = "cd '" + dir_.string() + "' && STACKISLES_DATA_DIR='" + dir_.string() +
+                          "' STACKISLES_CONTENT_DIR='" + content_.string() + "' '" + bin_ + "'";
+        for (const auto& a : args) cmd += " '" + a + "'";
+        cmd += " <'" + in.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
+        Outcome r;
+        const int raw = std::system(cmd.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = Read(out);
+        r.err = Read(err);
+        return r;
+    }
+    fs::path Path(const std::string& name) const { return dir_ / name; }
+    json Dump(const std::string& name) const { return json::parse(Read(dir_ / name)); }
+
+    std::string bin_;
+    fs::path dir_, content_;
+};
+
+// Passes level 1 (one jar of 20, any colour) with two pairs of five-chip stacks on
+// neighbouring tiles 0 and 1.
+const char* kPassLevelOne = R"(# level 1, by hand
+wait 3.5
+offer 0 1,1,1,1,1
+offer 1 1,1,1,1,1
+drag-offer 0 0
+wait 0.5
+drag-offer 1 1
+wait 5
+offer 0 2,2,2,2,2
+offer 1 2,2,2,2,2
+drag-offer 0 0
+wait 0.5
+drag-offer 1 1
+wait 6
+)";
+
+TEST_F(Driver, BadArgumentsNameTheArgumentExitWithTwoAndWriteNoSave) {
+    Write(Path("bad.txt"), "wait 1\n\nhop 3\n");
+    Write(Path("late.txt"), "wait 0.2\nset PlayerCash 500\ndrag-offer 0 99\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;  // what the message must point at
+    };
+    const Case cases[] = {
+        {{"--seed", "x1"}, "--seed: 'x1'"},
+        {{"--level", "0"}, "--level: '0'"},
+        {{"--bot", "clever"}, "--bot: 'clever'"},
+        {{"--teleport"}, "'--teleport'"},
+        {{"--script", "missing.txt"}, "--script: cannot read 'missing.txt'"},
+        {{"--script", "bad.txt"}, "line 3: unknown command 'hop'"},
+        {{"--content", "no-such-folder"}, "--content: 'no-such-folder'"},
+        {{"--settings", "no-such.json"}, "--settings: cannot read 'no-such.json'"},
+        // Found only while it runs: the board has 19 tiles.
+        {{"--level", "1", "--script", "late.txt"}, "line 3: drag-offer: tile 99 is not on the board"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--headless", "--save", "save.db"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Outcome r = App(args);
+        EXPECT_EQ(r.status, 2) << c.named << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(Path("save.db"))) << c.named;
+    }
+}
+
+TEST_F(Driver, AFailedScriptLeavesAnExistingSaveAsItWas) {
+    ASSERT_EQ(App({"--headless", "--save", "save.db", "--level", "3", "--frames", "5"}).status, 0);
+    const std::string before = Read(Path("save.db"));
+    Write(Path("late.txt"), "set PlayerCash 500\nwait 4\nclick No_Such_Button\n");
+    Outcome r = App({"--headless", "--save", "save.db", "--script", "late.txt"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("line 3: click: there is no active button named 'No_Such_Button'"), std::string::npos) << r.err;
+    EXPECT_EQ(Read(Path("save.db")), before);
+    // and the save still reads as level 3
+    ASSERT_EQ(App({"--headless", "--save", "save.db", "--script", "-", "--dump", "d.json"}, "wait 4\n").status, 0);
+    EXPECT_EQ(Dump("d.json")["pp"]["_CurrentLevel"], 2);
+    EXPECT_EQ(Dump("d.json")["pp"]["_PlayerCash"], 0);
+}
+
+TEST_F(Driver, ScriptedLevelPassesAndProgressSurvivesARestart) {
+    Outcome r = App({"--headless", "--save", "save.db", "--seed", "5", "--level", "1", "--script", "-", "--dump", "d.json"},
+                kPassLevelOne);
+    ASSERT_EQ(r.status, 0) << r.err;
+    json d = Dump("d.json");
+    EXPECT_EQ(d["scene"], "Board");
+    EXPECT_TRUE(d["missionEnded"].get<bool>());
+    EXPECT_TRUE(d["panels"]["Panel_MissionPass"].get<bool>());
+    EXPECT_FALSE(d["panels"]["Panel_MissionFail"].get<bool>());
+    ASSERT_EQ(d["jars"].size(), 1u);
+    EXPECT_EQ(d["jars"][0]["current"], 20);
+    EXPECT_EQ(d["pp"]["_CurrentLevel"], 1);
+    const auto& sounds = d["sounds"];
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "MissionPass"), sounds.end()) << sounds.dump();
+
+    // A new run on the same save goes through the splash to the next level.
+    r = App({"--headless", "--save", "save.db", "--script", "-", "--dump", "d2.json"}, "dump first.json\nwait 4\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Dump("first.json")["scene"], "Splash");
+    json d2 = Dump("d2.json");
+    EXPECT_EQ(d2["scene"], "Board");
+    EXPECT_EQ(d2["level"], 2);
+    EXPECT_FALSE(d2["missionEnded"].get<bool>());
+}
+
+TEST_F(Driver, DumpShowsTheBoardTheOfferAndTheTurn) {
+    Outcome r = App({"--headless", "--save", "save.db", "--seed", "9", "--level", "1", "--script", "-", "--dump", "-"},
+                "wait 3.5\noffer 2 4,4,5\nswipe 300\nwait 1.5\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    json d = json::parse(r.out);
+    ASSERT_EQ(d["tiles"].size(), 19u);
+    EXPECT_EQ(d["offer"][2], json({4, 4, 5}));
+    // Tile 0 and its first neighbour list each other.
+    const int n = d["tiles"][0]["neighbours"][0];
+    const auto& back = d["tiles"][size_t(n)]["neighbours"];
+    EXPECT_NE(std::find(back.begin(), back.end(), 0), back.end());
+    const double yaw = d["boardRotationY"];
+    EXPECT_GE(yaw, 0.0);
+    EXPECT_LT(yaw, 360.0);
+    EXPECT_NE(yaw, 0.0) << "the swipe should have turned the board";
+}
+
+TEST_F(Driver, ReplayReproducesTheDump) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"greedy bot", {"--level", "2", "--bot", "greedy"}, ""},
+        {"script", {"--level", "1", "--script", "-"}, kPassLevelOne},
+        {"splash and taps", {"--script", "-"}, "wait 4\ntap 540 1500\nswipe -200\nwait 1\nkey back\nwait 0.5\n"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(Path("a.db"));
+        fs::remove(Path("b.db"));
+        std::vector<std::string> args = {"--headless", "--save", "a.db", "--seed", "77", "--record", "rec.txt", "--dump", "a.json"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Outcome r = App(args, c.script);
+        ASSERT_EQ(r.status, 0) << c.name << r.err;
+        Outcome replay = App({"--headless", "--save", "b.db", "--script", "rec.txt", "--dump", "b.json"});
+        ASSERT_EQ(replay.status, 0) << c.name << replay.err;
+        EXPECT_EQ(Dump("a.json"), Dump("b.json")) << c.name << "\n" << Read(Path("rec.txt"));
+    }
+}
+
+TEST_F(Driver, HelpListsTheOptions) {
+    Outcome r = App({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* flag : {"--headless", "--seed", "--save", "--content", "--settings", "--level", "--script", "--dump",
+                             "--record", "--bot", "report"})
+        EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
+}
+
+}  // namespace
