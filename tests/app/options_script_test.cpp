@@ -69,7 +69,7 @@ TEST(Script, BadLinesNameTheLine) {
         {"set Coins 99999999999\n", "line 1: set: '99999999999' is not a 32-bit integer"},
         {"wait -1\n", "line 1: wait: '-1' is not a number of seconds (0..36000)"},
         {"key home\n", "line 1: usage: key back"},
-        {"release now\n", "line 1: usage: release"},
+        {"release now\n", "line 1: usage: release [X Y]"},
     };
     for (auto& [src, err] : cases) {
         auto r = game::parseScript(src);
