@@ -651,18 +651,74 @@ struct GlesRenderer::Impl {
         batches.push_back({kind, pass, cut, lit, false, tex, n, 1});
     }
 
+    // Footprints of the upright solid prisms of one sorting order, by the grid cell of their
+    // centre: a symbol under a chip resting on it is never seen, and not drawing it saves a
+    // textured quad per chip of every stack.
+    struct Lid {
+        int cx, cz;
+        float bottom, radius;
+        glm::vec2 centre;
+    };
+    std::vector<Lid> lids;
+    static constexpr float kLidCell = 0.25f;
+
+    static bool upright(const glm::mat4& m) {
+        return std::abs(m[0].y) < 1e-4f && std::abs(m[2].y) < 1e-4f && m[1].y > 0 &&
+               std::abs(m[1].x) < 1e-4f && std::abs(m[1].z) < 1e-4f;
+    }
+    static bool prism(MeshKind k) { return k == MeshKind::HexPrism || k == MeshKind::Cylinder || k == MeshKind::Box; }
+
+    void gatherLids(size_t from, size_t to) {
+        lids.clear();
+        for (size_t i = from; i < to; ++i) {
+            const DrawItem& it = items[i];
+            if (!prism(it.kind) || it.fill < 1 || !upright(it.model)) continue;
+            glm::vec3 c(it.model[3]);
+            // The hexagon's inner radius, which the cylinder and box also reach.
+            float r = 0.433f * std::min(glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[2])));
+            lids.push_back({int(std::floor(c.x / kLidCell)), int(std::floor(c.z / kLidCell)), c.y - 0.5f * it.model[1].y,
+                            r, glm::vec2(c.x, c.z)});
+        }
+        std::sort(lids.begin(), lids.end(),
+                  [](const Lid& a, const Lid& b) { return a.cx != b.cx ? a.cx < b.cx : a.cz < b.cz; });
+    }
+
+    bool symbolCovered(const DrawItem& it) const {
+        if (lids.empty() || !upright(it.model)) return false;
+        glm::vec3 c(it.model[3]);
+        float height = it.model[1].y, top = c.y + 0.5f * height;
+        // The symbol's reach from the centre, its corners included.
+        float reach = 0.4f * std::max(glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[2])));
+        int cx = int(std::floor(c.x / kLidCell)), cz = int(std::floor(c.z / kLidCell));
+        for (int x = cx - 1; x <= cx + 1; ++x)
+            for (int z = cz - 1; z <= cz + 1; ++z) {
+                Lid key{x, z, 0, 0, {}};
+                auto range = std::equal_range(lids.begin(), lids.end(), key, [](const Lid& a, const Lid& b) {
+                    return a.cx != b.cx ? a.cx < b.cx : a.cz < b.cz;
+                });
+                for (auto l = range.first; l != range.second; ++l) {
+                    float gap = l->bottom - top;
+                    // Resting on it (a slit seen into from the side at a low camera stays narrow); the chip's
+                    // own footprint lies a whole height down and never counts.
+                    if (gap < -0.01f * height || gap > 0.5f * height) continue;
+                    if (glm::length(l->centre - glm::vec2(c.x, c.z)) + reach + 2 * std::max(gap, 0.0f) <= l->radius)
+                        return true;
+                }
+            }
+        return false;
+    }
+
     // The colour-blind symbol printed on the top face of a chip: the quad turned to face +y,
     // just above it. Centred; small at the far edge when a count label sits on this chip.
     bool symbolFor(const DrawItem& it, const RenderSettings& s, GLuint& tex, MeshInstance& out) {
         if (!s.chipSymbols || !it.hasMaterial || it.fill < 1) return false;
-        MeshKind k = it.kind;
-        if (k != MeshKind::HexPrism && k != MeshKind::Cylinder && k != MeshKind::Box) return false;
+        if (!prism(it.kind)) return false;
         const Material* mat = it.renderer->drawnMaterial();
         if (mat->floats.empty()) return false;
         int symbol = int(std::lround(mat->getFloat(palette::kSymbolProperty, 0)));
         if (!palette::chip(symbol)) return false;
         const Texture* t = symbolTexture(symbol);
-        if (!t) return false;
+        if (!t || symbolCovered(it)) return false;
         const bool aside = labelOnTop(it.model);
         glm::mat4 m = glm::translate(it.model, glm::vec3(0, 0.5f, aside ? 0.3f : 0.0f));
         m = glm::rotate(m, glm::half_pi<float>(), glm::vec3(1, 0, 0));
@@ -742,7 +798,10 @@ struct GlesRenderer::Impl {
             const int order = items[i].order;
             if (i > 0) batches.push_back({MeshKind::None, Pass::Solid, false, false, true, 0, 0, 0});
             decals.clear();
-            for (; i < items.size() && items[i].order == order && !items[i].seeThrough; ++i) {
+            size_t solidEnd = i;
+            while (solidEnd < items.size() && items[solidEnd].order == order && !items[solidEnd].seeThrough) ++solidEnd;
+            gatherLids(i, solidEnd);
+            for (; i < solidEnd; ++i) {
                 const DrawItem& it = items[i];
                 if (it.fill <= 0) continue;
                 bool cut = it.fill < 1;

@@ -197,6 +197,36 @@ TEST_F(OffscreenRender, ABurstShowsWhilePlayingAndIsGoneAfterItsLife) {
     EXPECT_EQ(countLike(frame(), {0, 1, 0, 1}), 0);
 }
 
+TEST_F(OffscreenRender, AChipSymbolShowsUnlessAChipRestsOnIt) {
+    camera({0, 6, -3.5f}, {60, 0, 0});
+    struct Case {
+        float scale, lift;  // of the chip above, against the one below
+        bool shown;
+        const char* what;
+    } cases[] = {
+        {1.0f, 0.0f, false, "covered by a chip of its size"},
+        {0.3f, 0.0f, true, "a small chip leaves it in sight"},
+        {1.0f, 1.2f, true, "a chip lifted well above it"},
+    };
+    auto whites = [](const pf::Bitmap& img) {
+        int n = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) n += glm::all(glm::greaterThan(px(img, {x, y}), glm::vec3(0.8f)));
+        return n;
+    };
+    auto& below = mesh(pf::MeshKind::HexPrism, {0, 0, 0}, pf::palette::chip(1)->color, {2, 0.2f, 2});
+    below.material().setFloat(pf::palette::kSymbolProperty, 1);
+    auto& above = mesh(pf::MeshKind::HexPrism, {0, 0.2f, 0}, pf::palette::chip(2)->color, {2, 0.2f, 2});
+    above.gameObject().setActive(false);
+    ASSERT_GT(whites(frame()), 100) << "the symbol of a chip alone";
+    above.gameObject().setActive(true);
+    for (auto c : cases) {
+        above.transform().setLocalScale({2 * c.scale, 0.2f, 2 * c.scale});
+        above.transform().setPosition({0, 0.2f + c.lift, 0});
+        EXPECT_EQ(whites(frame()) > 30, c.shown) << c.what;
+    }
+}
+
 TEST_F(OffscreenRender, ScreenshotWritesAPngOfTheFrame) {
     camera({0, 6, -6}, {45, 0, 0});
     frame();
