@@ -170,6 +170,8 @@ Bot_Result Play_Level(Session& session, Script_Runner& runner, Bot_Kind kind, ui
         }
         if (hub && hub->MissionEnded) {
             r.ended = true;
+            // Let the jars finish counting up, so the score read below is the final one.
+            session.frames(int64_t(2.0 / Session::Frame_Seconds));
             break;
         }
         if (!Ready()) {
