@@ -3,7 +3,8 @@
 // buttons). Reports the median whole frame (glFinish included), the CPU time spent building and
 // submitting it (and the part of that before any graphics call), draw calls, heap allocations
 // per frame in the renderer and peak memory. BM_ColdStart runs first, in a process that has not
-// touched SDL or the font yet: window, renderer and sound device up, then the first frame drawn.
+// touched SDL or the font yet: window and renderer up, the first frame drawn (the sound device
+// opens just after it, reported apart).
 // With STACKISLES_SHOTS=<dir> it also writes the frame and a sheet of every picture there.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -55,10 +56,18 @@ void* operator new[](std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -99,7 +108,6 @@ struct Scene {
         glFinish();
         ok = true;
     }
-
 };
 
 void buildBoard(pf::World& w, std::vector<Flight>* flights) {
@@ -244,7 +252,7 @@ void BM_ColdStart(benchmark::State& state) {
     auto ms = [](Clock::time_point a, Clock::time_point b) {
         return std::chrono::duration<double, std::milli>(b - a).count();
     };
-    double init = 0, first = 0;
+    double init = 0, first = 0, audio = 0;
     for (auto _ : state) {
         testing_support::Harness h;
         buildBoard(h.world, nullptr);
@@ -262,12 +270,15 @@ void BM_ColdStart(benchmark::State& state) {
         loop.drawFrame();
         glFinish();
         auto t2 = Clock::now();
+        loop.pumpEvents();  // the sound device opens here, once the frame is up
+        audio = ms(t2, Clock::now());
         init = ms(t0, t1);
         first = ms(t1, t2);
     }
     state.counters["cold_start_ms"] = init + first;
     state.counters["init_ms"] = init;
     state.counters["first_frame_ms"] = first;
+    state.counters["audio_open_after_ms"] = audio;
     state.counters["peak_rss_mb"] = peakRssMb();
 }
 BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

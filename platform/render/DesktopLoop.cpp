@@ -6,6 +6,7 @@
 #include "platform/camera/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/object/World.h"
+#include "platform/render/DeferredAudioBackend.h"
 #include "platform/render/MixerAudioBackend.h"
 #include "platform/render/PictureLibrary.h"
 #include "platform/ui/UiSystem.h"
@@ -33,13 +34,26 @@ bool DesktopLoop::init(const DesktopOptions& options) {
         return false;
     }
     syncSize();
-    if (options.audio) world_.service<Audio>().setBackend(MixerAudioBackend::open(&world_.log()));
+    audioPending_ = options.audio;
+    if (options.audio) world_.service<Audio>().setBackend(std::make_unique<DeferredAudioBackend>());
     // Picture sizes for native-size images come from the pictures the renderer draws.
     world_.service<UiSystem>().setPictureSizeProvider(
         [this](const std::string& name) { return renderer_.pictures().size(name); });
     ready_ = true;
     clockStarted_ = false;
+    frameShown_ = false;
     return true;
+}
+
+void DesktopLoop::openAudio() {
+    audioPending_ = false;
+    auto& audio = world_.service<Audio>();
+    // Someone else's backend installed meanwhile (a recording one in a test) stays.
+    auto* waiting = dynamic_cast<DeferredAudioBackend*>(&audio.backend());
+    if (!waiting) return;
+    std::unique_ptr<AudioBackend> device = MixerAudioBackend::open(&world_.log());
+    waiting->handTo(*device);
+    audio.setBackend(std::move(device));
 }
 
 void DesktopLoop::syncSize() {
@@ -51,6 +65,7 @@ void DesktopLoop::syncSize() {
 
 bool DesktopLoop::pumpEvents() {
     if (!ready_) return false;
+    if (audioPending_ && frameShown_) openAudio();
     bool open = window_.pumpEvents([this](const WindowEvent& e) {
         switch (e.kind) {
             case WindowEvent::Kind::Input:
@@ -95,6 +110,7 @@ void DesktopLoop::drawFrame() {
     if (!ready_) return;
     renderer_.draw(world_);
     window_.swap();
+    frameShown_ = true;
 }
 
 bool DesktopLoop::screenshot(const std::string& path) {

@@ -34,6 +34,8 @@ public:
 
     // Opens the window and the renderer; installs the sound device in the Audio service (a
     // silent backend when there is no device). False when there is no window or GL context.
+    // The device itself opens at the first pumpEvents() after a frame was shown, so the game
+    // appears sooner; what the game plays before that starts then (see DeferredAudioBackend).
     bool init(const DesktopOptions& options = {});
     const std::string& error() const { return error_; }
 
@@ -57,6 +59,7 @@ public:
 
 private:
     void syncSize();
+    void openAudio();
 
     World& world_;
     Window window_;
@@ -66,6 +69,8 @@ private:
     bool ready_ = false;
     bool background_ = false;
     bool clockStarted_ = false;
+    bool audioPending_ = false;
+    bool frameShown_ = false;
     std::chrono::steady_clock::time_point last_;
 };
 

@@ -666,7 +666,9 @@ struct GlesRenderer::Impl {
         return std::abs(m[0].y) < 1e-4f && std::abs(m[2].y) < 1e-4f && m[1].y > 0 &&
                std::abs(m[1].x) < 1e-4f && std::abs(m[1].z) < 1e-4f;
     }
-    static bool prism(MeshKind k) { return k == MeshKind::HexPrism || k == MeshKind::Cylinder || k == MeshKind::Box; }
+    static bool prism(MeshKind k) {
+        return k == MeshKind::HexPrism || k == MeshKind::Cylinder || k == MeshKind::Box;
+    }
 
     void gatherLids(size_t from, size_t to) {
         lids.clear();
@@ -675,9 +677,10 @@ struct GlesRenderer::Impl {
             if (!prism(it.kind) || it.fill < 1 || !upright(it.model)) continue;
             glm::vec3 c(it.model[3]);
             // The hexagon's inner radius, which the cylinder and box also reach.
-            float r = 0.433f * std::min(glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[2])));
-            lids.push_back({int(std::floor(c.x / kLidCell)), int(std::floor(c.z / kLidCell)), c.y - 0.5f * it.model[1].y,
-                            r, glm::vec2(c.x, c.z)});
+            float r =
+                0.433f * std::min(glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[2])));
+            lids.push_back({int(std::floor(c.x / kLidCell)), int(std::floor(c.z / kLidCell)),
+                            c.y - 0.5f * it.model[1].y, r, glm::vec2(c.x, c.z)});
         }
         std::sort(lids.begin(), lids.end(),
                   [](const Lid& a, const Lid& b) { return a.cx != b.cx ? a.cx < b.cx : a.cz < b.cz; });
@@ -688,7 +691,8 @@ struct GlesRenderer::Impl {
         glm::vec3 c(it.model[3]);
         float height = it.model[1].y, top = c.y + 0.5f * height;
         // The symbol's reach from the centre, its corners included.
-        float reach = 0.4f * std::max(glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[2])));
+        float reach =
+            0.4f * std::max(glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[2])));
         int cx = int(std::floor(c.x / kLidCell)), cz = int(std::floor(c.z / kLidCell));
         for (int x = cx - 1; x <= cx + 1; ++x)
             for (int z = cz - 1; z <= cz + 1; ++z) {
@@ -701,7 +705,8 @@ struct GlesRenderer::Impl {
                     // Resting on it (a slit seen into from the side at a low camera stays narrow); the chip's
                     // own footprint lies a whole height down and never counts.
                     if (gap < -0.01f * height || gap > 0.5f * height) continue;
-                    if (glm::length(l->centre - glm::vec2(c.x, c.z)) + reach + 2 * std::max(gap, 0.0f) <= l->radius)
+                    if (glm::length(l->centre - glm::vec2(c.x, c.z)) + reach + 2 * std::max(gap, 0.0f) <=
+                        l->radius)
                         return true;
                 }
             }
@@ -799,13 +804,15 @@ struct GlesRenderer::Impl {
             if (i > 0) batches.push_back({MeshKind::None, Pass::Solid, false, false, true, 0, 0, 0});
             decals.clear();
             size_t solidEnd = i;
-            while (solidEnd < items.size() && items[solidEnd].order == order && !items[solidEnd].seeThrough) ++solidEnd;
+            while (solidEnd < items.size() && items[solidEnd].order == order && !items[solidEnd].seeThrough)
+                ++solidEnd;
             gatherLids(i, solidEnd);
             for (; i < solidEnd; ++i) {
                 const DrawItem& it = items[i];
                 if (it.fill <= 0) continue;
                 bool cut = it.fill < 1;
-                push(it.kind, Pass::Solid, cut, true, 0, meshInstance(it.model, it.color, it.emission, it.fill, true));
+                push(it.kind, Pass::Solid, cut, true, 0,
+                     meshInstance(it.model, it.color, it.emission, it.fill, true));
                 ++stats.meshes;
                 Decal d;
                 if (symbolFor(it, s, d.tex, d.instance)) {
@@ -854,7 +861,8 @@ struct GlesRenderer::Impl {
                 glm::vec3 p = origin + d * b->speed * t + glm::vec3(0, -2.0f * t * t, 0);
                 glm::mat4 m =
                     glm::scale(glm::translate(glm::mat4(1), p), glm::vec3(b->size * (1.0f - 0.5f * k)));
-                push(MeshKind::Sphere, Pass::Particle, true, false, 0, meshInstance(m, col, glm::vec3(0), 2.0f, false));
+                push(MeshKind::Sphere, Pass::Particle, true, false, 0,
+                     meshInstance(m, col, glm::vec3(0), 2.0f, false));
             }
         }
     }
@@ -873,7 +881,8 @@ struct GlesRenderer::Impl {
             float cy = a / 3 == 0 ? -h / 2 : a / 3 == 2 ? h / 2 : 0;
             glm::mat4 m = glm::translate(l->transform().localToWorld(), glm::vec3(cx, cy, 0));
             m = glm::scale(m, glm::vec3(w, h, 1));
-            decals.push_back({tex->id, uint32_t(decals.size()), meshInstance(m, l->color, glm::vec3(0), 2.0f, false)});
+            decals.push_back(
+                {tex->id, uint32_t(decals.size()), meshInstance(m, l->color, glm::vec3(0), 2.0f, false)});
         }
         pushDecals(Pass::Label);
     }

@@ -8,8 +8,10 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/camera/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/render/DeferredAudioBackend.h"
 #include "platform/render/DesktopLoop.h"
 #include "platform/render/MixerAudioBackend.h"
+#include "platform/time/Clock.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -54,6 +56,37 @@ TEST(MixerAudio, PlaysOneShotsAndOneLoopPerSourceOnTheDevice) {
     EXPECT_EQ(Mix_Playing(-1), 0);
     mixer->setMuted(true);
     EXPECT_TRUE(mixer->muted());
+}
+
+TEST(DeferredAudio, HandsOverWhatIsStillMeantToPlay) {
+    pf::Clock clock;
+    pf::RecordingAudioBackend device(clock);
+    pf::DeferredAudioBackend waiting;
+    auto music = tone("music"), pluck = tone("pluck"), chime = tone("chime");
+    waiting.playLoop(1, music, 0.5f);
+    waiting.setVolume(1, 0.25f);
+    waiting.playLoop(2, music, 1);
+    waiting.playOneShot(2, pluck, 1);
+    waiting.stop(2);  // its loop and its one-shots
+    waiting.playOneShot(3, chime, 0.7f);
+    waiting.playOneShot(3, nullptr, 1);
+    waiting.setVolume(9, 1);  // no loop there: nothing to keep
+    waiting.handTo(device);
+    using K = pf::RecordingAudioBackend::Kind;
+    ASSERT_EQ(device.entries().size(), 2u);
+    EXPECT_EQ(device.entries()[0].kind, K::Loop);
+    EXPECT_EQ(device.entries()[0].source, 1u);
+    EXPECT_FLOAT_EQ(device.entries()[0].volume, 0.25f);
+    EXPECT_EQ(device.entries()[1].kind, K::OneShot);
+    EXPECT_EQ(device.entries()[1].clip, "chime");
+    // Handed over once: a second device gets nothing again.
+    pf::RecordingAudioBackend later(clock);
+    waiting.handTo(later);
+    EXPECT_TRUE(later.entries().empty());
+    // A start-up burst keeps only its latest one-shots.
+    for (size_t i = 0; i < pf::DeferredAudioBackend::kMaxOneShots + 5; ++i) waiting.playOneShot(4, pluck, 1);
+    waiting.handTo(later);
+    EXPECT_EQ(later.oneShots().size(), pf::DeferredAudioBackend::kMaxOneShots);
 }
 
 // The loop on a real (offscreen) window: SDL events reach the world.
@@ -106,7 +139,12 @@ TEST_F(DesktopLoopTest, FeedsInputTracksBackgroundAndQuits) {
     EXPECT_TRUE(loop.pumpEvents());
     EXPECT_EQ(foregrounds, 1);
 
+    // The sound device opens once the first frame has been shown.
+    auto& audio = h.world.service<pf::Audio>();
+    EXPECT_NE(dynamic_cast<pf::DeferredAudioBackend*>(&audio.backend()), nullptr);
     loop.drawFrame();
+    EXPECT_TRUE(loop.pumpEvents());
+    EXPECT_EQ(dynamic_cast<pf::DeferredAudioBackend*>(&audio.backend()), nullptr);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     push(quit);

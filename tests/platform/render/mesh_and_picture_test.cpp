@@ -122,7 +122,8 @@ TEST(Bitmap, HalvingAveragesTwoByTwoAndEndsAtOnePixel) {
     }
     // Where the square holds both shades the result is their mean.
     pf::Bitmap checker(2, 2);
-    for (int i = 0; i < 4; ++i) checker.set(i % 2, i / 2, glm::u8vec4(i == 0 || i == 3 ? 200 : 100, 0, 0, 255));
+    for (int i = 0; i < 4; ++i)
+        checker.set(i % 2, i / 2, glm::u8vec4(i == 0 || i == 3 ? 200 : 100, 0, 0, 255));
     EXPECT_EQ(checker.halved().at(0, 0).r, 150);
 }
 

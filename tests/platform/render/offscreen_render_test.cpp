@@ -211,7 +211,8 @@ TEST_F(OffscreenRender, AChipSymbolShowsUnlessAChipRestsOnIt) {
     auto whites = [](const pf::Bitmap& img) {
         int n = 0;
         for (int y = 0; y < img.height; ++y)
-            for (int x = 0; x < img.width; ++x) n += glm::all(glm::greaterThan(px(img, {x, y}), glm::vec3(0.8f)));
+            for (int x = 0; x < img.width; ++x)
+                n += glm::all(glm::greaterThan(px(img, {x, y}), glm::vec3(0.8f)));
         return n;
     };
     auto& below = mesh(pf::MeshKind::HexPrism, {0, 0, 0}, pf::palette::chip(1)->color, {2, 0.2f, 2});

@@ -1,0 +1,39 @@
+#pragma once
+#include <map>
+#include <vector>
+
+#include "platform/audio/AudioBackend.h"
+
+namespace pf {
+
+// Stands in for the sound device until it is opened, which the desktop loop does after the
+// first frame is on screen (opening a device can take a tenth of a second). Keeps each
+// source's loop with its volume and the latest one-shots, and hands them over in order.
+class DeferredAudioBackend : public AudioBackend {
+public:
+    // One-shots kept while waiting; older ones give way (a burst at start-up is not replayed whole).
+    static constexpr size_t kMaxOneShots = 16;
+
+    void playOneShot(SourceId source, const ClipPtr& clip, float volume) override;
+    void playLoop(SourceId source, const ClipPtr& clip, float volume) override;
+    void stop(SourceId source) override;
+    void setVolume(SourceId source, float volume) override;
+
+    // Starts on `device` what is still meant to be playing, then forgets it.
+    void handTo(AudioBackend& device);
+
+private:
+    struct Loop {
+        ClipPtr clip;
+        float volume;
+    };
+    struct Shot {
+        SourceId source;
+        ClipPtr clip;
+        float volume;
+    };
+    std::map<SourceId, Loop> loops_;
+    std::vector<Shot> shots_;
+};
+
+}  // namespace pf
