@@ -1,6 +1,6 @@
 // Frame cost of the GLES renderer offscreen at 540x960: a board of 40 hex tiles carrying 200
-// chips with count labels, a dozen chips in flight, and a canvas (top bar, goal jars, power-up
-// buttons). Reports the median whole frame (glFinish included), the CPU time spent building and
+// chips with count labels, a dozen chips in flight, two particle bursts, and a canvas (top bar, goal jars,
+// power-up buttons). Reports the median whole frame (glFinish included), the CPU time spent building and
 // submitting it (and the part of that before any graphics call), draw calls, heap allocations
 // per frame in the renderer and peak memory. BM_ColdStart runs first, in a process that has not
 // touched SDL or the font yet: window and renderer up, the first frame drawn (the sound device
@@ -21,6 +21,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
+#include "platform/material/ParticleBurst.h"
 #include "platform/material/Renderer.h"
 #include "platform/render/DesktopLoop.h"
 #include "platform/render/GlesRenderer.h"
@@ -169,6 +170,19 @@ void buildBoard(pf::World& w, std::vector<Flight>* flights) {
             lt.bold = true;
         }
 
+    // Two merges going off, without end.
+    for (int k = 0; k < 2; ++k) {
+        auto& fx = w.createObject("Burst");
+        fx.transform().setPosition({k ? 1.5f : -1.5f, 1.2f, 0.5f});
+        auto& b = fx.addComponent<pf::ParticleBurst>();
+        b.color = pf::palette::chip(k ? 4 : 8)->color;
+        b.loop = true;
+    }
+    // Each flyer heads for the tile seven places on, passing over the board.
+    if (flights)
+        for (size_t i = 0; i < flights->size(); ++i)
+            (*flights)[i].to = (*flights)[(i + 7) % flights->size()].from + glm::vec3(0, 0.7f, 0);
+
     auto& canvas = w.createObject("Canvas");
     canvas.addComponent<pf::Canvas>();
     auto rect = [&](pf::Object& parent, const char* name, glm::vec2 amin, glm::vec2 amax, glm::vec2 size,
@@ -303,6 +317,9 @@ void BM_Frame(benchmark::State& state) {
     double cpu = 0, build = 0;
     long allocations = 0, frame = 0;
     for (auto _ : state) {
+        state.PauseTiming();  // the game's own frame is not the renderer's to pay for
+        s.h.world.step(1.0 / 60);
+        state.ResumeTiming();
         fly(s.flights, frame++);
         long before = g_allocations.load(std::memory_order_relaxed);
         s.renderer.draw(s.h.world);

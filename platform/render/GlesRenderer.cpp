@@ -367,6 +367,8 @@ struct GlesRenderer::Impl {
     GLuint uiProg = 0;
     GLint uiViewport = -1, uiTextured = -1, uiTex = -1;
     std::array<GpuMesh, 6> meshes{};
+    // Particles are a few pixels across: a coarse sphere has the same outline there.
+    GpuMesh particleMesh;
     GpuMesh uiQuad;
     GLuint meshInstanceVbo = 0, uiInstanceVbo = 0;
     GLsizeiptr meshInstanceCapacity = 0, uiInstanceCapacity = 0;
@@ -404,10 +406,11 @@ struct GlesRenderer::Impl {
 
     void release() {
         if (!ready) return;
-        for (auto& m : meshes) {
-            glDeleteVertexArrays(1, &m.vao);
-            glDeleteBuffers(1, &m.vbo);
-            glDeleteBuffers(1, &m.ibo);
+        for (GpuMesh* m :
+             {&meshes[0], &meshes[1], &meshes[2], &meshes[3], &meshes[4], &meshes[5], &particleMesh}) {
+            glDeleteVertexArrays(1, &m->vao);
+            glDeleteBuffers(1, &m->vbo);
+            glDeleteBuffers(1, &m->ibo);
         }
         glDeleteVertexArrays(1, &uiQuad.vao);
         glDeleteBuffers(1, &uiQuad.vbo);
@@ -422,6 +425,7 @@ struct GlesRenderer::Impl {
         for (auto& p : meshProgs) glDeleteProgram(p.id);
         glDeleteProgram(uiProg);
         meshes = {};
+        particleMesh = {};
         meshInstanceCapacity = uiInstanceCapacity = 0;
         ready = false;
     }
@@ -506,6 +510,7 @@ struct GlesRenderer::Impl {
         for (MeshKind k :
              {MeshKind::HexPrism, MeshKind::Box, MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Quad})
             meshes[size_t(k)] = uploadMesh(buildMesh(k));
+        particleMesh = uploadMesh(buildSphere(6, 10));
         const float unit[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
         glGenVertexArrays(1, &uiQuad.vao);
         glBindVertexArray(uiQuad.vao);
@@ -944,7 +949,7 @@ struct GlesRenderer::Impl {
             if (lit != int(b.lit)) glUniform1i(prog.lit, lit = int(b.lit));
             if (textured != int(b.tex != 0)) glUniform1i(prog.textured, textured = int(b.tex != 0));
             if (b.tex) glBindTexture(GL_TEXTURE_2D, b.tex);
-            const GpuMesh& m = meshes[size_t(b.kind)];
+            const GpuMesh& m = b.pass == Pass::Particle ? particleMesh : meshes[size_t(b.kind)];
             glBindVertexArray(m.vao);
             glBindBuffer(GL_ARRAY_BUFFER, meshInstanceVbo);
             pointMeshInstances(size_t(b.first) * sizeof(MeshInstance));
