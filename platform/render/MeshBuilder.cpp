@@ -24,21 +24,25 @@ MeshData prism(int sides, bool smooth) {
         return glm::vec3(r * std::cos(a), 0, r * std::sin(a));
     };
     // Caps as fans. Going round with increasing angle from +x towards +z is clockwise seen from +y.
+    // A few-sided cap fans out from its first corner (two triangles fewer per cap, for every chip
+    // drawn); a round one keeps a centre, so that no triangle turns into a long sliver.
     for (int cap = 0; cap < 2; ++cap) {
         const float y = cap == 0 ? h : -h;
         const glm::vec3 n(0, cap == 0 ? 1 : -1, 0);
-        uint16_t centre = addVertex(m, {0, y, 0}, n, {0.5f, 0.5f});
+        const bool centred = smooth;
+        uint16_t centre = centred ? addVertex(m, {0, y, 0}, n, {0.5f, 0.5f}) : 0;
         uint16_t first = uint16_t(m.vertices.size());
         for (int i = 0; i < sides; ++i) {
             glm::vec3 c = corner(i);
             addVertex(m, {c.x, y, c.z}, n, {0.5f + c.x, 0.5f - c.z});
         }
-        for (int i = 0; i < sides; ++i) {
+        for (int i = centred ? 0 : 1; i < (centred ? sides : sides - 1); ++i) {
+            uint16_t hub = centred ? centre : first;
             uint16_t a = uint16_t(first + i), b = uint16_t(first + (i + 1) % sides);
             if (cap == 0)
-                addTri(m, centre, b, a);
+                addTri(m, hub, b, a);
             else
-                addTri(m, centre, a, b);
+                addTri(m, hub, a, b);
         }
     }
     for (int i = 0; i < sides; ++i) {
