@@ -68,6 +68,7 @@ macro(stackisles_add_all)
   stackisles_module(pf_material platform/material DEPS pf_object)
   stackisles_module(pf_sdk      platform/sdk      DEPS pf_object pf_store pf_clock nlohmann_json::nlohmann_json)
   stackisles_module(pf_content  platform/content  DEPS pf_log nlohmann_json::nlohmann_json)
+  target_compile_definitions(pf_content PRIVATE STACKISLES_BUILTIN_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
   set(PF_ALL pf_log pf_random pf_time pf_store pf_clock pf_object pf_tween pf_physics pf_camera
       pf_input pf_ui pf_audio pf_haptics pf_path pf_material pf_sdk pf_content)
   set(PF_ALL_EXISTING "")

@@ -12,16 +12,34 @@ namespace fs = std::filesystem;
 
 Content::Content(std::vector<fs::path> roots) : roots_(std::move(roots)) {}
 
-fs::path Content::builtInDir() {
-    if (const char* dir = std::getenv("STACKISLES_CONTENT_DIR"); dir && *dir) return fs::path(dir);
-    if (const char* src = std::getenv("STACKISLES_SOURCE_DIR"); src && *src) return fs::path(src) / "content";
-    return fs::path("content");
+std::vector<fs::path> Content::builtInCandidates() {
+    std::vector<fs::path> out{fs::path("content")};
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && exe.has_parent_path()) {
+        out.push_back(exe.parent_path() / "content");
+        if (exe.parent_path().has_parent_path()) out.push_back(exe.parent_path().parent_path() / "content");
+    }
+#ifdef STACKISLES_BUILTIN_CONTENT_DIR
+    out.emplace_back(STACKISLES_BUILTIN_CONTENT_DIR);
+#endif
+    return out;
+}
+
+std::vector<fs::path> Content::builtInDirs(const std::vector<fs::path>& candidates) {
+    if (const char* dir = std::getenv("STACKISLES_CONTENT_DIR"); dir && *dir) return {fs::path(dir)};
+    if (const char* src = std::getenv("STACKISLES_SOURCE_DIR"); src && *src) return {fs::path(src) / "content"};
+    for (const auto& c : candidates) {
+        std::error_code ec;
+        if (fs::is_directory(c, ec)) return {c};
+    }
+    return candidates;
 }
 
 Content Content::standard(const fs::path& overrideDir) {
     std::vector<fs::path> roots;
     if (!overrideDir.empty()) roots.push_back(overrideDir);
-    roots.push_back(builtInDir());
+    for (auto& d : builtInDirs()) roots.push_back(std::move(d));
     return Content(std::move(roots));
 }
 

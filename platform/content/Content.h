@@ -26,9 +26,15 @@ public:
 
     // `overrideDir` (when not empty), then the built-in folder.
     static Content standard(const std::filesystem::path& overrideDir = {});
-    // $STACKISLES_CONTENT_DIR if set, else $STACKISLES_SOURCE_DIR/content if set, else
-    // "content" beside the working directory.
-    static std::filesystem::path builtInDir();
+    // $STACKISLES_CONTENT_DIR if set, else $STACKISLES_SOURCE_DIR/content if set, else the
+    // first existing folder of `candidates`. With none existing, every candidate stays a
+    // content root, so a missing file's message names each folder that was tried.
+    static std::vector<std::filesystem::path> builtInDirs(const std::vector<std::filesystem::path>& candidates =
+                                                              builtInCandidates());
+    // Where the built-in content may be, in order: "content" in the working directory, beside
+    // the executable, beside the executable's folder, and the source tree's folder the build
+    // was made from.
+    static std::vector<std::filesystem::path> builtInCandidates();
 
     const std::vector<std::filesystem::path>& roots() const { return roots_; }
 

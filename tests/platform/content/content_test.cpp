@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/content/Content.h"
 #include "tests/support/Temp_Content.h"
@@ -80,6 +85,70 @@ TEST(Content, FieldReadersKeepDefaultsAndRejectWrongTypes) {
             EXPECT_EQ(std::string(e.what()), message);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Clears the two content variables for one test and puts them back afterwards.
+class Without_Content_Variables {
+public:
+    Without_Content_Variables() {
+        for (auto& [name, value] : saved_) {
+            if (const char* v = std::getenv(name)) value = v;
+            unsetenv(name);
+        }
+    }
+    ~Without_Content_Variables() {
+        for (auto& [name, value] : saved_)
+            if (value) setenv(name, value->c_str(), 1);
+    }
+
+private:
+    std::pair<const char*, std::optional<std::string>> saved_[2] = {{"STACKISLES_CONTENT_DIR", {}},
+                                                                   {"STACKISLES_SOURCE_DIR", {}}};
+};
+
+TEST(Content, BuiltInContentIsFoundFromAnyWorkingFolder) {
+    Without_Content_Variables clear;
+    Temp_Content elsewhere;
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(elsewhere.root);
+    const Content c = Content::standard();
+    const bool found = c.has("tuning/Chips_Data.json");
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(found) << c.roots().front();
+
+    // Beside the executable and its folder come before the source tree's folder.
+    const auto candidates = Content::builtInCandidates();
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    ASSERT_GE(candidates.size(), 4u);
+    EXPECT_EQ(candidates[1], exe / "content");
+    EXPECT_EQ(candidates[2], exe.parent_path() / "content");
+}
+
+TEST(Content, WithNoBuiltInFolderTheMessageNamesEveryFolderTried) {
+    Without_Content_Variables clear;
+    Temp_Content dir;
+    const std::vector<std::filesystem::path> none = {dir.root / "a", dir.root / "b", dir.root / "c"};
+    const Content c(Content::builtInDirs(none));
+    const std::string message = errorOf(c, "levels/goals.json");
+    for (const auto& p : none) EXPECT_NE(message.find(p.string()), std::string::npos) << message;
+    // The first existing candidate is the only one used.
+    std::filesystem::create_directories(dir.root / "b");
+    EXPECT_EQ(Content::builtInDirs(none), std::vector<std::filesystem::path>{dir.root / "b"});
+}
+
+TEST(Content, TheContentVariablesWinOverTheCandidates) {
+    Without_Content_Variables clear;
+    const std::vector<std::filesystem::path> candidates = {"x"};
+    setenv("STACKISLES_SOURCE_DIR", "/src", 1);
+    EXPECT_EQ(Content::builtInDirs(candidates), std::vector<std::filesystem::path>{"/src/content"});
+    setenv("STACKISLES_CONTENT_DIR", "/data", 1);
+    EXPECT_EQ(Content::builtInDirs(candidates), std::vector<std::filesystem::path>{"/data"});
+    unsetenv("STACKISLES_CONTENT_DIR");
+    unsetenv("STACKISLES_SOURCE_DIR");
 }
 
 }  // namespace
