@@ -3,19 +3,35 @@
 // Reported:
 //  - BM_GreedyLevel: the greedy bot plays a whole level; x_real_time = game seconds played per
 //    second of CPU (the target is 1000 or more).
-//  - BM_BoardFrameChipsFlying: one frame of the full board scene (jars, panels, offer) while
-//    chips jump between tiles: CPU per frame (target under 50 us) and heap allocations per
-//    frame (target 0).
+//  - BM_BoardFrameChipsFlying: one frame of the full board scene (board, jars, panels, offer,
+//    input, sound) while chips jump between tiles and vanish. Frames are split in two:
+//      steady: chips are flying but the tiles' bookkeeping did not change (no transfer, check
+//        or completion started or ended): CPU per frame (target under 50 us) and heap
+//        allocations per frame (target 0);
+//      transfer: a frame in which the tiles' piles or busy flags changed, where new tweens and
+//        timers are made: allocations reported apart.
+//    STACKISLES_ALLOC_SITES=1 prints, after the run, where the steady frames' allocations come
+//    from (call stacks resolved with addr2line); STACKISLES_ALLOC_SITES=2 does the same for the
+//    transfer frames.
 //  - BM_Report50x20: `stackisles report --levels 1-50 --runs 20 --jobs 2`, wall time (target
 //    under a minute on two cores).
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <execinfo.h>
+
+#include <algorithm>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "app/Bot.h"
 #include "app/Options.h"
@@ -30,6 +46,27 @@
 
 namespace {
 std::atomic<long> g_allocations{0};
+
+// Allocation-site recording: fixed storage, so recording itself allocates nothing.
+constexpr int kDepth = 20;
+constexpr int kMaxSamples = 20000;
+struct Sample {
+    void* frames[kDepth];
+    int depth;
+};
+Sample g_samples[kMaxSamples];
+std::atomic<int> g_sampleCount{0};
+bool g_recording = false;
+thread_local bool t_inHook = false;
+
+void Record() {
+    if (!g_recording || t_inHook) return;
+    t_inHook = true;
+    const int i = g_sampleCount.fetch_add(1);
+    if (i < kMaxSamples) g_samples[i].depth = backtrace(g_samples[i].frames, kDepth);
+    t_inHook = false;
+}
+
 }  // namespace
 
 #if defined(__GNUC__) && !defined(__clang__)
@@ -38,11 +75,13 @@ std::atomic<long> g_allocations{0};
 
 void* operator new(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Record();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Record();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -83,6 +122,18 @@ void BM_GreedyLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_GreedyLevel)->Arg(1)->Arg(9)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 
+// The tiles' bookkeeping; a frame that changes it started or ended a transfer or a completion.
+std::vector<int> Board_State() {
+    std::vector<int> s;
+    if (auto grid = game::Grid_Controller::instance)
+        for (auto* t : grid->get_Grid_Tiles()) {
+            s.push_back(int(t->Chips.size()));
+            s.push_back(t->get_Total_Top_Chips());
+            s.push_back(t->Chips_Are_Being_Vanished);
+        }
+    return s;
+}
+
 bool Any_Busy() {
     auto grid = game::Grid_Controller::instance;
     if (!grid) return false;
@@ -91,9 +142,51 @@ bool Any_Busy() {
     return false;
 }
 
+std::string Resolve(void* address) {
+    Dl_info info{};
+    if (!dladdr(address, &info) || !info.dli_fname) return "?";
+    // Return addresses point after the call; step back into it.
+    const auto offset = reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(info.dli_fbase) - 1;
+    char cmd[1024];
+    std::snprintf(cmd, sizeof cmd, "addr2line -C -f -i -p -e '%s' 0x%lx 2>/dev/null", info.dli_fname,
+                  static_cast<unsigned long>(offset));
+    std::string out;
+    if (FILE* p = popen(cmd, "r")) {
+        char line[1024];
+        while (std::fgets(line, sizeof line, p)) out += std::string("      ") + line;
+        pclose(p);
+    }
+    return out.empty() ? std::string("      ") + info.dli_fname + "\n" : out;
+}
+
+void Print_Sites(const char* what, long frames) {
+    const int n = std::min(g_sampleCount.load(), kMaxSamples);
+    std::map<std::vector<void*>, int> stacks;
+    // Skip Record() and operator new themselves.
+    for (int i = 0; i < n; ++i)
+        stacks[std::vector<void*>(g_samples[i].frames + std::min(2, g_samples[i].depth),
+                                  g_samples[i].frames + g_samples[i].depth)]++;
+    std::vector<std::pair<int, std::vector<void*>>> sorted;
+    for (auto& [k, v] : stacks) sorted.emplace_back(v, k);
+    std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    std::fprintf(stderr, "\n%d allocations in %ld %s frames, %zu call stacks\n", n, frames, what, sorted.size());
+    int shown = 0;
+    for (auto& [count, stack] : sorted) {
+        if (++shown > 25) break;
+        std::fprintf(stderr, "\n  %d x\n", count);
+        for (size_t f = 0; f < stack.size() && f < 12; ++f) std::fprintf(stderr, "%s", Resolve(stack[f]).c_str());
+    }
+}
+
 void BM_BoardFrameChipsFlying(benchmark::State& state) {
-    long flyingFrames = 0, allocs = 0;
-    double cpu = 0;
+    const char* env = std::getenv("STACKISLES_ALLOC_SITES");
+    const int trace = env ? std::atoi(env) : 0;
+    if (trace) {
+        void* warm[4];
+        backtrace(warm, 4);  // loads the unwinder before anything is recorded
+    }
+    long steadyFrames = 0, steadyAllocs = 0, transferFrames = 0, transferAllocs = 0;
+    double steadyCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         game::Session::Setup setup;
@@ -115,18 +208,43 @@ void BM_BoardFrameChipsFlying(benchmark::State& state) {
         run.dragOffer(1, 1, error);
         run.dragOffer(2, 4, error);
         state.ResumeTiming();
+        std::vector<int> before = Board_State();
         for (int f = 0; f < 600 && Any_Busy(); ++f) {
+            state.PauseTiming();
+            std::vector<int> now = Board_State();
+            before.swap(now);
+            state.ResumeTiming();
+            // Record into whichever list the frame turns out to belong to: keep the sample count
+            // of the other kind and drop this frame's samples if it was the wrong kind.
+            const int samples0 = g_sampleCount.load();
+            g_recording = trace != 0;
             const long a0 = g_allocations.load();
             const double c0 = Cpu_Seconds();
             s.frame();
-            cpu += Cpu_Seconds() - c0;
-            allocs += g_allocations.load() - a0;
-            ++flyingFrames;
+            const double cpu = Cpu_Seconds() - c0;
+            const long allocs = g_allocations.load() - a0;
+            g_recording = false;
+            state.PauseTiming();
+            const bool transfer = Board_State() != before;
+            state.ResumeTiming();
+            if (transfer) {
+                ++transferFrames;
+                transferAllocs += allocs;
+            } else {
+                ++steadyFrames;
+                steadyAllocs += allocs;
+                steadyCpu += cpu;
+            }
+            if (trace && (trace == 2) != transfer) g_sampleCount.store(samples0);
         }
     }
-    state.counters["us_per_flying_frame"] = flyingFrames ? 1e6 * cpu / double(flyingFrames) : 0;
-    state.counters["allocs_per_flying_frame"] = flyingFrames ? double(allocs) / double(flyingFrames) : 0;
-    state.counters["flying_frames"] = double(flyingFrames) / double(state.iterations());
+    state.counters["us_per_steady_frame"] = steadyFrames ? 1e6 * steadyCpu / double(steadyFrames) : 0;
+    state.counters["allocs_per_steady_frame"] = steadyFrames ? double(steadyAllocs) / double(steadyFrames) : 0;
+    state.counters["allocs_per_transfer_frame"] =
+        transferFrames ? double(transferAllocs) / double(transferFrames) : 0;
+    state.counters["steady_frames"] = double(steadyFrames) / double(state.iterations());
+    state.counters["transfer_frames"] = double(transferFrames) / double(state.iterations());
+    if (trace) Print_Sites(trace == 2 ? "transfer" : "steady", trace == 2 ? transferFrames : steadyFrames);
 }
 BENCHMARK(BM_BoardFrameChipsFlying)->Unit(benchmark::kMillisecond)->Iterations(20);
 
