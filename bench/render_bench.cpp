@@ -334,8 +334,11 @@ void BM_Frame(benchmark::State& state) {
     state.counters["draw_calls"] = s.renderer.lastFrame().drawCalls;
     state.counters["allocs_per_frame"] = double(allocations) / n;
     state.counters["peak_rss_mb"] = peakRssMb();
-    if (const char* dir = std::getenv("STACKISLES_SHOTS"))
+    if (const char* dir = std::getenv("STACKISLES_SHOTS")) {
+        fly(s.flights, 10);  // the same moment of the flights in every shot
+        s.renderer.draw(s.h.world);
         s.renderer.screenshot(std::string(dir) + "/render_bench.png");
+    }
 }
 BENCHMARK(BM_Frame)
     ->Unit(benchmark::kMillisecond)

@@ -19,19 +19,56 @@ void Bitmap::flipVertically() {
                          rgba.begin() + ptrdiff_t((height - 1 - y) * row));
 }
 
+namespace {
+
+// For each pixel of a row `to` long made from one `from` long: the source pixels it covers and
+// how much of each (area weights summing to one; a span under three pixels long touches at
+// most four).
+struct Tap {
+    int first, count;
+    float weight[4];
+};
+
+std::vector<Tap> taps(int from, int to) {
+    std::vector<Tap> out(static_cast<size_t>(to));
+    const float scale = float(from) / float(to);
+    for (int i = 0; i < to; ++i) {
+        const float a = float(i) * scale, b = float(i + 1) * scale;
+        Tap& t = out[size_t(i)];
+        t.first = int(a);
+        t.count = 0;
+        for (int j = t.first; j < from && float(j) < b && t.count < 4; ++j)
+            t.weight[t.count++] = (std::min(float(j + 1), b) - std::max(float(j), a)) / scale;
+    }
+    return out;
+}
+
+}  // namespace
+
 Bitmap Bitmap::halved() const {
     Bitmap out(std::max(width / 2, 1), std::max(height / 2, 1));
     if (empty()) return out;
-    for (int y = 0; y < out.height; ++y) {
-        const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+    const std::vector<Tap> across = taps(width, out.width), down = taps(height, out.height);
+    std::vector<float> rows(size_t(out.width) * size_t(height) * 4);
+    for (int y = 0; y < height; ++y)
         for (int x = 0; x < out.width; ++x) {
-            const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
-            const uint8_t* p[4] = {&rgba[(size_t(y0) * size_t(width) + size_t(x0)) * 4],
-                                   &rgba[(size_t(y0) * size_t(width) + size_t(x1)) * 4],
-                                   &rgba[(size_t(y1) * size_t(width) + size_t(x0)) * 4],
-                                   &rgba[(size_t(y1) * size_t(width) + size_t(x1)) * 4]};
+            const Tap& t = across[size_t(x)];
+            float* o = &rows[(size_t(y) * size_t(out.width) + size_t(x)) * 4];
+            for (int k = 0; k < t.count; ++k) {
+                const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(t.first + k)) * 4];
+                for (int c = 0; c < 4; ++c) o[c] += t.weight[k] * float(p[c]);
+            }
+        }
+    for (int y = 0; y < out.height; ++y) {
+        const Tap& t = down[size_t(y)];
+        for (int x = 0; x < out.width; ++x) {
+            float sum[4] = {0, 0, 0, 0};
+            for (int k = 0; k < t.count; ++k) {
+                const float* p = &rows[(size_t(t.first + k) * size_t(out.width) + size_t(x)) * 4];
+                for (int c = 0; c < 4; ++c) sum[c] += t.weight[k] * p[c];
+            }
             uint8_t* o = &out.rgba[(size_t(y) * size_t(out.width) + size_t(x)) * 4];
-            for (int c = 0; c < 4; ++c) o[c] = uint8_t((p[0][c] + p[1][c] + p[2][c] + p[3][c] + 2) / 4);
+            for (int c = 0; c < 4; ++c) o[c] = uint8_t(std::clamp(sum[c] + 0.5f, 0.0f, 255.0f));
         }
     }
     return out;

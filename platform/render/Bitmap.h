@@ -25,8 +25,9 @@ struct Bitmap {
     }
     void flipVertically();
     // The next smaller mipmap level: half the size (rounded down, at least 1), each pixel the
-    // mean of the two by two it covers (the last row or column repeats on odd sizes). Meant for
-    // premultiplied pixels, where a plain mean keeps edges from darkening.
+    // mean of the part of the picture it covers (two by two, or parts of three by three on odd
+    // sizes, so every level spans the whole picture). Meant for premultiplied pixels, where a
+    // plain mean keeps edges from darkening.
     Bitmap halved() const;
 };
 

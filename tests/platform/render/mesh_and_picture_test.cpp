@@ -125,6 +125,17 @@ TEST(Bitmap, HalvingAveragesTwoByTwoAndEndsAtOnePixel) {
     for (int i = 0; i < 4; ++i)
         checker.set(i % 2, i / 2, glm::u8vec4(i == 0 || i == 3 ? 200 : 100, 0, 0, 255));
     EXPECT_EQ(checker.halved().at(0, 0).r, 150);
+    // On an odd size every source pixel counts: the level spans the whole picture, not all but
+    // its last column.
+    pf::Bitmap row(3, 1);
+    for (int x = 0; x < 3; ++x) row.set(x, 0, glm::u8vec4(uint8_t(90 * x), 0, 0, 255));
+    EXPECT_EQ(row.halved().at(0, 0).r, 90);
+    pf::Bitmap wide(5, 2);
+    for (int x = 0; x < 5; ++x)
+        for (int y = 0; y < 2; ++y) wide.set(x, y, glm::u8vec4(x < 2 ? 0 : 250, 0, 0, 255));
+    pf::Bitmap halfWide = wide.halved();
+    EXPECT_EQ(halfWide.at(0, 0).r, 50);   // pixels 0, 1 and half of pixel 2
+    EXPECT_EQ(halfWide.at(1, 0).r, 250);  // the rest of pixel 2, then 3 and 4
 }
 
 TEST(TextRasterizer, RendersWithASystemFont) {
