@@ -306,6 +306,22 @@ TEST_F(CanvasFill, FillMethodsRevealTheRightPart) {
     }
 }
 
+TEST_F(CanvasFill, PicturesStillShowAfterTheRendererStartsAgain) {
+    pf::Image& img = square();
+    img.sprite = "circle";
+    h.world.step(1.0 / 60);
+    auto centre = [&] {
+        pf::Bitmap b = frame();
+        return px(b, {b.width / 2.0f, b.height / 2.0f});
+    };
+    ASSERT_GT(centre().r, 0.9f);
+    // A second start (a lost context brought back) drops the textures it made the first time.
+    ASSERT_TRUE(renderer->init());
+    glm::vec3 again = centre();
+    EXPECT_GT(again.r, 0.9f);
+    EXPECT_GT(again.g, 0.9f);
+}
+
 TEST_F(CanvasFill, APressedButtonLooksPressedAndADisabledOneGrey) {
     pf::Image& img = square();
     auto& button = img.gameObject().addComponent<pf::Button>();
