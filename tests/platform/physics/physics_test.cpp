@@ -186,7 +186,11 @@ TEST(OverlapSphere, TurnedBoxUsesItsTrueShape) {
 
 struct ContactLog : pf::Component {
     std::vector<std::string> seen;
-    void onTriggerEnter(pf::Object& other) override { seen.push_back(other.name + ":" + other.tag); }
+    std::vector<std::string>* alsoTo = nullptr;  // outlives the component when set
+    void onTriggerEnter(pf::Object& other) override {
+        seen.push_back(other.name + ":" + other.tag);
+        if (alsoTo) alsoTo->push_back(seen.back());
+    }
 };
 
 class TriggerContacts : public ::testing::Test {
@@ -253,9 +257,12 @@ struct DestroyOnContact : pf::Component {
 
 TEST_F(TriggerContacts, HandlerMayDestroyTheOtherObject) {
     gate->gameObject().addComponent<DestroyOnContact>();
-    moveTo(0);
-    EXPECT_TRUE(runner->destroyed());
-    EXPECT_TRUE(runnerLog->seen.empty()) << "a destroyed object hears nothing more";
+    std::vector<std::string> runnerHeard;
+    runnerLog->alsoTo = &runnerHeard;
+    pf::Ref<pf::Object> alive(runner);
+    moveTo(0);  // the runner is freed at the end of this frame: only the Ref may look at it
+    EXPECT_FALSE(alive);
+    EXPECT_TRUE(runnerHeard.empty()) << "a destroyed object hears nothing more";
     h.frames(2);  // freed at the end of the frame; the contact list must not keep it
     EXPECT_EQ(gate->seen.size(), 1u);
 }
