@@ -66,6 +66,7 @@ int Run_Window(Session& session, Script_Runner& runner, const Options& o, const 
     if (!loop.init(d)) return Fail(1, "no window: " + loop.error() + " (try SDL_VIDEODRIVER=offscreen, or --headless)");
     auto& screen = session.world().service<pf::Screen>();
     session.setScreenSize({screen.width, screen.height});
+    forwardAppState(loop, session.world());
 
     std::vector<double> frameMs;
     double coldStartMs = -1;
@@ -114,6 +115,12 @@ int Run_Window(Session& session, Script_Runner& runner, const Options& o, const 
 }
 
 }  // namespace
+
+void forwardAppState(pf::DesktopLoop& loop, pf::World& world) {
+    pf::World* w = &world;
+    loop.onBackground = [w] { pf::sdk::Sdk::of(*w).ads().notifyAppState(pf::sdk::AppState::Background); };
+    loop.onForeground = [w] { pf::sdk::Sdk::of(*w).ads().notifyAppState(pf::sdk::AppState::Foreground); };
+}
 
 int runApp(int argc, char** argv) {
     const auto processStart = Clock::now();

@@ -5,6 +5,7 @@
 #include "platform/camera/Screen.h"
 #include "platform/sdk/Sdk.h"
 #include "scenes/Game_Scenes.h"
+#include "scenes/Service_Overlays.h"
 
 namespace game {
 
@@ -20,6 +21,8 @@ Session::Session(Setup setup)
     world_->service<pf::Screen>().setSize(screen_.x, screen_.y);
     pf::sdk::Sdk::of(*world_).setSettings(std::move(setup.services));
     PP::bind(*store_);
+    // The desktop stand-ins' ad card, banners and consent dialog, over every scene.
+    installServiceOverlays(*world_);
     registerGameScenes(*world_, content_);
 }
 

@@ -21,6 +21,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/Board_Content.h"
+#include "services/Service_Managers.h"
+#include "shell/ExitGame.h"
+#include "shell/Splash_Scene.h"
 #include "ui/All_Jars_References.h"
 #include "ui/UI_Manager.h"
 
@@ -205,6 +208,12 @@ Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Boar
     const Extent extent = Board_Extent(c);
     const float offeringZ = extent.minZ - kOfferingGap;
 
+    // A run that starts on the board (no splash before it) still gets its ads, analytics and
+    // exit dialog; when the splash made them they are live and nothing is made again. The
+    // consent form and the remote tuning stay with the splash.
+    out.services = buildServiceManagers(world, {.startUpFlows = false});
+    if (!ExitGame::instance) buildExitDialog(world);
+
     auto& camObject = world.createObject("Main Camera");
     camObject.tag = "MainCamera";
     out.camera = &camObject.addComponent<pf::Camera>();
@@ -272,6 +281,9 @@ Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Boar
     out.canvas = &canvasObject.addComponent<pf::Canvas>();
     Build_Jars(canvasObject, out, c);
     out.screens = buildBoardScreens(world, canvasObject, c, out.generator);
+    // No runner world is built in this scene: the runner button would switch the board off
+    // with nothing to play in its place, so it stays hidden until a runner world exists.
+    if (!out.managers->Runner_Object && out.screens.runnerButton) out.screens.runnerButton->setActive(false);
     return out;
 }
 

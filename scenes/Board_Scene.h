@@ -5,6 +5,7 @@
 #include "platform/object/Object.h"
 #include "platform/object/World.h"
 #include "scenes/Board_Screens.h"
+#include "services/Service_Managers.h"
 
 namespace pf {
 class Camera;
@@ -38,6 +39,7 @@ struct Board_Scene_Objects {
     pf::Canvas* canvas = nullptr;
     All_Jars_References* jars = nullptr;
     Board_Screens_Objects screens;  // panels, power-ups, coins, reward flight
+    Service_Managers_Objects services;  // the managers made here (none when already live)
 };
 
 // Builds the board scene's objects for the level in PP.CurrentLevel. Call inside the scene's

@@ -5,6 +5,7 @@
 
 #include "core/Sound_Manager.h"
 #include "input/Chip_Stack_Generator.h"
+#include "input/Input_Manager.h"
 #include "input/PowerUpManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/material/ParticleBurst.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/Board_Content.h"
 #include "shell/Scene_Index.h"
+#include "shell/Settings_Panel_Ui.h"
 #include "ui/Coin_Manager.h"
 #include "ui/Images_Spawner.h"
 #include "ui/UI_Manager.h"
@@ -125,6 +127,31 @@ public:
     }
 };
 
+// Hides its object once everything built with it has woken: a screen that must wake with the
+// scene (to apply settings) yet start hidden.
+class Hide_After_Wake : public pf::Component {
+public:
+    void awake() override { gameObject().setActive(false); }
+};
+
+// The settings screen: a dimmed backdrop that takes every press, the shell's settings panel and
+// a close cross. Built active so that the panel wakes with the scene; hidden right after.
+pf::Object& Build_Settings_Screen(pf::World& world, pf::Object& canvas, Board_Screens_Objects& out) {
+    auto& screen = Screen(canvas, "Panel_Settings");
+    const Settings_Panel_Objects built = buildSettingsPanel(world, screen);
+    out.settings = built.panel;
+    auto& close = Button(*built.root, "Button_Close_Settings", {1, 0}, {90, 90}, {-40, 40}, kRed, "", "close");
+    pf::Ref<pf::Object> ref = screen.ref();
+    close.addListener([ref] {
+        if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();
+        if (ref) ref->setActive(false);
+        if (auto input = Input_Manager::instance) input->setEnabled(true);
+    });
+    // Added after the panel: it wakes after the panel has applied the settings.
+    screen.addComponent<Hide_After_Wake>();
+    return screen;
+}
+
 struct Power_Button {
     pf::Ref<pf::Button> button;
     pf::Ref<pf::Image> priceSection, countSection;
@@ -225,7 +252,21 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     coins.Particle_Coins = &burst;
 
     ui.Button_SpawnRunner =
-        &Button(gameplay, "Button_SpawnRunner", {1, 0}, {240, 90}, {-150, 60}, kGreen, "Runner");
+        &Button(gameplay, "Button_SpawnRunner", {1, 0}, {240, 90}, {-260, 60}, kGreen, "Runner");
+    out.runnerButton = &ui.Button_SpawnRunner->gameObject();
+
+    auto& settingsScreen = Build_Settings_Screen(world, canvas, out);
+    out.settingsScreen = &settingsScreen;
+    auto& gear = Button(gameplay, "Button_Settings", {1, 0}, {100, 100}, {-70, 60}, kBlue, "", "gear");
+    out.settingsButton = &gear.gameObject();
+    pf::Ref<pf::Object> settingsRef = settingsScreen.ref();
+    gear.addListener([settingsRef] {
+        if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();
+        if (settingsRef) settingsRef->setActive(true);
+        // The board reads the pointer through the camera, not the interface: a press on a
+        // switch must not also pick the stack or the ad-locked tile under it.
+        if (auto input = Input_Manager::instance) input->setEnabled(false);
+    });
 
     auto& spawn = Stretched(gameplay, "Panel_SpawnChips");
     ui.Panel_SpawnChips = spawn.ref();

@@ -100,6 +100,7 @@ Splash_Scene_Objects buildSplashScene(pf::World& world, const Splash_Scene_Setti
     out.splash->LoadingSlider = out.loadingSlider;
 
     if (settings.withExitDialog) out.exitGame = buildExitDialog(world).exitGame;
+    if (settings.withServices) out.services = buildServiceManagers(world);
     return out;
 }
 

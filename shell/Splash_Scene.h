@@ -4,6 +4,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "services/Service_Managers.h"
 #include "shell/ExitGame.h"
 #include "shell/Scene_Index.h"
 #include "shell/Splash_Screen.h"
@@ -19,6 +20,7 @@ struct Splash_Scene_Objects {
     pf::Image* loadingFill = nullptr;  // Filled image that follows the slider's value
     Splash_Screen* splash = nullptr;
     ExitGame* exitGame = nullptr;  // null when built without the exit dialog
+    Service_Managers_Objects services;  // empty when built without them or already live
 };
 
 struct Splash_Scene_Settings {
@@ -26,10 +28,12 @@ struct Splash_Scene_Settings {
     int SceneToReload = Scene_Index::Board;
     // The splash is loaded once per run, so it is where the run's one exit dialog is made.
     bool withExitDialog = true;
+    // The run's ads, analytics, consent and remote tuning start here, behind the loading bar.
+    bool withServices = true;
 };
 
-// Builds the splash scene's objects: canvas, background, title, loading bar and the
-// Splash_Screen. Call inside the scene's build (a World::BuildScope is opened here too).
+// Builds the splash scene's objects: canvas, background, title, loading bar, the
+// Splash_Screen, and the service managers that are not live yet (buildServiceManagers). Call inside the scene's build (a World::BuildScope is opened here too).
 Splash_Scene_Objects buildSplashScene(pf::World& world, const Splash_Scene_Settings& settings = {});
 
 // What buildExitDialog made.
