@@ -5,6 +5,10 @@
 #include "board/Grid_Tile.h"
 #include "core/Game_Controller.h"
 #include "core/PP.h"
+#include "core/Sound_Manager.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioSource.h"
 #include "input/Input_Manager.h"
 #include "input/PowerUpManager.h"
 #include "platform/content/Content.h"
@@ -15,6 +19,7 @@
 #include "scenes/Board_Content.h"
 #include "scenes/Headless_Game.h"
 #include "shell/Scene_Index.h"
+#include "shell/Settings_Panel.h"
 #include "ui/Coin_Manager.h"
 #include "ui/UI_Manager.h"
 
@@ -126,6 +131,76 @@ TEST(BoardScreens, NextOnThePassScreenPlaysTheFollowingLevel) {
     ASSERT_TRUE(game::UI_Manager::instance);
     EXPECT_TRUE(game::UI_Manager::instance->Panel_Gameplay->activeSelf());
     EXPECT_FALSE(game::UI_Manager::instance->Panel_MissionPass->activeSelf());
+}
+
+pf::Button* Named_Button(Headless_Game& g, const std::string& name) {
+    pf::Object* o = g.world.find(name, true);
+    return o ? o->getComponent<pf::Button>() : nullptr;
+}
+
+std::vector<std::string> One_Shots(Headless_Game& g) {
+    auto* rec = g.world.service<pf::Audio>().recording();
+    return rec ? rec->oneShots() : std::vector<std::string>{};
+}
+
+TEST(BoardScreens, TheGearOpensTheSettingsWhereSoundOffSilencesLaterOneShots) {
+    Headless_Game g({.content = Standard()});
+    pf::Object* screen = g.world.find("Panel_Settings", true);
+    auto* gear = Named_Button(g, "Button_Settings");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(gear, nullptr);
+    // Built with the scene, then hidden: the stored toggles already reached the sources.
+    EXPECT_FALSE(screen->activeSelf());
+    ASSERT_NE(g.world.findObjectOfType<game::Settings_Panel>(true), nullptr);
+    EXPECT_TRUE(g.world.findObjectOfType<game::Settings_Panel>(true)->isSoundOn);
+    auto* sound = game::Sound_Manager::instance.get();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(sound->effectSource->enabled());
+
+    Tap(g, Centre(*gear));
+    EXPECT_TRUE(screen->activeInHierarchy());
+    ASSERT_FALSE(One_Shots(g).empty());
+    EXPECT_EQ(One_Shots(g).back(), "ButtonPressed");
+    // The board takes no pointer while the panel is over it.
+    EXPECT_FALSE(game::Input_Manager::instance->enabled());
+
+    Tap(g, Centre(*Named_Button(g, "Switch_Sound")));
+    EXPECT_EQ(PP::PlayerSoundState(), 2);
+    EXPECT_FALSE(sound->effectSource->enabled());
+    const size_t before = One_Shots(g).size();
+    Tap(g, Centre(*Named_Button(g, "Button_Close_Settings")));  // its click is a one-shot
+    sound->PlayOneShot(sound->MissionPass, 1);
+    EXPECT_EQ(One_Shots(g).size(), before);
+    EXPECT_FALSE(screen->activeSelf());
+    EXPECT_TRUE(game::Input_Manager::instance->enabled());
+
+    // The next level's scene builds its own panel, closed, which applies the stored switch.
+    g.Load_Board(1);
+    pf::Object* next = g.world.find("Panel_Settings", true);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, screen);
+    EXPECT_FALSE(next->activeSelf());
+    EXPECT_EQ(g.world.findObjectsOfType<game::Settings_Panel>(true).size(), 1u);
+    ASSERT_TRUE(game::Sound_Manager::instance);
+    EXPECT_FALSE(game::Sound_Manager::instance->effectSource->enabled());
+    const size_t quiet = One_Shots(g).size();
+    game::Sound_Manager::instance->PlayButtonClickSound();
+    EXPECT_EQ(One_Shots(g).size(), quiet);
+}
+
+TEST(BoardScreens, TheRunnerButtonStaysHiddenWithoutARunnerWorld) {
+    Headless_Game g({.content = Standard()});
+    auto* ui = game::UI_Manager::instance.get();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_TRUE(ui->Button_SpawnRunner);
+    EXPECT_FALSE(ui->Button_SpawnRunner->gameObject().activeSelf());
+    // Bringing the gameplay panel back (after a power-up, a showcase) leaves it hidden.
+    ui->Turn_Panels_On_Off(false, false, false, false, false, false);
+    ui->Turn_Panels_On_Off(true, false, false, false, false, false);
+    EXPECT_TRUE(ui->Panel_Gameplay->activeSelf());
+    EXPECT_FALSE(ui->Button_SpawnRunner->gameObject().activeInHierarchy());
+    // So the board keeps its input.
+    EXPECT_TRUE(game::Input_Manager::instance->enabled());
 }
 
 }  // namespace
