@@ -2,7 +2,12 @@
 
 namespace pf {
 
-Audio::Audio(World& world) : world_(world) { setBackend(std::make_unique<RecordingAudioBackend>(world_.clock())); }
+Audio::Audio(World& world) : world_(world) {
+    auto rec = std::make_unique<RecordingAudioBackend>(world_.clock());
+    // Headless sessions (bots, reports) run for hours of game time: keep the recent sounds only.
+    rec->limit = kRecordedSounds;
+    setBackend(std::move(rec));
+}
 
 Audio::~Audio() = default;
 

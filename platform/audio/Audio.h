@@ -19,6 +19,9 @@ public:
     // The recording backend when that is the one in use, else null.
     RecordingAudioBackend* recording() { return dynamic_cast<RecordingAudioBackend*>(backend_.get()); }
 
+    // How many of the latest calls the headless recording keeps.
+    static constexpr size_t kRecordedSounds = 4096;
+
     // A global multiplier (settings may mute everything); 0..1.
     float masterVolume = 1.0f;
 

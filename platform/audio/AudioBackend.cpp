@@ -1,10 +1,15 @@
 #include "platform/audio/AudioBackend.h"
 
+#include <algorithm>
+
 #include "platform/time/Clock.h"
 
 namespace pf {
 
 void RecordingAudioBackend::add(Kind k, SourceId s, const ClipPtr& clip, float v) {
+    // Dropping the oldest quarter at a time keeps a bounded list cheap.
+    if (limit > 0 && entries_.size() >= limit)
+        entries_.erase(entries_.begin(), entries_.begin() + long(std::max<size_t>(1, limit / 4)));
     entries_.push_back({k, clock_.realTime(), s, nameOf ? nameOf(s) : std::string(), clip ? clip->name : std::string(), v});
 }
 

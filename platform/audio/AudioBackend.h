@@ -40,13 +40,15 @@ public:
         float volume;
     };
 
-    explicit RecordingAudioBackend(const Clock& clock) : clock_(clock) {}
+    explicit RecordingAudioBackend(const Clock& clock) : clock_(clock) { entries_.reserve(kReserved); }
     void playOneShot(SourceId source, const ClipPtr& clip, float volume) override;
     void playLoop(SourceId source, const ClipPtr& clip, float volume) override;
     void stop(SourceId source) override;
     void setVolume(SourceId source, float volume) override;
 
+    // The entries in order, oldest first; at most `limit` of the latest are kept (0: all).
     const std::vector<Entry>& entries() const { return entries_; }
+    size_t limit = 0;
     // Clip names of the one-shots played, in order.
     std::vector<std::string> oneShots() const;
     void clear() { entries_.clear(); }
@@ -54,6 +56,8 @@ public:
     std::function<std::string(SourceId)> nameOf;
 
 private:
+    // Room for a few minutes of play, so a session's sounds do not regrow the list.
+    static constexpr size_t kReserved = 512;
     void add(Kind k, SourceId s, const ClipPtr& clip, float v);
     const Clock& clock_;
     std::vector<Entry> entries_;

@@ -135,9 +135,14 @@ void World::finalize(Object& o) {
 void World::flush() {
     // Destruction can cascade (onDestroy destroys more), so work in batches until quiet.
     while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
-        std::vector<Component*> comps;
+        // The batches trade buffers with the queues and hand them back to the spares after, so
+        // a frame that destroys something allocates nothing once the buffers have grown. (A
+        // flush nested in a handler finds the spares taken and simply uses fresh ones.)
+        std::vector<Component*> comps = std::move(spareComponents_);
+        comps.clear();
         comps.swap(destroyComponentQueue_);
-        std::vector<Object*> objs;
+        std::vector<Object*> objs = std::move(spareObjects_);
+        objs.clear();
         objs.swap(destroyQueue_);
         for (Component* c : comps) {
             if (c->object_->destroyed()) continue;  // goes with its object
@@ -163,7 +168,8 @@ void World::flush() {
             std::erase_if(c->object_->components_, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
         // Free only the topmost destroyed objects; their subtrees go with them.
-        std::vector<Object*> tops;
+        std::vector<Object*> tops = std::move(spareTops_);
+        tops.clear();
         for (Object* o : objs) {
             bool ancestorDead = false;
             for (Object* p = o->parent_; p; p = p->parent_)
@@ -177,6 +183,12 @@ void World::flush() {
             std::unique_ptr<Object> hold = std::move(*it);
             from.erase(it);
         }
+        comps.clear();
+        objs.clear();
+        tops.clear();
+        spareComponents_ = std::move(comps);
+        spareObjects_ = std::move(objs);
+        spareTops_ = std::move(tops);
     }
     if (tearingDown_) return;
     if (pendingLoad_ >= 0) {

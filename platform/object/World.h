@@ -171,6 +171,9 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<Object*> destroyQueue_;
     std::vector<Component*> destroyComponentQueue_;
+    // Buffers flush() lends to its batches (see there).
+    std::vector<Object*> spareObjects_, spareTops_;
+    std::vector<Component*> spareComponents_;
     std::vector<std::function<void()>> hooks_[4];
     std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
     std::vector<SceneDef> scenes_;
