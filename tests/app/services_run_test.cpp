@@ -17,6 +17,9 @@
 #include "core/PP.h"
 #include "platform/content/Content.h"
 #include "platform/render/DesktopLoop.h"
+#include "platform/render/PictureLibrary.h"
+#include "platform/ui/Image.h"
+#include "core/Fruits_Images.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/TestAdsNetwork.h"
 #include "platform/store/KeyValueStore.h"
@@ -148,6 +151,29 @@ TEST(ServicesRun, WindowFocusChangesReachTheAdsManagerAsAppStates) {
     EXPECT_TRUE(game::MediationManager::instance->AppOpenPanel->activeSelf());
     run.Seconds(1.05);
     EXPECT_EQ(game::State_Dump(*run.session)["ads"]["showing"], "AppOpen");
+}
+
+}  // namespace
+
+namespace {
+
+// A picture name the renderer does not paint shows as a plain square on screen.
+TEST(ShippedPictures, EveryPictureTheScenesAndTheFruitTuningNameIsPainted) {
+    Services_Run run;
+    pf::PictureLibrary library;
+    std::set<std::string> unknown;
+    // Rounded shapes the renderer draws itself rather than from pictures.
+    const std::set<std::string> shapes = {"panel", "rounded", "pill", "button_shape"};
+    auto check = [&](const std::string& name) {
+        if (!name.empty() && !shapes.count(name) && !library.knows(name)) unknown.insert(name);
+    };
+    for (const auto& name : Standard()->Fruits_Images->Fruit_image) check(name);
+    for (auto* image : run.world().findObjectsOfType<pf::Image>(true)) check(image->sprite);  // the splash
+    run.Seconds(3.5);
+    for (auto* image : run.world().findObjectsOfType<pf::Image>(true)) check(image->sprite);  // the board
+    std::string names;
+    for (const auto& n : unknown) names += "'" + n + "' ";
+    EXPECT_EQ(names, "");
 }
 
 }  // namespace
