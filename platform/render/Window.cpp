@@ -1,5 +1,6 @@
 #include "platform/render/Window.h"
 
+#include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
 namespace pf {
@@ -82,7 +83,11 @@ void Window::setVsync(bool on) {
 }
 
 void Window::swap() {
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (!window_) return;
+    SDL_GL_SwapWindow(window_);
+    // Swapping an offscreen surface is no flush: without one, frame after frame of queued work
+    // piled up in the driver (gigabytes within a minute of the offscreen game).
+    glFlush();
 }
 
 bool Window::pumpEvents(const std::function<void(const WindowEvent&)>& handler) {
