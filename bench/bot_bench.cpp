@@ -10,9 +10,11 @@
 //        allocations per frame (target 0);
 //      transfer: a frame in which the tiles' piles or busy flags changed, where new tweens and
 //        timers are made: allocations reported apart.
+//      settling: the board is calm again while the reward pictures fly to the jars and the jars
+//        count (two seconds after the last chip): allocations per frame (target 0).
 //    STACKISLES_ALLOC_SITES=1 prints, after the run, where the steady frames' allocations come
-//    from (call stacks resolved with addr2line); STACKISLES_ALLOC_SITES=2 does the same for the
-//    transfer frames.
+//    from (call stacks resolved with addr2line); 2 does the same for the transfer frames and 3
+//    for the settling ones.
 //  - BM_Report50x20: `stackisles report --levels 1-50 --runs 20 --jobs 2`, wall time (target
 //    under a minute on two cores).
 #include <benchmark/benchmark.h>
@@ -185,8 +187,11 @@ void BM_BoardFrameChipsFlying(benchmark::State& state) {
         void* warm[4];
         backtrace(warm, 4);  // loads the unwinder before anything is recorded
     }
-    long steadyFrames = 0, steadyAllocs = 0, transferFrames = 0, transferAllocs = 0;
-    double steadyCpu = 0;
+    // Frame kinds: steady, transfer, and settling (the board is calm again while the reward
+    // pictures fly to the jars and the jars count, for two seconds after the last chip).
+    enum Kind { Steady, Transfer, Settling };
+    long frames[3] = {}, allocs[3] = {};
+    double cpu[3] = {};
     for (auto _ : state) {
         state.PauseTiming();
         game::Session::Setup setup;
@@ -209,42 +214,44 @@ void BM_BoardFrameChipsFlying(benchmark::State& state) {
         run.dragOffer(2, 4, error);
         state.ResumeTiming();
         std::vector<int> before = Board_State();
-        for (int f = 0; f < 600 && Any_Busy(); ++f) {
+        for (int f = 0, calm = 0; f < 900 && calm < 120; ++f) {
             state.PauseTiming();
             std::vector<int> now = Board_State();
             before.swap(now);
             state.ResumeTiming();
-            // Record into whichever list the frame turns out to belong to: keep the sample count
-            // of the other kind and drop this frame's samples if it was the wrong kind.
+            // Samples are kept only for the kind asked for: a frame of another kind drops its own.
             const int samples0 = g_sampleCount.load();
             g_recording = trace != 0;
             const long a0 = g_allocations.load();
             const double c0 = Cpu_Seconds();
             s.frame();
-            const double cpu = Cpu_Seconds() - c0;
-            const long allocs = g_allocations.load() - a0;
+            const double c = Cpu_Seconds() - c0;
+            const long n = g_allocations.load() - a0;
             g_recording = false;
             state.PauseTiming();
-            const bool transfer = Board_State() != before;
+            const bool busy = Any_Busy();
+            const Kind kind = Board_State() != before ? Transfer : busy ? Steady : Settling;
+            calm = busy ? 0 : calm + 1;
             state.ResumeTiming();
-            if (transfer) {
-                ++transferFrames;
-                transferAllocs += allocs;
-            } else {
-                ++steadyFrames;
-                steadyAllocs += allocs;
-                steadyCpu += cpu;
-            }
-            if (trace && (trace == 2) != transfer) g_sampleCount.store(samples0);
+            ++frames[kind];
+            allocs[kind] += n;
+            cpu[kind] += c;
+            if (trace && trace != kind + 1) g_sampleCount.store(samples0);
         }
     }
-    state.counters["us_per_steady_frame"] = steadyFrames ? 1e6 * steadyCpu / double(steadyFrames) : 0;
-    state.counters["allocs_per_steady_frame"] = steadyFrames ? double(steadyAllocs) / double(steadyFrames) : 0;
-    state.counters["allocs_per_transfer_frame"] =
-        transferFrames ? double(transferAllocs) / double(transferFrames) : 0;
-    state.counters["steady_frames"] = double(steadyFrames) / double(state.iterations());
-    state.counters["transfer_frames"] = double(transferFrames) / double(state.iterations());
-    if (trace) Print_Sites(trace == 2 ? "transfer" : "steady", trace == 2 ? transferFrames : steadyFrames);
+    auto per = [](double v, long n) { return n ? v / double(n) : 0.0; };
+    const double runs = double(state.iterations());
+    state.counters["us_per_steady_frame"] = 1e6 * per(cpu[Steady], frames[Steady]);
+    state.counters["allocs_per_steady_frame"] = per(double(allocs[Steady]), frames[Steady]);
+    state.counters["allocs_per_transfer_frame"] = per(double(allocs[Transfer]), frames[Transfer]);
+    state.counters["allocs_per_settling_frame"] = per(double(allocs[Settling]), frames[Settling]);
+    state.counters["steady_frames"] = double(frames[Steady]) / runs;
+    state.counters["transfer_frames"] = double(frames[Transfer]) / runs;
+    if (trace) {
+        static const char* names[] = {"steady", "transfer", "settling"};
+        const int k = std::clamp(trace, 1, 3) - 1;
+        Print_Sites(names[k], frames[k]);
+    }
 }
 BENCHMARK(BM_BoardFrameChipsFlying)->Unit(benchmark::kMillisecond)->Iterations(20);
 

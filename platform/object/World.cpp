@@ -5,7 +5,12 @@
 
 namespace pf {
 
-World::World() : store_(std::make_shared<MemoryStore>()) {}
+World::World() : store_(std::make_shared<MemoryStore>()) {
+    // Room for a busy frame's destructions and starts, so a running scene does not regrow them.
+    for (auto* v : {&destroyQueue_, &spareObjects_, &spareTops_}) v->reserve(kFrameReserve);
+    for (auto* v : {&pendingStart_, &spareStarts_, &destroyComponentQueue_, &spareComponents_})
+        v->reserve(kFrameReserve);
+}
 
 World::~World() {
     tearingDown_ = true;
@@ -107,7 +112,11 @@ void World::endBuild() {
 }
 
 void World::runStarts() {
-    std::vector<Component*> batch;
+    if (pendingStart_.empty()) return;
+    // Trades buffers with the queue as flush() does, so enabling a pooled or hidden object
+    // allocates nothing.
+    std::vector<Component*> batch = std::move(spareStarts_);
+    batch.clear();
     batch.swap(pendingStart_);
     for (Component* c : batch) {
         c->startQueued_ = false;
@@ -115,6 +124,8 @@ void World::runStarts() {
         c->started_ = true;
         c->start();
     }
+    batch.clear();
+    spareStarts_ = std::move(batch);
 }
 
 void World::finalize(Object& o) {

@@ -171,9 +171,10 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<Object*> destroyQueue_;
     std::vector<Component*> destroyComponentQueue_;
-    // Buffers flush() lends to its batches (see there).
+    // Buffers flush() and runStarts() lend to their batches (see there).
+    static constexpr size_t kFrameReserve = 64;
     std::vector<Object*> spareObjects_, spareTops_;
-    std::vector<Component*> spareComponents_;
+    std::vector<Component*> spareComponents_, spareStarts_;
     std::vector<std::function<void()>> hooks_[4];
     std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
     std::vector<SceneDef> scenes_;

@@ -15,7 +15,7 @@ Scheduler::Id Scheduler::add(const Life& owner, std::string name, double delay, 
     e.owner = owner;
     e.hasOwner = bool(owner);
     e.name = std::move(name);
-    e.fn = std::make_shared<Fn>(std::move(fn));
+    e.fn = std::move(fn);
     entries_.push_back(std::move(e));
     return entries_.back().id;
 }
@@ -94,14 +94,26 @@ void Scheduler::runDue() {
         }
         double due = e.due;
         TimeKind kind = e.kind;
-        // Hold the callable by shared pointer: the vector may grow under the callback.
-        std::shared_ptr<Fn> fn = e.fn;
-        if (e.interval < 0)
-            e.dead = true;
-        else
+        // The callable leaves the entry while it runs: the vector may grow under the callback.
+        // A repeating one goes back afterwards (entries are only erased below, so `best` still
+        // names it), unless the call cancelled it.
+        Fn fn = std::move(e.fn);
+        const bool repeats = e.interval >= 0;
+        if (repeats)
             e.due += e.interval;
+        else
+            e.dead = true;
+        struct PutBack {
+            Scheduler& s;
+            size_t at;
+            Fn& fn;
+            bool repeats;
+            ~PutBack() {
+                if (repeats && !s.entries_[at].dead) s.entries_[at].fn = std::move(fn);
+            }
+        } putBack{*this, best, fn, repeats};
         Clock::EventScope scope(clock_, kind, due);
-        (*fn)();
+        fn();
     }
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead; }),
                    entries_.end());

@@ -53,7 +53,7 @@ private:
         std::weak_ptr<LifeToken> owner;
         bool hasOwner;
         std::string name;
-        std::shared_ptr<Fn> fn;
+        Fn fn;
         bool dead = false;
     };
     Id add(const Life& owner, std::string name, double delay, double interval, Fn fn, TimeKind kind);

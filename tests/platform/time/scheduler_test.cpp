@@ -64,3 +64,25 @@ TEST(Scheduler, DeadOwnerDropsItsCalls) {
 }
 
 }  // namespace
+
+namespace {
+
+// The running call may add calls (growing the list under it) or cancel itself; a repeating one
+// keeps its own state from call to call.
+TEST(Scheduler, RepeatingCallKeepsItsStateWhileTheListChanges) {
+    Fixture f;
+    std::vector<int> seen;
+    int others = 0;
+    f.sched.repeating(f.owner, "count", 0.1, 0.1, [&, n = 0]() mutable {
+        seen.push_back(++n);
+        for (int i = 0; i < 20; ++i) f.sched.after(f.owner, 0.05, [&] { ++others; });
+        if (n == 3) f.sched.cancel(f.owner, "count");
+    });
+    f.run(1.0);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(others, 60);
+    EXPECT_FALSE(f.sched.isPending(f.owner, "count"));
+    EXPECT_EQ(f.sched.size(), 0u);
+}
+
+}  // namespace
