@@ -33,7 +33,9 @@ std::optional<RaycastHit> Physics::raycast(const Ray& ray, float maxDistance, La
     if (len < 1e-9f || !(maxDistance >= 0)) return std::nullopt;
     r.direction /= len;
     std::optional<RaycastHit> best;
-    for (Collider* c : live()) {
+    // In place rather than over live(): a drag casts every frame and must not allocate.
+    for (Collider* c : colliders_) {
+        if (c->destroyed() || !c->isActiveAndEnabled()) continue;
         if (!c->inMask(mask) || (c->isTrigger && !hitTriggers)) continue;
         auto t = c->intersect(r, best ? best->distance : maxDistance);
         // Ties keep the earlier collider, so equal distances resolve the same way every time.
