@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/Board_Content.h"
+#include "scenes/Service_Overlays.h"
 #include "services/Service_Managers.h"
 #include "shell/ExitGame.h"
 #include "shell/Splash_Scene.h"
@@ -35,7 +36,10 @@ constexpr float kPitch = 56.0f;         // degrees below the horizon the camera 
 constexpr float kSlotSpacing = 0.36f;   // between the offered stacks' centres
 constexpr float kOfferingGap = 0.32f;   // from the board's southern edge to the stacks
 constexpr float kTileHalf = 0.12f;      // a tile's reach from its centre
-constexpr float kUiTop = 0.24f;         // share of the screen height taken by the jars
+// The top of the screen is left to the banners (a 50 dp strip); the level caption and the jars
+// sit under that band.
+constexpr float kBannerBand = 50 * Service_Overlays::Canvas_Units_Per_Dp;
+constexpr float kUiTop = 0.24f + kBannerBand / 1920;  // share of the screen height above the board
 
 constexpr pf::Color kPanel{0.98f, 0.93f, 0.82f, 0.96f};
 constexpr pf::Color kInk{0.25f, 0.18f, 0.12f, 1};
@@ -164,7 +168,7 @@ Jar_Data Build_Jar(pf::Object& holder, int index, float x) {
 
 void Build_Jars(pf::Object& canvas, Board_Scene_Objects& out, const Board_Content& content) {
     const glm::vec2 top{0.5f, 0.0f};
-    const glm::vec2 jarsAt{0, 250};
+    const glm::vec2 jarsAt{0, 250 + kBannerBand};
     auto& root = canvas.createChild("All_Jars_References");
     Rect(root, top, {960, 320}, jarsAt);
     auto& jars = root.addComponent<All_Jars_References>();
@@ -172,7 +176,7 @@ void Build_Jars(pf::Object& canvas, Board_Scene_Objects& out, const Board_Conten
     jars.Fruits_Images = content.Fruits_Images;
 
     auto& bg = canvas.createChild("BG_Container");
-    Rect(bg, top, {420, 80}, {0, 60});
+    Rect(bg, top, {420, 80}, {0, 60 + kBannerBand});
     bg.addComponent<pf::Image>().color = kCaptionBack;
     jars.BG_Container = bg.ref();
     auto& caption = Label(bg, "Text_LevelNumber_ForLevel", {400, 70}, {0, 0}, 48);

@@ -17,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/Board_Content.h"
+#include "scenes/Service_Overlays.h"
 #include "shell/Scene_Index.h"
 #include "shell/Settings_Panel_Ui.h"
 #include "ui/Coin_Manager.h"
@@ -37,10 +38,14 @@ constexpr pf::Color kRed{0.88f, 0.32f, 0.3f, 1};
 constexpr pf::Color kBadge{0.2f, 0.2f, 0.25f, 0.9f};
 constexpr pf::Color kGrey{0.55f, 0.55f, 0.58f, 0.5f};
 
-// Where the jars sit (top-anchored, canvas units) and the row of power-up buttons under them.
+// Where the jars sit (top-anchored, canvas units) and the row of power-up buttons under them,
+// all below the band at the top of the screen where the banners show (a banner takes the
+// presses that land on it).
+constexpr float kBannerBand = 50 * Service_Overlays::Canvas_Units_Per_Dp;
 constexpr glm::vec2 kTop{0.5f, 0.0f};
-constexpr glm::vec2 kJarsAt{0, 250};
-constexpr float kPowerRowY = 470;
+constexpr glm::vec2 kJarsAt{0, 250 + kBannerBand};
+constexpr float kPowerRowY = 470 + kBannerBand;
+constexpr float kTopRowY = 60 + kBannerBand;  // coins, runner, settings
 
 // Seconds of the reward flight (one picture) and between two pictures of a batch.
 constexpr float kFlightTime = 0.8f;
@@ -106,7 +111,7 @@ pf::Object& Card(pf::Object& parent, const std::string& name, glm::vec2 anchor, 
     auto& o = parent.createChild(name);
     Rect(o, anchor, size, pos);
     auto& img = o.addComponent<pf::Image>();
-    img.sprite = "button";
+    img.sprite = "panel";
     img.color = kCard;
     return o;
 }
@@ -240,7 +245,7 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     auto& gameplay = Stretched(canvas, "Panel_Gameplay");
     ui.Panel_Gameplay = gameplay.ref();
 
-    auto& coinArea = Card(gameplay, "Panel_CoinArea", {0, 0}, {260, 90}, {150, 60});
+    auto& coinArea = Card(gameplay, "Panel_CoinArea", {0, 0}, {260, 90}, {150, kTopRowY});
     Picture(coinArea, "Coin", "coin", {64, 64}, {-80, 0});
     auto& coins = uiObject.addComponent<Coin_Manager>();
     out.coins = &coins;
@@ -252,12 +257,12 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     coins.Particle_Coins = &burst;
 
     ui.Button_SpawnRunner =
-        &Button(gameplay, "Button_SpawnRunner", {1, 0}, {240, 90}, {-260, 60}, kGreen, "Runner");
+        &Button(gameplay, "Button_SpawnRunner", {1, 0}, {170, 90}, {-235, kTopRowY}, kGreen, "Runner");
     out.runnerButton = &ui.Button_SpawnRunner->gameObject();
 
     auto& settingsScreen = Build_Settings_Screen(world, canvas, out);
     out.settingsScreen = &settingsScreen;
-    auto& gear = Button(gameplay, "Button_Settings", {1, 0}, {100, 100}, {-70, 60}, kBlue, "", "gear");
+    auto& gear = Button(gameplay, "Button_Settings", {1, 0}, {100, 100}, {-70, kTopRowY}, kBlue, "", "gear");
     out.settingsButton = &gear.gameObject();
     pf::Ref<pf::Object> settingsRef = settingsScreen.ref();
     gear.addListener([settingsRef] {

@@ -70,8 +70,8 @@ Settings_Panel_Objects buildSettingsPanel(pf::World& world, pf::Object& parent) 
         rect(sw, {0.8f, 0.5f}, {220, 100});
         out.switches[size_t(i)] = &sw.addComponent<pf::Button>();
         // Drawing order: the off track lies under the on track; knobs on top.
-        pics[size_t(i)].ImageBackOff = &picture(sw, "ImageBackOff", {220, 100}, {0, 0}, kTrackOff, "button");
-        pics[size_t(i)].ImageBackOn = &picture(sw, "ImageBackOn", {220, 100}, {0, 0}, kTrackOn, "button");
+        pics[size_t(i)].ImageBackOff = &picture(sw, "ImageBackOff", {220, 100}, {0, 0}, kTrackOff, "pill");
+        pics[size_t(i)].ImageBackOn = &picture(sw, "ImageBackOn", {220, 100}, {0, 0}, kTrackOn, "pill");
         pics[size_t(i)].ImageHandleOn = &picture(sw, "ImageHandleOn", {84, 84}, {58, 0}, kKnob, "circle");
         pics[size_t(i)].ImageHandleOff =
             &picture(sw, "ImageHandleOff", {84, 84}, {-58, 0}, kKnobOff, "circle");
