@@ -37,6 +37,8 @@ void Input_Manager::start() {
 
 void Input_Manager::update() {
     if (IsMissionPassed || IsMissionFailed) return;
+    // A full-screen advertisement or consent form takes the screen: nothing under it moves.
+    if (world().service<pf::Input>().isModalShown()) return;
     switch (InputState) {
         case InputStates::HandFeature: Take_HandFeatureInput(); break;
         case InputStates::HammerFeature: Take_HammerFeatureInput(); break;

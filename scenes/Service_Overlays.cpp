@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/input/Input.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/TestAdsNetwork.h"
 #include "platform/sdk/TestConsent.h"
@@ -111,6 +112,15 @@ void Service_Overlays::awake() {
     instance = this;
     world().dontDestroyOnLoad(gameObject());
     if (!Ad_Card.root) Build();
+    // While a test card or the consent form is up the game beneath stands still, as it does
+    // behind a real full-screen advertisement.
+    pf::World* w = &world();
+    world().service<pf::Input>().setModalQuery([w] {
+        auto& sdk = pf::sdk::Sdk::of(*w);
+        auto* ads = sdk.testAds();
+        auto* consent = sdk.testConsent();
+        return (ads && ads->overlay().visible) || (consent && consent->dialog().visible);
+    });
 }
 
 void Service_Overlays::Build() {

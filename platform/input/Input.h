@@ -70,6 +70,11 @@ public:
     void setPointerOverUiQuery(std::function<bool()> q) { overUi_ = std::move(q); }
     bool isPointerOverUi() const { return overUi_ ? overUi_() : false; }
 
+    // Whether something modal (a full-screen advertisement, a consent form) covers the game, so
+    // the game's own touch handling must stand still; interface buttons still get the pointer.
+    void setModalQuery(std::function<bool()> q) { modal_ = std::move(q); }
+    bool isModalShown() const { return modal_ ? modal_() : false; }
+
 private:
     void applyFrame();
 
@@ -79,6 +84,7 @@ private:
     PointerKind kind_ = PointerKind::Touch;
     std::set<Key> keysHeld_, keysDown_;
     std::function<bool()> overUi_;
+    std::function<bool()> modal_;
 };
 
 }  // namespace pf

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -16,10 +17,13 @@
 #include "platform/camera/Camera.h"
 #include "platform/content/Content.h"
 #include "platform/material/Renderer.h"
+#include "platform/sdk/Sdk.h"
+#include "platform/sdk/TestAdsNetwork.h"
 #include "platform/ui/Text.h"
 #include "scenes/Board_Content.h"
 #include "scenes/Game_Scenes.h"
 #include "scenes/Headless_Game.h"
+#include "scenes/Service_Overlays.h"
 #include "shell/Scene_Index.h"
 #include "ui/All_Jars_References.h"
 
@@ -107,7 +111,10 @@ TEST(BoardScene, TheBoardSceneStartsALevel) {
     auto hub = game::Game_Controller::instance;
     ASSERT_TRUE(hub);
     ASSERT_TRUE(game::Level_Manager::instance);
-    EXPECT_EQ(game::Level_Manager::instance->Current_Level_Score_Target, 40) << "two jars of 20 at level 21";
+    // Level 21's goals as shipped: the target is their sum, and they use two jars.
+    const auto& goal = Standard()->Chip_Level_Data->Level(20);
+    ASSERT_EQ(goal.Jar.size(), 2u);
+    EXPECT_EQ(game::Level_Manager::instance->Current_Level_Score_Target, goal.Chip_Score[0] + goal.Chip_Score[1]);
     ASSERT_TRUE(game::Grid_Controller::instance);
     ASSERT_TRUE(game::Input_Manager::instance);
     g.world.runFor(1.1);
@@ -121,7 +128,7 @@ TEST(BoardScene, TheBoardSceneStartsALevel) {
     EXPECT_TRUE(jars->Jar_2[0].Jar->activeSelf());
     EXPECT_TRUE(jars->Jar_2[1].Jar->activeSelf());
     EXPECT_FALSE(jars->Jar_3[0].Jar->activeSelf());
-    EXPECT_EQ(jars->Jar_2[1].Text_Jar_Total_Score->text, "20");
+    EXPECT_EQ(jars->Jar_2[1].Text_Jar_Total_Score->text, std::to_string(goal.Chip_Score[1]));
 }
 
 // Waits until no tile is busy and nothing moves, or `seconds` pass.
@@ -189,6 +196,33 @@ TEST(BoardScene, ALevelWithNoOpenTileLeftIsFailed) {
     EXPECT_TRUE(game::Input_Manager::instance->IsMissionFailed);
     g.world.runFor(2.0);
     EXPECT_EQ(fails, 1) << "once";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BoardScene, NothingMovesUnderAFullScreenAdvertisement) {
+    Headless_Game g({.content = Standard()});
+    game::installServiceOverlays(g.world);
+    auto& ads = *pf::sdk::Sdk::of(g.world).testAds();
+    std::shared_ptr<pf::sdk::FullScreenAd> ad;
+    ads.load(pf::sdk::AdFormat::Interstitial, "unit", {},
+             [&](std::shared_ptr<pf::sdk::FullScreenAd> a, std::optional<pf::sdk::AdError>) { ad = a; });
+    g.world.runFor(ads.config.loadDelay + 1.1);
+    ASSERT_TRUE(ad);
+    ad->show();
+    g.world.runFor(0.1);
+    g.Drag(g.Slot_Point(0), g.Tile_Point(4));
+    g.world.runFor(0.5);
+    EXPECT_NE(g.Offered(0), nullptr) << "the drag went to the advertisement, not the board";
+    EXPECT_TRUE(g.Tiles()[4]->Chips.empty());
+
+    ads.close();
+    g.world.runFor(0.1);
+    g.Drag(g.Slot_Point(0), g.Tile_Point(4));
+    g.world.runFor(0.5);
+    EXPECT_EQ(g.Offered(0), nullptr) << "once it is closed the board plays again";
 }
 
 }  // namespace
