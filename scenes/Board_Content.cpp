@@ -41,11 +41,13 @@ std::shared_ptr<game::Chips_Prefabs> Board_Content::Make_Chip_Templates() {
             auto& r = mesh.addComponent<pf::Renderer>();
             r.mesh = pf::MeshKind::HexPrism;
             r.setSharedMaterial(material);
-            // The count of the top run, lying on the chip's top face.
+            // The count of the top run, lying on the chip's top face. The tile turns the text
+            // about its own normal to follow the board's turn, so the lying-flat rotation sits
+            // on a parent of its own and that turn never stands the text up through the chip.
             auto& label = root.createChild("Label");
             label.transform().setLocalPosition({0, kChipThickness + 0.002f, 0});
             label.transform().setLocalEulerAngles({90, 0, 0});
-            auto& text = label.addComponent<pf::WorldText>();
+            auto& text = label.createChild("Text").addComponent<pf::WorldText>();
             text.fontSize = 14;
             text.bold = true;
         };

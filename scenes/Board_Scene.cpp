@@ -37,9 +37,11 @@ constexpr float kSlotSpacing = 0.36f;   // between the offered stacks' centres
 constexpr float kOfferingGap = 0.32f;   // from the board's southern edge to the stacks
 constexpr float kTileHalf = 0.12f;      // a tile's reach from its centre
 // The top of the screen is left to the banners (a 50 dp strip); the level caption and the jars
-// sit under that band.
+// sit under that band, and the row of power-up buttons with their price badges under the jars
+// (its foot 560 canvas units below the band). The board starts below all of them, so a tall
+// stack on a far tile never rises into the buttons.
 constexpr float kBannerBand = 50 * Service_Overlays::Canvas_Units_Per_Dp;
-constexpr float kUiTop = 0.24f + kBannerBand / 1920;  // share of the screen height above the board
+constexpr float kUiTop = (560 + kBannerBand) / 1920;  // share of the screen height above the board
 
 constexpr pf::Color kPanel{0.98f, 0.93f, 0.82f, 0.96f};
 constexpr pf::Color kInk{0.25f, 0.18f, 0.12f, 1};
@@ -148,16 +150,20 @@ Jar_Data Build_Jar(pf::Object& holder, int index, float x) {
     jar.setActive(false);
     d.Jar = jar.ref();
     Picture(jar, "Jar_Back", {200, 220}, {0, -20}, "jar");
-    auto& fill = Picture(jar, "Image_To_Fill", {170, 190}, {0, -12}, "", kFill);
+    // The fill rises inside the glass body of the jar picture (its lid and rim left clear).
+    auto& fill = Picture(jar, "Image_To_Fill", {100, 124}, {0, -3}, "rounded", kFill);
     fill.type = pf::Image::Type::Filled;
     fill.fillMethod = pf::Image::FillMethod::Vertical;
     auto material = pf::makeMaterial("Jar_Fill", kFill);
     material->setFloat("_FillAmount", 0);
     fill.setSharedMaterial(material);
     d.Image_To_Fill = &fill;
-    d.Text_Jar_Current_Score = &Label(jar, "Text_Jar_Current_Score", {110, 60}, {-50, 110}, 44);
+    // "current / total" reads as one group around the slash whatever the digits.
+    d.Text_Jar_Current_Score = &Label(jar, "Text_Jar_Current_Score", {110, 60}, {-70, 110}, 44);
+    d.Text_Jar_Current_Score->alignment = pf::TextAlignment::MiddleRight;
     Label(jar, "Slash", {30, 60}, {0, 110}, 44).text = "/";
-    d.Text_Jar_Total_Score = &Label(jar, "Text_Jar_Total_Score", {110, 60}, {50, 110}, 44);
+    d.Text_Jar_Total_Score = &Label(jar, "Text_Jar_Total_Score", {110, 60}, {70, 110}, 44);
+    d.Text_Jar_Total_Score->alignment = pf::TextAlignment::MiddleLeft;
     for (int k = 0; k < 5; ++k) {
         auto& fruit = Picture(jar, "Fruit_" + std::to_string(k), {44, 44}, {-96 + 48 * float(k), -145}, "");
         fruit.gameObject().setActive(false);

@@ -29,7 +29,7 @@ namespace game {
 namespace {
 
 constexpr pf::Color kInk{0.25f, 0.18f, 0.12f, 1};
-constexpr pf::Color kCard{0.98f, 0.93f, 0.82f, 0.98f};
+constexpr pf::Color kCard{0.98f, 0.93f, 0.82f, 1};
 constexpr pf::Color kDim{0.05f, 0.08f, 0.15f, 0.6f};
 constexpr pf::Color kGreen{0.36f, 0.74f, 0.38f, 1};
 constexpr pf::Color kOrange{0.98f, 0.62f, 0.2f, 1};
@@ -93,7 +93,9 @@ pf::Button& Button(pf::Object& parent, const std::string& name, glm::vec2 anchor
     auto& o = parent.createChild(name);
     Rect(o, anchor, size, pos);
     auto& face = o.addComponent<pf::Image>();
-    face.sprite = "button";
+    // Drawn as a shape in the face's own colour at any size (the painted button picture is
+    // green and would tint every other colour muddy).
+    face.sprite = "button_shape";
     face.color = color;
     if (!icon.empty()) {
         const float side = std::min(size.x, size.y) * 0.7f;
@@ -168,7 +170,7 @@ Power_Button Build_Power_Button(pf::Object& row, const std::string& name, const 
     auto& b = Button(row, "Button_" + name, kTop, {150, 110}, {x, kPowerRowY}, kBlue, "", icon);
     out.button = &b;
     auto& priceSection =
-        Picture(b.gameObject(), "Image_" + name + "_PriceSection", "button", {110, 44}, {0, 62}, kBadge);
+        Picture(b.gameObject(), "Image_" + name + "_PriceSection", "pill", {120, 48}, {0, 62}, kBadge);
     Picture(priceSection.gameObject(), "Coin", "coin", {32, 32}, {-30, 0});
     out.price = &Label(priceSection.gameObject(), "Text_" + name + "_Price", "", {70, 40}, {16, 0}, 30,
                        pf::colors::white);
@@ -283,9 +285,9 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     auto& powerObject = world.createObject("PowerUpManager");
     auto& p = powerObject.addComponent<PowerUpManager>();
     out.powerUps = &p;
-    const Power_Button hand = Build_Power_Button(gameplay, "HandFeature", "hand", -360);
-    const Power_Button hammer = Build_Power_Button(gameplay, "HammerFeature", "hammer", -190);
-    const Power_Button renew = Build_Power_Button(gameplay, "RenewStackFeature", "renew", -20);
+    const Power_Button hand = Build_Power_Button(gameplay, "HandFeature", "hand", -190);
+    const Power_Button hammer = Build_Power_Button(gameplay, "HammerFeature", "hammer", 0);
+    const Power_Button renew = Build_Power_Button(gameplay, "RenewStackFeature", "renew", 190);
     p.Button_HandFeature = hand.button;
     p.Image_Hand_PriceSection = hand.priceSection;
     p.Text_Hand_Price = hand.price;

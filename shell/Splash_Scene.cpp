@@ -41,7 +41,7 @@ pf::Button& button(pf::Object& parent, const std::string& name, const std::strin
     rect(o, {0.5f, 0.5f}, {300, 120}, pos);
     auto& img = o.addComponent<pf::Image>();
     img.color = color;
-    img.sprite = "button";
+    img.sprite = "button_shape";
     auto& b = o.addComponent<pf::Button>();
     label(o, "Text", caption, 56, pf::colors::white).bold = true;
     return b;

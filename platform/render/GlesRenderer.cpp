@@ -1065,9 +1065,11 @@ struct GlesRenderer::Impl {
             mode = 1 + int(img.fillMethod);
             fill = img.fillAmount();
         }
-        // A material fill on an interface picture is a radial reveal (timers, cooldowns).
+        // A material fill on an interface picture is a radial reveal (timers, cooldowns),
+        // unless the picture is itself a filled one: then it keeps its own method (a jar's fill
+        // rises, it does not sweep).
         if (const Material* m = img.drawnMaterial(); m && m->hasFloat("_FillAmount")) {
-            mode = 3;
+            if (mode == 0) mode = 3;
             fill = std::min(fill, std::clamp(m->getFloat("_FillAmount"), 0.0f, 1.0f));
         }
         if (mode != 0 && fill <= 0) return;

@@ -306,6 +306,29 @@ TEST_F(CanvasFill, FillMethodsRevealTheRightPart) {
     }
 }
 
+TEST_F(CanvasFill, AMaterialFillAmountFollowsThePicturesOwnMethod) {
+    struct Case {
+        bool filled;  // a filled picture with its own method, or a plain one
+        float amount;
+        std::array<bool, 4> shown;  // TL, TR, BR, BL
+        const char* what;
+    } cases[] = {
+        {true, 0.5f, {false, false, true, true}, "vertical picture: the bottom half"},
+        {true, 1.0f, {true, true, true, true}, "vertical picture: full"},
+        {false, 0.25f, {false, false, false, true}, "plain picture: a radial quarter from the bottom"},
+    };
+    for (auto& c : cases) {
+        pf::Image& img = square();
+        if (c.filled) {
+            img.type = pf::Image::Type::Filled;
+            img.fillMethod = pf::Image::FillMethod::Vertical;
+        }
+        img.material().setFloat("_FillAmount", c.amount);
+        EXPECT_EQ(quarters(img), c.shown) << c.what;
+        h.world.destroy(img.gameObject().parent());
+    }
+}
+
 TEST_F(CanvasFill, PicturesStillShowAfterTheRendererStartsAgain) {
     pf::Image& img = square();
     img.sprite = "circle";
