@@ -8,40 +8,13 @@
 // Reported: CPU per simulated second, per frame, and heap allocations per frame while chips fly.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/support/Alloc_Counter.h"
 #include "tests/board/BoardFixture.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// The counting hook pairs malloc with free on purpose; GCC cannot see that through inlining.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -83,11 +56,11 @@ void BM_FullCascade37(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         double quiet = 0, ran = 0;
         while (quiet < 0.7 && ran < 120) {
-            const long a0 = g_allocations.load();
+            const long a0 = bench_support::Allocations();
             const auto f0 = std::chrono::steady_clock::now();
             b->world.step(1.0 / 60);
             const auto f1 = std::chrono::steady_clock::now();
-            const long allocs = g_allocations.load() - a0;
+            const long allocs = bench_support::Allocations() - a0;
             ran += 1.0 / 60;
             ++frames;
             const bool moving = b->busy() || b->flying() > 0;
@@ -104,9 +77,9 @@ void BM_FullCascade37(benchmark::State& state) {
         simulated += ran;
 
         // The engine's own cost of a frame on this board with nothing moving, for comparison.
-        const long q0 = g_allocations.load();
+        const long q0 = bench_support::Allocations();
         for (int f = 0; f < 60; ++f) b->world.step(1.0 / 60);
-        quietAllocs += g_allocations.load() - q0;
+        quietAllocs += bench_support::Allocations() - q0;
         quietFrames += 60;
 
         state.PauseTiming();

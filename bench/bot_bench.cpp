@@ -31,7 +31,6 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -40,6 +39,7 @@
 #include "app/Report.h"
 #include "app/Script_Runner.h"
 #include "app/Session.h"
+#include "bench/support/Alloc_Counter.h"
 #include "board/Grid_Controller.h"
 #include "board/Grid_Tile.h"
 #include "core/PP.h"
@@ -47,7 +47,6 @@
 #include "scenes/Board_Content.h"
 
 namespace {
-std::atomic<long> g_allocations{0};
 
 // Allocation-site recording: fixed storage, so recording itself allocates nothing.
 constexpr int kDepth = 20;
@@ -68,31 +67,6 @@ void Record() {
     if (i < kMaxSamples) g_samples[i].depth = backtrace(g_samples[i].frames, kDepth);
     t_inHook = false;
 }
-
-}  // namespace
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    Record();
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    Record();
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
 
 double Cpu_Seconds() {
     timespec ts{};
@@ -184,6 +158,7 @@ void BM_BoardFrameChipsFlying(benchmark::State& state) {
     const char* env = std::getenv("STACKISLES_ALLOC_SITES");
     const int trace = env ? std::atoi(env) : 0;
     if (trace) {
+        bench_support::onAllocate = Record;
         void* warm[4];
         backtrace(warm, 4);  // loads the unwinder before anything is recorded
     }
@@ -222,11 +197,11 @@ void BM_BoardFrameChipsFlying(benchmark::State& state) {
             // Samples are kept only for the kind asked for: a frame of another kind drops its own.
             const int samples0 = g_sampleCount.load();
             g_recording = trace != 0;
-            const long a0 = g_allocations.load();
+            const long a0 = bench_support::Allocations();
             const double c0 = Cpu_Seconds();
             s.frame();
             const double c = Cpu_Seconds() - c0;
-            const long n = g_allocations.load() - a0;
+            const long n = bench_support::Allocations() - a0;
             g_recording = false;
             state.PauseTiming();
             const bool busy = Any_Busy();

@@ -1,33 +1,10 @@
 // Tween engine costs: advancing many running tweens, and heap traffic of a steady frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/support/Alloc_Counter.h"
 #include "platform/object/Object.h"
 #include "platform/tween/Tween.h"
 #include "tests/support/Harness.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// The counting hook below pairs malloc with free on purpose; GCC cannot see that through inlining.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -84,13 +61,13 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
         h.world.scheduler().repeating(owner, "tick", 0.01 * i, 0.05 + 0.01 * i, [&ticks] { ++ticks; },
                                       i % 2 ? pf::TimeKind::Real : pf::TimeKind::Game);
     for (int i = 0; i < 120; ++i) h.world.step(kFrame);  // every pool and list at its working size
-    long before = gAllocations.load();
+    long before = bench_support::Allocations();
     long frames = 0;
     for (auto _ : state) {
         h.world.step(kFrame);
         ++frames;
     }
-    long allocs = gAllocations.load() - before;
+    long allocs = bench_support::Allocations() - before;
     benchmark::DoNotOptimize(ticks);
     state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
 }
