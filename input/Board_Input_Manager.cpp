@@ -95,26 +95,6 @@ void Board_Input_Manager::Hold_Hand() {
     Hover(Pick(gridLayerMask));
 }
 
-// The highlighting of a dragged offered stack, applied to the carried one.
-void Board_Input_Manager::Hover(pf::Object* hit) {
-    if (hit) {
-        Grid_Tile* tile = hit->getComponent<Grid_Tile>();
-        if (!tile) return;
-        if (!tile->ChipsPlaced) Highlight(tile);
-        if (currentCell.get() != tile) {
-            if (previousCell) UnHighlight(previousCell.get());
-            previousCell = currentCell;
-            currentCell = tile;
-        } else if (previousCell) {
-            UnHighlight(previousCell.get());
-        }
-        return;
-    }
-    if (currentCell) UnHighlight(currentCell.get());
-    if (previousCell) UnHighlight(previousCell.get());
-    previousCell.reset();
-}
-
 void Board_Input_Manager::Release_Hand() {
     Grid_Tile* target = Pick_Tile();
     Grid_Tile* origin = originalGridTile.get();

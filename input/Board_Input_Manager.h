@@ -31,7 +31,6 @@ private:
     pf::Object* Lift_Chips(Grid_Tile* tile);
     void Hold_Hand();
     void Release_Hand();
-    void Hover(pf::Object* hit);
 };
 
 }  // namespace game

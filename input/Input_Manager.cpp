@@ -131,7 +131,10 @@ void Input_Manager::Hold_Selected() {
         if (auto p = cam->screenPointOnPlane(world().service<pf::Input>().pointerPosition(), 0.0f))
             selectedStackObject->transform().setPosition({p->x, tuning.stackHeight, p->z + tuning.offsetInZ});
     }
-    pf::Object* hit = Pick(gridLayerMask);
+    Hover(Pick(gridLayerMask));
+}
+
+void Input_Manager::Hover(pf::Object* hit) {
     if (hit) {
         Grid_Tile* tile = hit->getComponent<Grid_Tile>();
         if (!tile) return;

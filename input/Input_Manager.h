@@ -74,6 +74,9 @@ protected:
     Grid_Tile* Pick_Tile() const;
     void Highlight(Grid_Tile* tile) const;
     void UnHighlight(Grid_Tile* tile) const;
+    // The tinting under a dragged stack (offered or carried by the hand) for this frame's
+    // `hit`: the tile under the finger lit, the one it left cleared.
+    void Hover(pf::Object* hit);
     // Shows a rewarded advertisement whose reward opens this ad-locked tile.
     void Unlock_With_Ad(Grid_Tile* tile);
     bool Vibration_On() const;
