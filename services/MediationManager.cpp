@@ -15,10 +15,8 @@ using pf::sdk::AdValue;
 
 pf::Ref<MediationManager> MediationManager::instance;
 
-namespace {
-
 // Texts of one full-screen slot's load cycle and notifications.
-struct SlotTexts {
+struct FullScreenSlotTexts {
     const char* destroy;
     const char* loading;
     const char* loadFailed;
@@ -32,44 +30,59 @@ struct SlotTexts {
     const char* closed;
 };
 
-constexpr SlotTexts kInterstitial{"Destroying interstitial ad.",
-                                  "Loading interstitial ad.",
-                                  "Interstitial ad failed to load an ad with error : ",
-                                  "Unexpected error: Interstitial load event fired with null ad and null error.",
-                                  "Interstitial ad loaded with response : ",
-                                  "Interstitial ad paid {0} {1}.",
-                                  "Interstitial ad recorded an impression.",
-                                  "Interstitial ad was clicked.",
-                                  "Interstitial ad full screen content opened.",
-                                  "Interstitial ad failed to open full screen content with error : ",
-                                  "Interstitial ad full screen content closed."};
+namespace {
 
-constexpr SlotTexts kRewarded{"Destroying rewarded ad.",
-                              "Loading rewarded ad.",
-                              "Rewarded ad failed to load an ad with error : ",
-                              "Unexpected error: Rewarded load event fired with null ad and null error.",
-                              "Rewarded ad loaded with response : ",
-                              "Rewarded ad paid {0} {1}.",
-                              "Rewarded ad recorded an impression.",
-                              "Rewarded ad was clicked.",
-                              "Rewarded ad full screen content opened.",
-                              "Rewarded ad failed to open full screen content with error : ",
-                              "Rewarded ad full screen content closed."};
+constexpr FullScreenSlotTexts kInterstitial{"Destroying interstitial ad.",
+                                            "Loading interstitial ad.",
+                                            "Interstitial ad failed to load an ad with error : ",
+                                            "Unexpected error: Interstitial load event fired with null ad and null error.",
+                                            "Interstitial ad loaded with response : ",
+                                            "Interstitial ad paid {0} {1}.",
+                                            "Interstitial ad recorded an impression.",
+                                            "Interstitial ad was clicked.",
+                                            "Interstitial ad full screen content opened.",
+                                            "Interstitial ad failed to open full screen content with error : ",
+                                            "Interstitial ad full screen content closed."};
 
-constexpr SlotTexts kAppOpen{"Destroying app open ad.",
-                             "Loading app open ad 1.",
-                             "App open ad failed to load an ad with error : ",
-                             "Unexpected error: App open ad load event fired with  null ad and null error.",
-                             "App open ad loaded with response : ",
-                             "App open ad paid {0} {1}.",
-                             "App open ad recorded an impression.",
-                             "App open ad was clicked.",
-                             "App open ad full screen content opened.",
-                             "App open ad failed to open full screen content with error : ",
-                             "App open ad full screen content closed."};
+constexpr FullScreenSlotTexts kRewarded{"Destroying rewarded ad.",
+                                        "Loading rewarded ad.",
+                                        "Rewarded ad failed to load an ad with error : ",
+                                        "Unexpected error: Rewarded load event fired with null ad and null error.",
+                                        "Rewarded ad loaded with response : ",
+                                        "Rewarded ad paid {0} {1}.",
+                                        "Rewarded ad recorded an impression.",
+                                        "Rewarded ad was clicked.",
+                                        "Rewarded ad full screen content opened.",
+                                        "Rewarded ad failed to open full screen content with error : ",
+                                        "Rewarded ad full screen content closed."};
+
+constexpr FullScreenSlotTexts kAppOpen{"Destroying app open ad.",
+                                       "Loading app open ad 1.",
+                                       "App open ad failed to load an ad with error : ",
+                                       "Unexpected error: App open ad load event fired with  null ad and null error.",
+                                       "App open ad loaded with response : ",
+                                       "App open ad paid {0} {1}.",
+                                       "App open ad recorded an impression.",
+                                       "App open ad was clicked.",
+                                       "App open ad full screen content opened.",
+                                       "App open ad failed to open full screen content with error : ",
+                                       "App open ad full screen content closed."};
 
 std::string paidText(const char* pattern, const AdValue& v) {
     return fmt::format(fmt::runtime(pattern), v.value, v.currencyCode);
+}
+
+// Empties a full-screen slot and destroys what it held, logging `text` first when given.
+void destroySlot(pf::Log& log, MediationManager::FullScreenAd& held, const char* text) {
+    if (!held) return;
+    if (text) log.info(text);
+    auto ad = std::move(held);
+    held.reset();
+    ad->destroy();
+}
+
+void setActive(const pf::Ref<pf::Object>& panel, bool on) {
+    if (panel) panel->setActive(on);
 }
 
 }  // namespace
@@ -120,6 +133,34 @@ void MediationManager::onDestroy() {
     appStateToken_ = 0;
 }
 
+// ---- full-screen formats ---------------------------------------------------------------------
+
+// Load failures are logged with the slot's texts under `where`; a loaded ad is logged and handed
+// to `keep`, unless this manager is gone by then.
+void MediationManager::loadFullScreen(AdFormat format, const std::string& unit, const char* where,
+                                      const FullScreenSlotTexts& t,
+                                      std::function<void(MediationManager&, const FullScreenAd&)> keep) {
+    pf::Ref<MediationManager> self(this);
+    ads()->load(format, unit, AdRequest{},
+                [self, where, &t, keep = std::move(keep)](FullScreenAd ad, std::optional<AdError> error) {
+                    if (!self) return;
+                    auto& log = self->world().log();
+                    guarded(log, where, [&] {
+                        if (error) return log.error(t.loadFailed + error->toString());
+                        if (!ad) return log.error(t.unexpected);
+                        log.info(t.loaded + ad->responseInfo());
+                        keep(*self, ad);
+                    });
+                });
+}
+
+void MediationManager::logNotifications(const FullScreenAd& ad, const FullScreenSlotTexts& t) {
+    auto& log = world().log();
+    ad->onAdPaid.subscribe(life(), [&log, &t](const AdValue& v) { log.info(paidText(t.paid, v)); });
+    ad->onAdImpressionRecorded.subscribe(life(), [&log, &t] { log.info(t.impression); });
+    ad->onAdClicked.subscribe(life(), [&log, &t] { log.info(t.clicked); });
+}
+
 // ---- interstitial ----------------------------------------------------------------------------
 
 void MediationManager::RequestInterstitialAd() {
@@ -127,31 +168,17 @@ void MediationManager::RequestInterstitialAd() {
     guarded(log, "RequestInterstitialAd", [&] {
         if (_interstitialAd) DestroyInterstitialAd();
         log.info(kInterstitial.loading);
-        pf::Ref<MediationManager> self(this);
-        ads()->load(AdFormat::Interstitial, _InterstitialAdUnitId, AdRequest{},
-                    [self](FullScreenAd ad, std::optional<AdError> error) {
-                        if (!self) return;
-                        auto& log = self->world().log();
-                        guarded(log, "Interstitial load", [&] {
-                            if (error) return log.error(kInterstitial.loadFailed + error->toString());
-                            if (!ad) return log.error(kInterstitial.unexpected);
-                            log.info(kInterstitial.loaded + ad->responseInfo());
-                            self->_interstitialAd = ad;
-                            self->RegisterEventHandlers(ad);
-                        });
-                    });
+        loadFullScreen(AdFormat::Interstitial, _InterstitialAdUnitId, "Interstitial load", kInterstitial,
+                       [](MediationManager& m, const FullScreenAd& ad) {
+                           m._interstitialAd = ad;
+                           m.RegisterEventHandlers(ad);
+                       });
     });
 }
 
 void MediationManager::DestroyInterstitialAd() {
     auto& log = world().log();
-    guarded(log, "DestroyInterstitialAd", [&] {
-        if (!_interstitialAd) return;
-        log.info(kInterstitial.destroy);
-        auto ad = std::move(_interstitialAd);
-        _interstitialAd.reset();
-        ad->destroy();
-    });
+    guarded(log, "DestroyInterstitialAd", [&] { destroySlot(log, _interstitialAd, kInterstitial.destroy); });
 }
 
 void MediationManager::ShowInteresAd() {
@@ -178,11 +205,9 @@ void MediationManager::LogResponseInterInfoInter() {
 // reload on close.
 void MediationManager::RegisterEventHandlers(const FullScreenAd& ad) {
     const bool rewarded = ad->format() == AdFormat::Rewarded;
-    const SlotTexts& t = rewarded ? kRewarded : kInterstitial;
+    const FullScreenSlotTexts& t = rewarded ? kRewarded : kInterstitial;
     auto& log = world().log();
-    ad->onAdPaid.subscribe(life(), [&log, &t](const AdValue& v) { log.info(paidText(t.paid, v)); });
-    ad->onAdImpressionRecorded.subscribe(life(), [&log, &t] { log.info(t.impression); });
-    ad->onAdClicked.subscribe(life(), [&log, &t] { log.info(t.clicked); });
+    logNotifications(ad, t);
     ad->onAdFullScreenContentOpened.subscribe(life(), [&log, &t] { log.info(t.opened); });
     ad->onAdFullScreenContentFailed.subscribe(life(), [&log, &t](const AdError& e) { log.error(t.failedToOpen + e.toString()); });
     ad->onAdFullScreenContentClosed.subscribe(life(), [this, rewarded, &log, &t] {
@@ -203,30 +228,17 @@ void MediationManager::RequestRewardedAd() {
     guarded(log, "RequestRewardedAd", [&] {
         if (_rewardedAd) DestroyRewardedAd();
         log.info(kRewarded.loading);
-        pf::Ref<MediationManager> self(this);
-        ads()->load(AdFormat::Rewarded, _RewardedAdUnitId, AdRequest{}, [self](FullScreenAd ad, std::optional<AdError> error) {
-            if (!self) return;
-            auto& log = self->world().log();
-            guarded(log, "Rewarded load", [&] {
-                if (error) return log.error(kRewarded.loadFailed + error->toString());
-                if (!ad) return log.error(kRewarded.unexpected);
-                log.info(kRewarded.loaded + ad->responseInfo());
-                self->_rewardedAd = ad;
-                self->RegisterEventHandlers(ad);
-            });
-        });
+        loadFullScreen(AdFormat::Rewarded, _RewardedAdUnitId, "Rewarded load", kRewarded,
+                       [](MediationManager& m, const FullScreenAd& ad) {
+                           m._rewardedAd = ad;
+                           m.RegisterEventHandlers(ad);
+                       });
     });
 }
 
 void MediationManager::DestroyRewardedAd() {
     auto& log = world().log();
-    guarded(log, "DestroyRewardedAd", [&] {
-        if (!_rewardedAd) return;
-        log.info(kRewarded.destroy);
-        auto ad = std::move(_rewardedAd);
-        _rewardedAd.reset();
-        ad->destroy();
-    });
+    guarded(log, "DestroyRewardedAd", [&] { destroySlot(log, _rewardedAd, kRewarded.destroy); });
 }
 
 void MediationManager::LogResponseInfoRewarded() {
@@ -271,11 +283,7 @@ void MediationManager::AllRewardedAds_Success() {
 void MediationManager::LoadRewardedInterstitialAd() {
     auto& log = world().log();
     guarded(log, "LoadRewardedInterstitialAd", [&] {
-        if (_rewardedInterstitialAd) {
-            auto ad = std::move(_rewardedInterstitialAd);
-            _rewardedInterstitialAd.reset();
-            ad->destroy();
-        }
+        destroySlot(log, _rewardedInterstitialAd, nullptr);
         log.info("Loading the rewarded interstitial ad.");
         AdRequest request;
         request.addKeyword(RewardedInterstitialKeyword);
@@ -308,28 +316,14 @@ void MediationManager::requestAppOpen(int slot) {
     auto& log = world().log();
     FullScreenAd& held = slot == 1 ? _appOpenAd_1 : slot == 2 ? _appOpenAd_2 : _appOpenAd_3;
     const std::string& unit = slot == 1 ? _AppOpenAdUnitId_1 : slot == 2 ? _AppOpenAdUnitId_2 : _AppOpenAdUnitId_3;
-    if (held) {
-        log.info(kAppOpen.destroy);
-        auto ad = std::move(held);
-        held.reset();
-        ad->destroy();
-    }
+    destroySlot(log, held, kAppOpen.destroy);
     log.info(slot == 1 ? "Loading app open ad 1." : slot == 2 ? "Loading app open ad 2." : "Loading app open ad.");
-    pf::Ref<MediationManager> self(this);
-    ads()->load(AdFormat::AppOpen, unit, AdRequest{}, [self, slot](FullScreenAd ad, std::optional<AdError> error) {
-        if (!self) return;
-        auto& log = self->world().log();
-        guarded(log, "App open load", [&] {
-            if (error) return log.error(kAppOpen.loadFailed + error->toString());
-            if (!ad) return log.error(kAppOpen.unexpected);
-            log.info(kAppOpen.loaded + ad->responseInfo());
-            MediationManager& m = *self;
-            (slot == 1 ? m._appOpenAd_1 : slot == 2 ? m._appOpenAd_2 : m._appOpenAd_3) = ad;
-            m._expireTime = pf::addSeconds(pf::sdk::Sdk::of(m.world()).now(), m.TIMEOUT.count());
-            if (slot == 1) m.RegisterEventHandlers_1(ad);
-            else if (slot == 2) m.RegisterEventHandlers_2(ad);
-            else m.RegisterEventHandlers_3(ad);
-        });
+    loadFullScreen(AdFormat::AppOpen, unit, "App open load", kAppOpen, [slot](MediationManager& m, const FullScreenAd& ad) {
+        (slot == 1 ? m._appOpenAd_1 : slot == 2 ? m._appOpenAd_2 : m._appOpenAd_3) = ad;
+        m._expireTime = pf::addSeconds(pf::sdk::Sdk::of(m.world()).now(), m.TIMEOUT.count());
+        if (slot == 1) m.RegisterEventHandlers_1(ad);
+        else if (slot == 2) m.RegisterEventHandlers_2(ad);
+        else m.RegisterEventHandlers_3(ad);
     });
 }
 
@@ -337,22 +331,9 @@ void MediationManager::RequestAppOpenAd_1() { guarded(world().log(), "RequestApp
 void MediationManager::RequestAppOpenAd_2() { guarded(world().log(), "RequestAppOpenAd_2", [&] { requestAppOpen(2); }); }
 void MediationManager::RequestAppOpenAd_3() { guarded(world().log(), "RequestAppOpenAd_3", [&] { requestAppOpen(3); }); }
 
-namespace {
-void destroySlot(pf::Log& log, MediationManager::FullScreenAd& held) {
-    if (!held) return;
-    log.info(kAppOpen.destroy);
-    auto ad = std::move(held);
-    held.reset();
-    ad->destroy();
-}
-void setActive(const pf::Ref<pf::Object>& panel, bool on) {
-    if (panel) panel->setActive(on);
-}
-}  // namespace
-
-void MediationManager::DestroyAd() { guarded(world().log(), "DestroyAd", [&] { destroySlot(world().log(), _appOpenAd_1); }); }
-void MediationManager::DestroyAd_2() { guarded(world().log(), "DestroyAd_2", [&] { destroySlot(world().log(), _appOpenAd_2); }); }
-void MediationManager::DestroyAd_3() { guarded(world().log(), "DestroyAd_3", [&] { destroySlot(world().log(), _appOpenAd_3); }); }
+void MediationManager::DestroyAd() { guarded(world().log(), "DestroyAd", [&] { destroySlot(world().log(), _appOpenAd_1, kAppOpen.destroy); }); }
+void MediationManager::DestroyAd_2() { guarded(world().log(), "DestroyAd_2", [&] { destroySlot(world().log(), _appOpenAd_2, kAppOpen.destroy); }); }
+void MediationManager::DestroyAd_3() { guarded(world().log(), "DestroyAd_3", [&] { destroySlot(world().log(), _appOpenAd_3, kAppOpen.destroy); }); }
 
 void MediationManager::LogResponseInfoa() {
     guarded(world().log(), "LogResponseInfoa", [&] {
@@ -360,57 +341,34 @@ void MediationManager::LogResponseInfoa() {
     });
 }
 
-void MediationManager::RegisterEventHandlers_1(const FullScreenAd& ad) {
+// The three app open slots differ only in when the cover comes down (on open for slot 2, on
+// close for the others) and in the slot that reloads on close.
+void MediationManager::registerAppOpenHandlers(const FullScreenAd& ad, bool coverDownOnOpen, void (MediationManager::*reload)()) {
     auto& log = world().log();
-    ad->onAdPaid.subscribe(life(), [&log](const AdValue& v) { log.info(paidText(kAppOpen.paid, v)); });
-    ad->onAdImpressionRecorded.subscribe(life(), [&log] { log.info(kAppOpen.impression); });
-    ad->onAdClicked.subscribe(life(), [&log] { log.info(kAppOpen.clicked); });
-    ad->onAdFullScreenContentOpened.subscribe(life(), [&log] { log.info(kAppOpen.opened); });
+    logNotifications(ad, kAppOpen);
+    ad->onAdFullScreenContentOpened.subscribe(life(), [this, &log, coverDownOnOpen] {
+        log.info(kAppOpen.opened);
+        if (coverDownOnOpen) setActive(AppOpenPanel, false);
+    });
     ad->onAdFullScreenContentFailed.subscribe(life(), [this, &log](const AdError& e) {
         log.error(kAppOpen.failedToOpen + e.toString());
         setActive(AppOpenPanel, false);  // the cover must not outlive an ad that never came up
     });
-    ad->onAdFullScreenContentClosed.subscribe(life(), [this, &log] {
+    ad->onAdFullScreenContentClosed.subscribe(life(), [this, &log, coverDownOnOpen, reload] {
         log.info(kAppOpen.closed);
-        setActive(AppOpenPanel, false);
-        RequestAppOpenAd_1();
+        if (!coverDownOnOpen) setActive(AppOpenPanel, false);
+        (this->*reload)();
     });
 }
 
+void MediationManager::RegisterEventHandlers_1(const FullScreenAd& ad) {
+    registerAppOpenHandlers(ad, false, &MediationManager::RequestAppOpenAd_1);
+}
 void MediationManager::RegisterEventHandlers_2(const FullScreenAd& ad) {
-    auto& log = world().log();
-    ad->onAdPaid.subscribe(life(), [&log](const AdValue& v) { log.info(paidText(kAppOpen.paid, v)); });
-    ad->onAdImpressionRecorded.subscribe(life(), [&log] { log.info(kAppOpen.impression); });
-    ad->onAdClicked.subscribe(life(), [&log] { log.info(kAppOpen.clicked); });
-    ad->onAdFullScreenContentOpened.subscribe(life(), [this, &log] {
-        log.info(kAppOpen.opened);
-        setActive(AppOpenPanel, false);
-    });
-    ad->onAdFullScreenContentFailed.subscribe(life(), [this, &log](const AdError& e) {
-        log.error(kAppOpen.failedToOpen + e.toString());
-        setActive(AppOpenPanel, false);
-    });
-    ad->onAdFullScreenContentClosed.subscribe(life(), [this, &log] {
-        log.info(kAppOpen.closed);
-        RequestAppOpenAd_2();
-    });
+    registerAppOpenHandlers(ad, true, &MediationManager::RequestAppOpenAd_2);
 }
-
 void MediationManager::RegisterEventHandlers_3(const FullScreenAd& ad) {
-    auto& log = world().log();
-    ad->onAdPaid.subscribe(life(), [&log](const AdValue& v) { log.info(paidText(kAppOpen.paid, v)); });
-    ad->onAdImpressionRecorded.subscribe(life(), [&log] { log.info(kAppOpen.impression); });
-    ad->onAdClicked.subscribe(life(), [&log] { log.info(kAppOpen.clicked); });
-    ad->onAdFullScreenContentOpened.subscribe(life(), [&log] { log.info(kAppOpen.opened); });
-    ad->onAdFullScreenContentFailed.subscribe(life(), [this, &log](const AdError& e) {
-        log.error(kAppOpen.failedToOpen + e.toString());
-        setActive(AppOpenPanel, false);
-    });
-    ad->onAdFullScreenContentClosed.subscribe(life(), [this, &log] {
-        log.info(kAppOpen.closed);
-        setActive(AppOpenPanel, false);
-        RequestAppOpenAd_3();
-    });
+    registerAppOpenHandlers(ad, false, &MediationManager::RequestAppOpenAd_3);
 }
 
 void MediationManager::OnAppStateChanged(pf::sdk::AppState state) {

@@ -20,6 +20,8 @@
 
 namespace game {
 
+struct FullScreenSlotTexts;  // the log texts of one full-screen slot
+
 class MediationManager : public pf::Component {
 public:
     using BannerView = std::shared_ptr<pf::sdk::BannerView>;
@@ -151,6 +153,11 @@ private:
     void RegisterEventHandlers_3(const FullScreenAd& ad);
     void ListenToAdEvents();
     void requestAppOpen(int slot);
+    void loadFullScreen(pf::sdk::AdFormat format, const std::string& unit, const char* where,
+                        const FullScreenSlotTexts& texts, std::function<void(MediationManager&, const FullScreenAd&)> keep);
+    // Logs the slot's paid, impression and click notifications.
+    void logNotifications(const FullScreenAd& ad, const FullScreenSlotTexts& texts);
+    void registerAppOpenHandlers(const FullScreenAd& ad, bool coverDownOnOpen, void (MediationManager::*reload)());
     void showRewardedWithCallback(const FullScreenAd& ad);
 
     bool registered_ = false;
