@@ -5,17 +5,19 @@
 namespace game {
 
 Chips_Data Chips_Data::Load(const pf::Content& content) {
-    namespace c = pf::content;
     auto file = content.readJson(File);
-    const auto& j = file.json;
-    const std::string& where = file.name;
+    return Parse(file.json, file.name, Chips_Data{});
+}
+
+Chips_Data Chips_Data::Parse(const nlohmann::json& j, const std::string& where, const Chips_Data& base) {
+    namespace c = pf::content;
     c::requireObject(j, where);
     c::rejectUnknownFields(j,
                            {"MinNumberOfChipStack_ForCompleteStack", "Min_Chips_In_Runner_Sets",
                             "Max_Chips_In_Runner_Sets", "Vanishing_Time", "Vanishing_Time_Delay",
                             "Chips_Jump_Time", "Multiple_Chips_Jump_Time_Gap", "Chips_Gap"},
                            where);
-    Chips_Data d;
+    Chips_Data d = base;
     c::read(j, "MinNumberOfChipStack_ForCompleteStack", d.MinNumberOfChipStack_ForCompleteStack, where);
     c::read(j, "Min_Chips_In_Runner_Sets", d.Min_Chips_In_Runner_Sets, where);
     c::read(j, "Max_Chips_In_Runner_Sets", d.Max_Chips_In_Runner_Sets, where);

@@ -1,4 +1,8 @@
 #pragma once
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/object/World.h"
 
 namespace pf {
@@ -24,6 +28,9 @@ struct Chips_Data {
     // The numbers from content (templates are built by the scenes). Throws pf::ContentError
     // naming the file and field for a malformed file or a value the game cannot run with.
     static Chips_Data Load(const pf::Content& content);
+    // The fields present in `j` over those of `base` (a layout's overrides start from the
+    // shared tuning), checked as Load checks them; `where` prefixes every message.
+    static Chips_Data Parse(const nlohmann::json& j, const std::string& where, const Chips_Data& base);
 };
 
 }  // namespace game

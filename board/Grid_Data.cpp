@@ -19,13 +19,15 @@ static void readTint(const nlohmann::json& j, const char* key, glm::vec4& out, c
 }
 
 Grid_Data Grid_Data::Load(const pf::Content& content) {
-    namespace c = pf::content;
     auto file = content.readJson(File);
-    const auto& j = file.json;
-    const std::string& where = file.name;
+    return Parse(file.json, file.name, Grid_Data{});
+}
+
+Grid_Data Grid_Data::Parse(const nlohmann::json& j, const std::string& where, const Grid_Data& base) {
+    namespace c = pf::content;
     c::requireObject(j, where);
     c::rejectUnknownFields(j, {"stackHeight", "offsetInZ", "Tile_Color_Selected", "Tile_Color_Unselected"}, where);
-    Grid_Data d;
+    Grid_Data d = base;
     c::read(j, "stackHeight", d.stackHeight, where);
     c::read(j, "offsetInZ", d.offsetInZ, where);
     readTint(j, "Tile_Color_Selected", d.Tile_Color_Selected, where);

@@ -1,5 +1,8 @@
 #pragma once
+#include <string>
+
 #include <glm/vec4.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace pf {
 class Content;
@@ -17,6 +20,9 @@ struct Grid_Data {
     static constexpr const char* File = "tuning/Grid_Data.json";
     // Throws pf::ContentError naming the file and field.
     static Grid_Data Load(const pf::Content& content);
+    // The fields present in `j` over those of `base` (a layout's overrides start from the
+    // shared tuning); `where` prefixes every message.
+    static Grid_Data Parse(const nlohmann::json& j, const std::string& where, const Grid_Data& base);
 };
 
 }  // namespace game

@@ -31,63 +31,12 @@ std::string Tile_Where(const std::string& where, size_t i, const json& t) {
 
 std::shared_ptr<const game::Chips_Data> Chips_Overrides(const json& j, const std::string& where,
                                                         std::shared_ptr<const game::Chips_Data> base) {
-    c::requireObject(j, where);
-    c::rejectUnknownFields(j,
-                           {"MinNumberOfChipStack_ForCompleteStack", "Min_Chips_In_Runner_Sets",
-                            "Max_Chips_In_Runner_Sets", "Vanishing_Time", "Vanishing_Time_Delay",
-                            "Chips_Jump_Time", "Multiple_Chips_Jump_Time_Gap", "Chips_Gap"},
-                           where);
-    auto d = std::make_shared<game::Chips_Data>(base ? *base : game::Chips_Data{});
-    c::read(j, "MinNumberOfChipStack_ForCompleteStack", d->MinNumberOfChipStack_ForCompleteStack, where);
-    c::read(j, "Min_Chips_In_Runner_Sets", d->Min_Chips_In_Runner_Sets, where);
-    c::read(j, "Max_Chips_In_Runner_Sets", d->Max_Chips_In_Runner_Sets, where);
-    c::read(j, "Vanishing_Time", d->Vanishing_Time, where);
-    c::read(j, "Vanishing_Time_Delay", d->Vanishing_Time_Delay, where);
-    c::read(j, "Chips_Jump_Time", d->Chips_Jump_Time, where);
-    c::read(j, "Multiple_Chips_Jump_Time_Gap", d->Multiple_Chips_Jump_Time_Gap, where);
-    c::read(j, "Chips_Gap", d->Chips_Gap, where);
-    // The same limits as the game's own asset: a threshold below 1 would vanish empty runs.
-    if (d->MinNumberOfChipStack_ForCompleteStack < 1)
-        throw pf::ContentError(where + ": MinNumberOfChipStack_ForCompleteStack must be at least 1");
-    if (d->Min_Chips_In_Runner_Sets < 1)
-        throw pf::ContentError(where + ": Min_Chips_In_Runner_Sets must be at least 1");
-    if (d->Max_Chips_In_Runner_Sets < d->Min_Chips_In_Runner_Sets)
-        throw pf::ContentError(where + ": Max_Chips_In_Runner_Sets is below Min_Chips_In_Runner_Sets");
-    const std::pair<const char*, float> durations[] = {
-        {"Vanishing_Time", d->Vanishing_Time},
-        {"Vanishing_Time_Delay", d->Vanishing_Time_Delay},
-        {"Chips_Jump_Time", d->Chips_Jump_Time},
-        {"Multiple_Chips_Jump_Time_Gap", d->Multiple_Chips_Jump_Time_Gap},
-    };
-    for (auto [name, value] : durations)
-        if (value < 0) throw pf::ContentError(where + ": " + name + " must not be negative");
-    return d;
-}
-
-void Read_Tint(const json& j, const char* key, glm::vec4& out, const std::string& where) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    const std::string field = where + ": " + key;
-    if (!it->is_array() || it->size() != 4)
-        throw pf::ContentError(field + " must be a list of four numbers [red, green, blue, alpha]");
-    for (size_t i = 0; i < 4; ++i) {
-        const auto& v = (*it)[i];
-        if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 1)
-            throw pf::ContentError(field + ": value " + std::to_string(i + 1) + " must be a number from 0 to 1");
-        out[int(i)] = v.get<float>();
-    }
+    return std::make_shared<game::Chips_Data>(game::Chips_Data::Parse(j, where, base ? *base : game::Chips_Data{}));
 }
 
 std::shared_ptr<const game::Grid_Data> Grid_Overrides(const json& j, const std::string& where,
                                                       std::shared_ptr<const game::Grid_Data> base) {
-    c::requireObject(j, where);
-    c::rejectUnknownFields(j, {"stackHeight", "offsetInZ", "Tile_Color_Selected", "Tile_Color_Unselected"}, where);
-    auto d = std::make_shared<game::Grid_Data>(base ? *base : game::Grid_Data{});
-    c::read(j, "stackHeight", d->stackHeight, where);
-    c::read(j, "offsetInZ", d->offsetInZ, where);
-    Read_Tint(j, "Tile_Color_Selected", d->Tile_Color_Selected, where);
-    Read_Tint(j, "Tile_Color_Unselected", d->Tile_Color_Unselected, where);
-    return d;
+    return std::make_shared<game::Grid_Data>(game::Grid_Data::Parse(j, where, base ? *base : game::Grid_Data{}));
 }
 
 Layout_Tile Parse_Tile(const json& t, const std::string& where) {
