@@ -183,7 +183,9 @@ void Build_Jars(pf::Object& canvas, Board_Scene_Objects& out, const Board_Conten
 
     auto& bg = canvas.createChild("BG_Container");
     Rect(bg, top, {420, 80}, {0, 60 + kBannerBand});
-    bg.addComponent<pf::Image>().color = kCaptionBack;
+    auto& captionBack = bg.addComponent<pf::Image>();
+    captionBack.sprite = "panel";
+    captionBack.color = kCaptionBack;
     jars.BG_Container = bg.ref();
     auto& caption = Label(bg, "Text_LevelNumber_ForLevel", {400, 70}, {0, 0}, 48);
     caption.color = pf::colors::white;

@@ -46,6 +46,8 @@ constexpr glm::vec2 kTop{0.5f, 0.0f};
 constexpr glm::vec2 kJarsAt{0, 250 + kBannerBand};
 constexpr float kPowerRowY = 470 + kBannerBand;
 constexpr float kTopRowY = 60 + kBannerBand;  // coins, runner, settings
+// The mode and buy cards over the jars' band: clear of the top row above and the power-ups below.
+constexpr glm::vec2 kCardsAt = kJarsAt + glm::vec2(0, 12);
 
 // Seconds of the reward flight (one picture) and between two pictures of a batch.
 constexpr float kFlightTime = 0.8f;
@@ -147,7 +149,7 @@ pf::Object& Build_Settings_Screen(pf::World& world, pf::Object& canvas, Board_Sc
     auto& screen = Screen(canvas, "Panel_Settings");
     const Settings_Panel_Objects built = buildSettingsPanel(world, screen);
     out.settings = built.panel;
-    auto& close = Button(*built.root, "Button_Close_Settings", {1, 0}, {90, 90}, {-40, 40}, kRed, "", "close");
+    auto& close = Button(*built.root, "Button_Close_Settings", {1, 0}, {84, 84}, {-58, 58}, kRed, "", "close");
     pf::Ref<pf::Object> ref = screen.ref();
     close.addListener([ref] {
         if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();
@@ -186,10 +188,10 @@ Power_Button Build_Power_Button(pf::Object& row, const std::string& name, const 
 // A mode banner over the jars' band with its cancel cross.
 pf::Object& Build_Banner(pf::Object& canvas, const std::string& name, const std::string& icon,
                          const std::string& hint, pf::Ref<pf::Button>& cross) {
-    auto& banner = Card(canvas, name, kTop, {960, 300}, kJarsAt);
+    auto& banner = Card(canvas, name, kTop, {960, 300}, kCardsAt);
     Picture(banner, "Icon", icon, {150, 150}, {-330, 0});
     Label(banner, "Hint", hint, {600, 200}, {60, 0}, 52);
-    cross = &Button(banner, "Cross", {1, 0}, {90, 90}, {-40, 40}, kRed, "", "close");
+    cross = &Button(banner, "Cross", {1, 0}, {84, 84}, {-58, 58}, kRed, "", "close");
     banner.setActive(false);
     return banner;
 }
@@ -311,7 +313,7 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
                                        p.Button_HandFeature_Cross)
                               .ref();
 
-    auto& buy = Card(canvas, "Panel_PowerUpsBuy", kTop, {960, 300}, kJarsAt);
+    auto& buy = Card(canvas, "Panel_PowerUpsBuy", kTop, {960, 300}, kCardsAt);
     Label(buy, "Title", "Watch an ad for a free one", {800, 70}, {0, -100}, 48);
     p.Button_Hand_Ad =
         &Button(buy, "Button_Hand_Ad", {0.5f, 0.5f}, {240, 140}, {-290, 40}, kOrange, "+1", "hand");
@@ -320,7 +322,7 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     p.Button_Reset_Ad =
         &Button(buy, "Button_Reset_Ad", {0.5f, 0.5f}, {240, 140}, {290, 40}, kOrange, "+1", "renew");
     // Closing without watching: only the click.
-    auto& close = Button(buy, "Button_Close", {1, 0}, {90, 90}, {-40, 40}, kRed, "", "close");
+    auto& close = Button(buy, "Button_Close", {1, 0}, {84, 84}, {-58, 58}, kRed, "", "close");
     pf::Ref<pf::Object> buyPanel = buy.ref();
     close.addListener([buyPanel] {
         if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();

@@ -52,9 +52,10 @@ Settings_Panel_Objects buildSettingsPanel(pf::World& world, pf::Object& parent) 
     Settings_Panel_Objects out;
 
     auto& root = parent.createChild("Settings_Panel");
-    rect(root, {0.5f, 0.5f}, {860, 900});
+    rect(root, {0.5f, 0.5f}, {860, 820});
     auto& back = root.addComponent<pf::Image>();
     back.color = kPanel;
+    back.sprite = "panel";
     out.root = &root;
 
     text(root, "Title", "Settings", {0.5f, 0.12f}, {700, 140}, 80).bold = true;
@@ -63,7 +64,7 @@ Settings_Panel_Objects buildSettingsPanel(pf::World& world, pf::Object& parent) 
     std::array<Settings_Panel::Pics, 3> pics;
     for (int i = 0; i < 3; ++i) {
         auto& row = root.createChild(std::string(kNames[i]) + "_Row");
-        rect(row, {0.5f, 0.33f + 0.2f * float(i)}, {760, 150});
+        rect(row, {0.5f, 0.35f + 0.2f * float(i)}, {760, 150});
         text(row, "Label", kNames[i], {0.3f, 0.5f}, {420, 120}, 60).alignment = pf::TextAlignment::MiddleLeft;
 
         auto& sw = row.createChild("Switch_" + std::string(kNames[i]));

@@ -8,7 +8,7 @@ namespace game {
 
 namespace {
 
-constexpr pf::Color kSky{0.42f, 0.74f, 0.93f, 1};
+constexpr pf::Color kSky{0.17f, 0.45f, 0.72f, 1};  // deep enough for the cream title to read
 constexpr pf::Color kTitle{1, 0.97f, 0.86f, 1};
 constexpr pf::Color kBarBack{0.12f, 0.22f, 0.35f, 1};
 constexpr pf::Color kBarFill{0.99f, 0.78f, 0.24f, 1};
@@ -75,6 +75,7 @@ Splash_Scene_Objects buildSplashScene(pf::World& world, const Splash_Scene_Setti
     auto& bar = canvas.createChild("LoadingSlider");
     rect(bar, {0.5f, 0.78f}, {760, 56});
     auto& back = bar.addComponent<pf::Image>();
+    back.sprite = "pill";
     back.color = kBarBack;
     back.raycastTarget = false;
     out.loadingSlider = &bar.addComponent<pf::Slider>();
@@ -82,6 +83,7 @@ Splash_Scene_Objects buildSplashScene(pf::World& world, const Splash_Scene_Setti
     auto& fillObj = bar.createChild("Fill");
     fillObj.addComponent<pf::RectTransform>().stretch();
     auto& fill = fillObj.addComponent<pf::Image>();
+    fill.sprite = "pill";
     fill.color = kBarFill;
     fill.raycastTarget = false;
     fill.type = pf::Image::Type::Filled;
@@ -116,6 +118,7 @@ Exit_Dialog_Objects buildExitDialog(pf::World& world) {
     auto& panel = root.createChild("Panel_Exit");
     rect(panel, {0.5f, 0.5f}, {900, 620});
     auto& box = panel.addComponent<pf::Image>();
+    box.sprite = "panel";
     box.color = kDialog;
     out.panel = &panel;
 

@@ -1,0 +1,140 @@
+// The real app in an offscreen window: a board frame written to a PNG and read back.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+
+#include "platform/render/Palette.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::string Read(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    glm::vec3 at(size_t i) const { return glm::vec3(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]) / 255.0f; }
+    size_t size() const { return size_t(width) * size_t(height); }
+};
+
+// Pixels showing `colour` as a lit surface does: the colour scaled by a light factor near one,
+// each channel within a small distance of it (labels, symbols and shadows do not count).
+int Lit_Pixels(const Picture& p, glm::vec3 colour) {
+    int n = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const glm::vec3 px = p.at(i);
+        const float k = glm::dot(px, colour) / glm::dot(colour, colour);
+        if (k < 0.7f || k > 1.25f) continue;
+        const glm::vec3 d = glm::abs(px - colour * k);
+        if (std::max({d.r, d.g, d.b}) < 0.05f) ++n;
+    }
+    return n;
+}
+
+class Render : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* bin = std::getenv("STACKISLES_BIN");
+        ASSERT_NE(bin, nullptr) << "STACKISLES_BIN is not set";
+        bin_ = bin;
+        const char* src = std::getenv("STACKISLES_SOURCE_DIR");
+        content_ = (src ? fs::path(src) : fs::current_path()) / "content";
+        dir_ = fs::temp_directory_path() / ("stackisles-render-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the app in an offscreen window; returns its exit status, its error text in `err`.
+    int App(const std::string& args, std::string& err) {
+        const fs::path errFile = dir_ / "stderr.txt";
+        const std::string cmd = "cd '" + dir_.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                                "STACKISLES_DATA_DIR='" + dir_.string() + "' STACKISLES_CONTENT_DIR='" +
+                                content_.string() + "' '" + bin_ + "' " + args + " >/dev/null 2>'" +
+                                errFile.string() + "'";
+        const int raw = std::system(cmd.c_str());
+        err = Read(errFile);
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    std::string bin_;
+    fs::path dir_, content_;
+};
+
+TEST_F(Render, ABoardFrameShowsTheTilesAndTheOfferedChipsInTheirColours) {
+    std::string err;
+    const int status = App("--save save.db --seed 3 --level 1 --frames 150 --size 540x960 "
+                           "--screenshot board.png --dump dump.json",
+                           err);
+    if (status == 1 && err.find("no window") != std::string::npos)
+        GTEST_SKIP() << "no GL context can be made here (offscreen SDL video): " << err;
+    ASSERT_EQ(status, 0) << err;
+
+    Picture pic;
+    int channels = 0;
+    unsigned char* data = stbi_load((dir_ / "board.png").c_str(), &pic.width, &pic.height, &channels, 3);
+    ASSERT_NE(data, nullptr) << "the screenshot does not read as a PNG";
+    pic.rgb.assign(data, data + pic.size() * 3);
+    stbi_image_free(data);
+    ASSERT_EQ(pic.width, 540);
+    ASSERT_EQ(pic.height, 960);
+
+    // Not blank: no single colour covers almost all of it, and there is plenty of detail.
+    std::map<unsigned, int> counts;
+    for (size_t i = 0; i < pic.size(); ++i)
+        ++counts[unsigned(pic.rgb[i * 3]) << 16 | unsigned(pic.rgb[i * 3 + 1]) << 8 | pic.rgb[i * 3 + 2]];
+    int most = 0;
+    for (const auto& [c, n] : counts) most = std::max(most, n);
+    EXPECT_LT(most, int(pic.size() * 0.9)) << "one colour fills the frame";
+    EXPECT_GT(counts.size(), 200u) << "too few colours for a board with chips and widgets";
+
+    // A top face of an offered stack is some thousands of pixels at this size; a tile's too.
+    const int enough = 400;
+    const json grid = json::parse(Read(content_ / "tuning" / "Grid_Data.json"));
+    const auto tile = grid["Tile_Color_Unselected"];
+    EXPECT_GT(Lit_Pixels(pic, {tile[0].get<float>(), tile[1].get<float>(), tile[2].get<float>()}), enough * 10)
+        << "the board's tiles";
+
+    const json dump = json::parse(Read(dir_ / "dump.json"));
+    std::vector<int> offered;
+    for (const auto& stack : dump["offer"]) {
+        ASSERT_FALSE(stack.is_null() || stack.empty()) << "the level starts with three offered stacks";
+        const int top = stack.back().get<int>();
+        offered.push_back(top);
+        const auto* c = pf::palette::chip(top);
+        ASSERT_NE(c, nullptr) << top;
+        EXPECT_GT(Lit_Pixels(pic, glm::vec3(c->color)), enough) << "offered top colour " << c->name;
+    }
+    // A colour that is nowhere in play is not painted either (a chip drawn in a wrong colour).
+    for (int colour : {6, 7}) {  // pink, purple: not in level 1's colours
+        bool inPlay = false;
+        for (const auto& stack : dump["offer"])
+            for (const auto& chip : stack) inPlay |= chip.get<int>() == colour;
+        if (inPlay) continue;
+        EXPECT_LT(Lit_Pixels(pic, glm::vec3(pf::palette::chip(colour)->color)), enough / 4)
+            << pf::palette::chip(colour)->name;
+    }
+}
+
+}  // namespace
