@@ -165,7 +165,7 @@ Jar_Data Build_Jar(pf::Object& holder, int index, float x) {
     d.Text_Jar_Total_Score = &Label(jar, "Text_Jar_Total_Score", {110, 60}, {70, 110}, 44);
     d.Text_Jar_Total_Score->alignment = pf::TextAlignment::MiddleLeft;
     for (int k = 0; k < 5; ++k) {
-        auto& fruit = Picture(jar, "Fruit_" + std::to_string(k), {44, 44}, {-96 + 48 * float(k), -145}, "");
+        auto& fruit = Picture(jar, "Fruit_" + std::to_string(k), {40, 40}, {-88 + 44 * float(k), -140}, "");
         fruit.gameObject().setActive(false);
         d.Fruit_Images.emplace_back(&fruit);
     }
@@ -182,12 +182,13 @@ void Build_Jars(pf::Object& canvas, Board_Scene_Objects& out, const Board_Conten
     jars.Fruits_Images = content.Fruits_Images;
 
     auto& bg = canvas.createChild("BG_Container");
-    Rect(bg, top, {420, 80}, {0, 60 + kBannerBand});
+    // Slim enough that the jars' rows of fruit pictures fit between it and the lids.
+    Rect(bg, top, {420, 64}, {0, 56 + kBannerBand});
     auto& captionBack = bg.addComponent<pf::Image>();
     captionBack.sprite = "panel";
     captionBack.color = kCaptionBack;
     jars.BG_Container = bg.ref();
-    auto& caption = Label(bg, "Text_LevelNumber_ForLevel", {400, 70}, {0, 0}, 48);
+    auto& caption = Label(bg, "Text_LevelNumber_ForLevel", {400, 64}, {0, 0}, 46);
     caption.color = pf::colors::white;
     jars.Text_LevelNumber_ForLevel = &caption;
 
