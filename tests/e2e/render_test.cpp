@@ -69,7 +69,10 @@ protected:
     // Runs the app in an offscreen window; returns its exit status, its error text in `err`.
     int App(const std::string& args, std::string& err) {
         const fs::path errFile = dir_ / "stderr.txt";
-        const std::string cmd = "cd '" + dir_.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+        // ASAN_OPTIONS: under the sanitizers the GL driver's allocations that live until exit
+        // would read as leaks of the game (ignored by other builds).
+        const std::string cmd = "cd '" + dir_.string() +
+                                "' && ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
                                 "STACKISLES_DATA_DIR='" + dir_.string() + "' STACKISLES_CONTENT_DIR='" +
                                 content_.string() + "' '" + bin_ + "' " + args + " >/dev/null 2>'" +
                                 errFile.string() + "'";
