@@ -71,11 +71,11 @@ protected:
         const fs::path errFile = dir_ / "stderr.txt";
         // ASAN_OPTIONS: under the sanitizers the GL driver's allocations that live until exit
         // would read as leaks of the game (ignored by other builds).
-        const std::string cmd = "cd '" + dir_.string() +
-                                "' && ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-                                "STACKISLES_DATA_DIR='" + dir_.string() + "' STACKISLES_CONTENT_DIR='" +
-                                content_.string() + "' '" + bin_ + "' " + args + " >/dev/null 2>'" +
-                                errFile.string() + "'";
+        const std::string cmd =
+            "cd '" + dir_.string() +
+            "' && ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+            "STACKISLES_DATA_DIR='" + dir_.string() + "' STACKISLES_CONTENT_DIR='" + content_.string() +
+            "' '" + bin_ + "' " + args + " >/dev/null 2>'" + errFile.string() + "'";
         const int raw = std::system(cmd.c_str());
         err = Read(errFile);
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -87,9 +87,10 @@ protected:
 
 TEST_F(Render, ABoardFrameShowsTheTilesAndTheOfferedChipsInTheirColours) {
     std::string err;
-    const int status = App("--save save.db --seed 3 --level 1 --frames 150 --size 540x960 "
-                           "--screenshot board.png --dump dump.json",
-                           err);
+    const int status =
+        App("--save save.db --seed 3 --level 1 --frames 150 --size 540x960 "
+            "--screenshot board.png --dump dump.json",
+            err);
     if (status == 1 && err.find("no window") != std::string::npos)
         GTEST_SKIP() << "no GL context can be made here (offscreen SDL video): " << err;
     ASSERT_EQ(status, 0) << err;
@@ -116,7 +117,8 @@ TEST_F(Render, ABoardFrameShowsTheTilesAndTheOfferedChipsInTheirColours) {
     const int enough = 400;
     const json grid = json::parse(Read(content_ / "tuning" / "Grid_Data.json"));
     const auto tile = grid["Tile_Color_Unselected"];
-    EXPECT_GT(Lit_Pixels(pic, {tile[0].get<float>(), tile[1].get<float>(), tile[2].get<float>()}), enough * 10)
+    EXPECT_GT(Lit_Pixels(pic, {tile[0].get<float>(), tile[1].get<float>(), tile[2].get<float>()}),
+              enough * 10)
         << "the board's tiles";
 
     const json dump = json::parse(Read(dir_ / "dump.json"));
