@@ -63,7 +63,8 @@ int Run_Window(Session& session, Script_Runner& runner, const Options& o, const 
     pf::DesktopOptions d;
     d.window.width = o.width;
     d.window.height = o.height;
-    if (!loop.init(d)) return Fail(1, "no window: " + loop.error() + " (try SDL_VIDEODRIVER=offscreen, or --headless)");
+    if (!loop.init(d))
+        return Fail(1, "no window: " + loop.error() + " (try SDL_VIDEODRIVER=offscreen, or --headless)");
     auto& screen = session.world().service<pf::Screen>();
     session.setScreenSize({screen.width, screen.height});
     forwardAppState(loop, session.world());
@@ -78,7 +79,8 @@ int Run_Window(Session& session, Script_Runner& runner, const Options& o, const 
         const auto t0 = Clock::now();
         loop.drawFrame();
         frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        if (coldStartMs < 0) coldStartMs = std::chrono::duration<double, std::milli>(Clock::now() - processStart).count();
+        if (coldStartMs < 0)
+            coldStartMs = std::chrono::duration<double, std::milli>(Clock::now() - processStart).count();
         ++drawn;
     };
     std::string error;
@@ -107,8 +109,11 @@ int Run_Window(Session& session, Script_Runner& runner, const Options& o, const 
         std::sort(sorted.begin(), sorted.end());
         struct rusage ru {};
         getrusage(RUSAGE_SELF, &ru);
-        std::printf("cold start to first frame: %.1f ms\nmedian frame (draw): %.2f ms over %zu frames\npeak memory: %.1f MB\n",
-                    coldStartMs, sorted.empty() ? 0.0 : sorted[sorted.size() / 2], sorted.size(), double(ru.ru_maxrss) / 1024.0);
+        std::printf(
+            "cold start to first frame: %.1f ms\nmedian frame (draw): %.2f ms over %zu frames\npeak memory: "
+            "%.1f MB\n",
+            coldStartMs, sorted.empty() ? 0.0 : sorted[sorted.size() / 2], sorted.size(),
+            double(ru.ru_maxrss) / 1024.0);
     }
     session.afterFrame = nullptr;
     return 0;
@@ -134,7 +139,8 @@ int runApp(int argc, char** argv) {
     }
     if (o.report) return Run_Report(o);
     if (!o.bot.empty() && !Bot_Kind_From(o.bot)) return Fail(2, "--bot: '" + o.bot + "' is not a bot");
-    if (!o.screenshotPath.empty() && o.headless) return Fail(2, "--screenshot needs a window (leave out --headless)");
+    if (!o.screenshotPath.empty() && o.headless)
+        return Fail(2, "--screenshot needs a window (leave out --headless)");
 
     // Everything the command line names is checked before the save store is opened.
     ScriptParse script;
@@ -150,11 +156,13 @@ int runApp(int argc, char** argv) {
         return Fail(2, "--settings: cannot read '" + o.settingsPath + "'");
     if (!o.recordPath.empty()) {
         const fs::path parent = fs::path(o.recordPath).parent_path();
-        if (!parent.empty() && !fs::is_directory(parent)) return Fail(2, "--record: no folder '" + parent.string() + "'");
+        if (!parent.empty() && !fs::is_directory(parent))
+            return Fail(2, "--record: no folder '" + parent.string() + "'");
     }
     if (!o.dumpPath.empty() && o.dumpPath != "-") {
         const fs::path parent = fs::path(o.dumpPath).parent_path();
-        if (!parent.empty() && !fs::is_directory(parent)) return Fail(2, "--dump: no folder '" + parent.string() + "'");
+        if (!parent.empty() && !fs::is_directory(parent))
+            return Fail(2, "--dump: no folder '" + parent.string() + "'");
     }
 
     const pf::Content content = pf::Content::standard(o.contentDir);
@@ -190,7 +198,8 @@ int runApp(int argc, char** argv) {
         std::string path = o.settingsPath;
         if (path.empty())
             if (auto found = content.find("settings/services.json")) path = found->string();
-        setup.services = path.empty() ? pf::sdk::ServiceSettings{} : pf::sdk::loadServiceSettings(path, settingsLog);
+        setup.services =
+            path.empty() ? pf::sdk::ServiceSettings{} : pf::sdk::loadServiceSettings(path, settingsLog);
         for (const auto& l : settingsLog.lines()) std::fprintf(stderr, "stackisles: %s\n", l.text.c_str());
         // Headless runs (tests, bots) keep their analytics in memory, for the dump.
         if (o.headless) setup.services.analyticsPath.clear();
@@ -209,9 +218,13 @@ int runApp(int argc, char** argv) {
         if (!runner.run(script.commands, error)) return Fail(2, "--script " + o.scriptPath + ": " + error);
         if (!o.bot.empty()) {
             Bot_Result r = Play_Level(session, runner, *Bot_Kind_From(o.bot), session.seed());
-            std::fprintf(stderr, "stackisles: %s bot: level %d %s after %d moves (%.1f s of play), score %d of %d\n",
-                         o.bot.c_str(), r.level, r.passed ? "passed" : r.ended ? "failed" : "unfinished", r.moves, r.seconds,
-                         r.score, r.target);
+            std::fprintf(stderr,
+                         "stackisles: %s bot: level %d %s after %d moves (%.1f s of play), score %d of %d\n",
+                         o.bot.c_str(), r.level,
+                         r.passed  ? "passed"
+                         : r.ended ? "failed"
+                                   : "unfinished",
+                         r.moves, r.seconds, r.score, r.target);
         }
         session.frames(o.frames.value_or(0));
         session.start();
@@ -229,7 +242,8 @@ int runApp(int argc, char** argv) {
     } else if (pending) {
         pending->commit();
     }
-    if (!opened.persistent) std::fprintf(stderr, "stackisles: progress of this run is not saved (no usable save file)\n");
+    if (!opened.persistent)
+        std::fprintf(stderr, "stackisles: progress of this run is not saved (no usable save file)\n");
     return status;
 }
 

@@ -20,7 +20,9 @@
 
 namespace game {
 
-const char* toString(Bot_Kind kind) { return kind == Bot_Kind::Greedy ? "greedy" : "random"; }
+const char* toString(Bot_Kind kind) {
+    return kind == Bot_Kind::Greedy ? "greedy" : "random";
+}
 
 std::optional<Bot_Kind> Bot_Kind_From(const std::string& name) {
     if (name == "greedy") return Bot_Kind::Greedy;
@@ -30,7 +32,9 @@ std::optional<Bot_Kind> Bot_Kind_From(const std::string& name) {
 
 namespace {
 
-int Top(const std::vector<int>& chips) { return chips.empty() ? 0 : chips.back(); }
+int Top(const std::vector<int>& chips) {
+    return chips.empty() ? 0 : chips.back();
+}
 
 int Top_Run(const std::vector<int>& chips) {
     int n = 0;
@@ -64,8 +68,10 @@ double Greedy_Score(const Bot_View& v, int slot, int tile) {
             ++merges;
             const int together = run + Top_Run(nb.chips);
             score += 10 + together;
-            if (together >= v.runToComplete) score += wanted(top) ? 60 : 35;
-            else if (wanted(top)) score += 4;
+            if (together >= v.runToComplete)
+                score += wanted(top) ? 60 : 35;
+            else if (wanted(top))
+                score += 4;
             // A tile left one colour keeps taking that colour later.
             if (Top_Run(nb.chips) == int(nb.chips.size())) score += 2;
         } else {
@@ -74,9 +80,9 @@ double Greedy_Score(const Bot_View& v, int slot, int tile) {
         }
     }
     // With nothing to merge, go to the edge of things and leave the open clusters for later.
-    if (merges == 0) score -= 1.5 * openAround + 2.0 * double(std::count_if(stack.begin(), stack.end(), [&](int c) {
-                                    return c != top;
-                                }) > 0);
+    if (merges == 0)
+        score -= 1.5 * openAround +
+                 2.0 * double(std::count_if(stack.begin(), stack.end(), [&](int c) { return c != top; }) > 0);
     return score;
 }
 
@@ -88,7 +94,8 @@ std::optional<Bot_Move> Choose_Move(Bot_Kind kind, const Bot_View& v, std::mt199
             if (v.tiles[size_t(t)].open) moves.push_back({s, t});
     }
     if (moves.empty()) return std::nullopt;
-    if (kind == Bot_Kind::Random) return moves[std::uniform_int_distribution<size_t>(0, moves.size() - 1)(rng)];
+    if (kind == Bot_Kind::Random)
+        return moves[std::uniform_int_distribution<size_t>(0, moves.size() - 1)(rng)];
     std::uniform_real_distribution<double> jitter(0, 0.01);
     Bot_Move best;
     double bestScore = -1e18;
@@ -151,7 +158,8 @@ bool Ready() {
 
 }  // namespace
 
-Bot_Result Play_Level(Session& session, Script_Runner& runner, Bot_Kind kind, uint64_t seed, const Bot_Limits& limits) {
+Bot_Result Play_Level(Session& session, Script_Runner& runner, Bot_Kind kind, uint64_t seed,
+                      const Bot_Limits& limits) {
     Bot_Result r;
     std::mt19937_64 rng(seed ^ 0x9e3779b97f4a7c15ull);
     session.start();

@@ -1,8 +1,8 @@
 #include "app/Input_Recorder.h"
 
-#include <fstream>
-
 #include <fmt/format.h>
+
+#include <fstream>
 
 #include "app/Session.h"
 #include "platform/input/Input.h"
@@ -23,7 +23,8 @@ void Input_Recorder::begin() {
     lines_.push_back(fmt::format("seed {}", session_.seed()));
     for (const auto& [key, value] : session_.store().all())
         if (auto v = std::get_if<int32_t>(&value))
-            if (key.find_first_of(" \t#") == std::string::npos) lines_.push_back(fmt::format("set {} {}", key, *v));
+            if (key.find_first_of(" \t#") == std::string::npos)
+                lines_.push_back(fmt::format("set {} {}", key, *v));
     lines_.push_back(fmt::format("load-scene {}", session_.startScene()));
 }
 
@@ -42,7 +43,8 @@ void Input_Recorder::observe() {
     if (!begun_) return;
     auto& in = session_.world().service<pf::Input>();
     // A mouse dragged off the window reads outside the screen; the script frame ends at its edges.
-    const glm::vec2 p = glm::clamp(session_.toReference(in.pointerPosition()), glm::vec2(0), glm::vec2(1080, 1920));
+    const glm::vec2 p =
+        glm::clamp(session_.toReference(in.pointerPosition()), glm::vec2(0), glm::vec2(1080, 1920));
     bool consumed = true;
     if (in.pointerDown())
         add(fmt::format("press {} {}", p.x, p.y));

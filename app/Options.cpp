@@ -83,7 +83,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--level") {
             if (!value(a, v)) return r;
             int n;
-            if (!toNumber(v, n) || n < 1) return r.error = "--level: '" + v + "' is not a level number (1 or more)", r;
+            if (!toNumber(v, n) || n < 1)
+                return r.error = "--level: '" + v + "' is not a level number (1 or more)", r;
             o.level = n;
         } else if (a == "--script") {
             if (i + 1 < args.size() && args[i + 1] == "-") {
@@ -116,8 +117,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!value(a, v)) return r;
             auto x = v.find('x');
             int w = 0, h = 0;
-            if (x == std::string::npos || !toNumber(v.substr(0, x), w) || !toNumber(v.substr(x + 1), h) || w < 64 ||
-                h < 64 || w > 8192 || h > 8192)
+            if (x == std::string::npos || !toNumber(v.substr(0, x), w) || !toNumber(v.substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 8192 || h > 8192)
                 return r.error = "--size: '" + v + "' is not WIDTHxHEIGHT (64..8192)", r;
             o.width = w;
             o.height = h;

@@ -1,5 +1,6 @@
 #include "app/Report.h"
 
+#include <fmt/format.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,8 +10,6 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-
-#include <fmt/format.h>
 
 #include "app/Options.h"
 #include "app/Script_Runner.h"
@@ -25,7 +24,8 @@ namespace fs = std::filesystem;
 
 uint64_t Report_Seed(uint64_t seed, int level, int run) {
     // splitmix64 of the three: neighbouring levels and runs get unrelated draws.
-    uint64_t z = seed * 0x9e3779b97f4a7c15ull + uint64_t(level) * 0xbf58476d1ce4e5b9ull + uint64_t(run) * 0x94d049bb133111ebull;
+    uint64_t z = seed * 0x9e3779b97f4a7c15ull + uint64_t(level) * 0xbf58476d1ce4e5b9ull +
+                 uint64_t(run) * 0x94d049bb133111ebull;
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
@@ -78,7 +78,9 @@ Level_Stats Summarise(int level, Bot_Kind bot, const std::vector<Bot_Result>& ru
 
 namespace {
 
-double Rate(const Level_Stats& s) { return s.runs ? double(s.passes) / s.runs : 0; }
+double Rate(const Level_Stats& s) {
+    return s.runs ? double(s.passes) / s.runs : 0;
+}
 
 const Level_Stats* Find(const std::vector<Level_Stats>& v, int level, Bot_Kind bot) {
     for (const auto& s : v)
@@ -111,12 +113,13 @@ nlohmann::ordered_json Report_Json(const std::vector<Level_Stats>& stats, const 
         for (Bot_Kind b : {Bot_Kind::Greedy, Bot_Kind::Random}) {
             const Level_Stats* s = Find(stats, level, b);
             if (!s) continue;
-            row[toString(b)] = {{"passRate", std::round(Rate(*s) * 1000) / 1000},
-                                {"passes", s->passes},
-                                {"unfinished", s->unfinished},
-                                {"medianMoves", s->medianMoves},
-                                {"medianMovesToPass", s->medianMovesToPass < 0 ? json(nullptr) : json(s->medianMovesToPass)},
-                                {"medianSeconds", std::round(s->medianSeconds * 10) / 10}};
+            row[toString(b)] = {
+                {"passRate", std::round(Rate(*s) * 1000) / 1000},
+                {"passes", s->passes},
+                {"unfinished", s->unfinished},
+                {"medianMoves", s->medianMoves},
+                {"medianMovesToPass", s->medianMovesToPass < 0 ? json(nullptr) : json(s->medianMovesToPass)},
+                {"medianSeconds", std::round(s->medianSeconds * 10) / 10}};
         }
         rows.push_back(row);
         if (auto* g = Find(stats, level, Bot_Kind::Greedy); g && g->passes == 0) unwinnable.push_back(level);
@@ -158,36 +161,50 @@ std::string Report_Svg(const std::vector<Level_Stats>& stats) {
     auto yMoves = [&](double m) { return top + ph * (1 - m / maxMoves); };
 
     std::ostringstream o;
-    o << fmt::format(R"~(<svg xmlns="http://www.w3.org/2000/svg" width="{}" height="{}" viewBox="0 0 {} {}" font-family="sans-serif" font-size="12">)~",
-                     W, H, W, H)
+    o << fmt::format(
+             R"~(<svg xmlns="http://www.w3.org/2000/svg" width="{}" height="{}" viewBox="0 0 {} {}" font-family="sans-serif" font-size="12">)~",
+             W, H, W, H)
       << "\n";
     o << fmt::format(R"~(<rect width="{}" height="{}" fill="#ffffff"/>)~", W, H) << "\n";
-    o << fmt::format(R"~(<text x="{}" y="24" font-size="16" text-anchor="middle">Stack Isles: pass rate and median moves per level</text>)~", W / 2)
+    o << fmt::format(
+             R"~(<text x="{}" y="24" font-size="16" text-anchor="middle">Stack Isles: pass rate and median moves per level</text>)~",
+             W / 2)
       << "\n";
     for (int k = 0; k <= 4; ++k) {
         const double r = k / 4.0;
-        o << fmt::format(R"~(<line x1="{}" x2="{}" y1="{:.1f}" y2="{:.1f}" stroke="#dddddd"/>)~", left, W - right, yRate(r), yRate(r)) << "\n";
-        o << fmt::format(R"~(<text x="{}" y="{:.1f}" text-anchor="end">{}%</text>)~", left - 6, yRate(r) + 4, int(r * 100)) << "\n";
-        o << fmt::format(R"~(<text x="{}" y="{:.1f}" fill="#4a7fb5">{:.0f}</text>)~", W - right + 6, yRate(r) + 4, maxMoves * r) << "\n";
+        o << fmt::format(R"~(<line x1="{}" x2="{}" y1="{:.1f}" y2="{:.1f}" stroke="#dddddd"/>)~", left,
+                         W - right, yRate(r), yRate(r))
+          << "\n";
+        o << fmt::format(R"~(<text x="{}" y="{:.1f}" text-anchor="end">{}%</text>)~", left - 6, yRate(r) + 4,
+                         int(r * 100))
+          << "\n";
+        o << fmt::format(R"~(<text x="{}" y="{:.1f}" fill="#4a7fb5">{:.0f}</text>)~", W - right + 6,
+                         yRate(r) + 4, maxMoves * r)
+          << "\n";
     }
     // Median moves of the greedy bot as bars behind the pass-rate lines.
     for (size_t i = 0; i < levels.size(); ++i)
         if (auto* s = Find(stats, levels[i], Bot_Kind::Greedy)) {
             const double y = yMoves(s->medianMoves);
-            o << fmt::format(R"~(<rect x="{:.1f}" y="{:.1f}" width="{:.1f}" height="{:.1f}" fill="#a9c8e8"><title>level {}: median {} moves</title></rect>)~",
-                             x(i) - slot * 0.35, y, slot * 0.7, top + ph - y, levels[i], s->medianMoves)
+            o << fmt::format(
+                     R"~(<rect x="{:.1f}" y="{:.1f}" width="{:.1f}" height="{:.1f}" fill="#a9c8e8"><title>level {}: median {} moves</title></rect>)~",
+                     x(i) - slot * 0.35, y, slot * 0.7, top + ph - y, levels[i], s->medianMoves)
               << "\n";
         }
     auto line = [&](Bot_Kind b, const char* colour, const char* dash) {
         std::string pts;
         for (size_t i = 0; i < levels.size(); ++i)
-            if (auto* s = Find(stats, levels[i], b)) pts += fmt::format("{:.1f},{:.1f} ", x(i), yRate(Rate(*s)));
-        o << fmt::format(R"~(<polyline points="{}" fill="none" stroke="{}" stroke-width="2.5" stroke-dasharray="{}"/>)~", pts, colour, dash)
+            if (auto* s = Find(stats, levels[i], b))
+                pts += fmt::format("{:.1f},{:.1f} ", x(i), yRate(Rate(*s)));
+        o << fmt::format(
+                 R"~(<polyline points="{}" fill="none" stroke="{}" stroke-width="2.5" stroke-dasharray="{}"/>)~",
+                 pts, colour, dash)
           << "\n";
         for (size_t i = 0; i < levels.size(); ++i)
             if (auto* s = Find(stats, levels[i], b))
-                o << fmt::format(R"~(<circle cx="{:.1f}" cy="{:.1f}" r="3" fill="{}"><title>level {} {}: {:.0f}% passed</title></circle>)~",
-                                 x(i), yRate(Rate(*s)), colour, levels[i], toString(b), Rate(*s) * 100)
+                o << fmt::format(
+                         R"~(<circle cx="{:.1f}" cy="{:.1f}" r="3" fill="{}"><title>level {} {}: {:.0f}% passed</title></circle>)~",
+                         x(i), yRate(Rate(*s)), colour, levels[i], toString(b), Rate(*s) * 100)
                   << "\n";
     };
     line(Bot_Kind::Greedy, "#2e8b3a", "none");
@@ -195,22 +212,31 @@ std::string Report_Svg(const std::vector<Level_Stats>& stats) {
     const size_t every = levels.size() > 25 ? 5 : 1;
     for (size_t i = 0; i < levels.size(); ++i)
         if (i % every == 0 || i + 1 == levels.size())
-            o << fmt::format(R"~(<text x="{:.1f}" y="{}" text-anchor="middle">{}</text>)~", x(i), H - bottom + 18, levels[i]) << "\n";
-    o << fmt::format(R"~(<text x="{}" y="{}" text-anchor="middle">level</text>)~", left + pw / 2, H - 18) << "\n";
-    o << fmt::format(R"~(<text x="18" y="{}" transform="rotate(-90 18 {})" text-anchor="middle">pass rate</text>)~", top + ph / 2, top + ph / 2)
+            o << fmt::format(R"~(<text x="{:.1f}" y="{}" text-anchor="middle">{}</text>)~", x(i),
+                             H - bottom + 18, levels[i])
+              << "\n";
+    o << fmt::format(R"~(<text x="{}" y="{}" text-anchor="middle">level</text>)~", left + pw / 2, H - 18)
       << "\n";
-    o << fmt::format(R"~(<text x="{}" y="{}" transform="rotate(90 {} {})" text-anchor="middle" fill="#4a7fb5">median moves (greedy)</text>)~",
-                     W - 16, top + ph / 2, W - 16, top + ph / 2)
+    o << fmt::format(
+             R"~(<text x="18" y="{}" transform="rotate(-90 18 {})" text-anchor="middle">pass rate</text>)~",
+             top + ph / 2, top + ph / 2)
+      << "\n";
+    o << fmt::format(
+             R"~(<text x="{}" y="{}" transform="rotate(90 {} {})" text-anchor="middle" fill="#4a7fb5">median moves (greedy)</text>)~",
+             W - 16, top + ph / 2, W - 16, top + ph / 2)
       << "\n";
     const double ly = top - 14;
-    o << fmt::format(R"~(<line x1="{}" x2="{}" y1="{}" y2="{}" stroke="#2e8b3a" stroke-width="2.5"/><text x="{}" y="{}">greedy pass rate</text>)~",
-                     left, left + 24, ly, ly, left + 30, ly + 4)
+    o << fmt::format(
+             R"~(<line x1="{}" x2="{}" y1="{}" y2="{}" stroke="#2e8b3a" stroke-width="2.5"/><text x="{}" y="{}">greedy pass rate</text>)~",
+             left, left + 24, ly, ly, left + 30, ly + 4)
       << "\n";
-    o << fmt::format(R"~(<line x1="{}" x2="{}" y1="{}" y2="{}" stroke="#999999" stroke-width="2.5" stroke-dasharray="6 4"/><text x="{}" y="{}">random pass rate</text>)~",
-                     left + 170, left + 194, ly, ly, left + 200, ly + 4)
+    o << fmt::format(
+             R"~(<line x1="{}" x2="{}" y1="{}" y2="{}" stroke="#999999" stroke-width="2.5" stroke-dasharray="6 4"/><text x="{}" y="{}">random pass rate</text>)~",
+             left + 170, left + 194, ly, ly, left + 200, ly + 4)
       << "\n";
-    o << fmt::format(R"~(<rect x="{}" y="{}" width="16" height="10" fill="#a9c8e8"/><text x="{}" y="{}">median moves (greedy)</text>)~",
-                     left + 340, ly - 5, left + 362, ly + 4)
+    o << fmt::format(
+             R"~(<rect x="{}" y="{}" width="16" height="10" fill="#a9c8e8"/><text x="{}" y="{}">median moves (greedy)</text>)~",
+             left + 340, ly - 5, left + 362, ly + 4)
       << "\n";
     o << "</svg>\n";
     return o.str();
@@ -245,7 +271,8 @@ int Run_Report(const Options& o) {
     }
     std::shared_ptr<const Board_Content> content;
     try {
-        content = std::make_shared<const Board_Content>(Board_Content::Load(pf::Content::standard(o.contentDir)));
+        content =
+            std::make_shared<const Board_Content>(Board_Content::Load(pf::Content::standard(o.contentDir)));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "stackisles: %s\n", e.what());
         return 1;
@@ -272,8 +299,8 @@ int Run_Report(const Options& o) {
             for (size_t i = size_t(w); i < entries.size(); i += size_t(jobs)) {
                 const Entry& e = entries[i];
                 Bot_Result r = Play_Fresh(content, e.level, e.bot, Report_Seed(o.reportSeed, e.level, e.run));
-                f << i << ' ' << r.passed << ' ' << r.ended << ' ' << r.moves << ' ' << r.seconds << ' ' << r.score << ' '
-                  << r.target << '\n';
+                f << i << ' ' << r.passed << ' ' << r.ended << ' ' << r.moves << ' ' << r.seconds << ' '
+                  << r.score << ' ' << r.target << '\n';
             }
             f.flush();
             _exit(f ? 0 : 1);
@@ -301,7 +328,8 @@ int Run_Report(const Options& o) {
         return 1;
     }
     std::map<std::pair<int, int>, std::vector<Bot_Result>> grouped;
-    for (size_t i = 0; i < entries.size(); ++i) grouped[{entries[i].level, int(entries[i].bot)}].push_back(results[i]);
+    for (size_t i = 0; i < entries.size(); ++i)
+        grouped[{entries[i].level, int(entries[i].bot)}].push_back(results[i]);
     std::vector<Level_Stats> stats;
     for (auto& [key, runs] : grouped) stats.push_back(Summarise(key.first, Bot_Kind(key.second), runs));
     const auto json = Report_Json(stats, o);
@@ -310,10 +338,12 @@ int Run_Report(const Options& o) {
         std::fprintf(stderr, "stackisles: --out: cannot write the report in '%s'\n", o.reportOut.c_str());
         return 2;
     }
-    std::printf("report: %zu plays, written to %s/report.json and report.svg\n", entries.size(), o.reportOut.c_str());
+    std::printf("report: %zu plays, written to %s/report.json and report.svg\n", entries.size(),
+                o.reportOut.c_str());
     if (!json["unwinnableForGreedy"].empty())
         std::printf("unwinnable for the greedy bot: %s\n", json["unwinnableForGreedy"].dump().c_str());
-    if (!json["flatForGreedy"].empty()) std::printf("flat for the greedy bot: %s\n", json["flatForGreedy"].dump().c_str());
+    if (!json["flatForGreedy"].empty())
+        std::printf("flat for the greedy bot: %s\n", json["flatForGreedy"].dump().c_str());
     return 0;
 }
 

@@ -1,11 +1,11 @@
 #include "app/Script.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include <charconv>
 #include <cmath>
 #include <sstream>
-
-#include <fmt/format.h>
-#include <fmt/ranges.h>
 
 namespace game {
 
@@ -59,7 +59,9 @@ ScriptParse parseScript(const std::string& source) {
             out = float(d);
             return true;
         };
-        auto integer = [&](size_t i, int lo, int hi, int& out) { return toInt(w[i], out) && out >= lo && out <= hi; };
+        auto integer = [&](size_t i, int lo, int hi, int& out) {
+            return toInt(w[i], out) && out >= lo && out <= hi;
+        };
         const float kW = 1080, kH = 1920;
         if (cmd == "wait") {
             if (*want(1, "x")) return fail("usage: wait SECONDS");
@@ -67,7 +69,8 @@ ScriptParse parseScript(const std::string& source) {
                 return fail("wait: '" + w[1] + "' is not a number of seconds (0..36000)");
             c.kind = K::Wait;
         } else if (cmd == "frames") {
-            if (*want(1, "x") || !integer(1, 0, 10'000'000, c.a)) return fail("usage: frames N (0..10000000)");
+            if (*want(1, "x") || !integer(1, 0, 10'000'000, c.a))
+                return fail("usage: frames N (0..10000000)");
             c.kind = K::Frames;
         } else if (cmd == "press" || cmd == "move" || cmd == "tap") {
             if (*want(2, "x")) return fail("usage: " + cmd + " X Y");
@@ -77,7 +80,8 @@ ScriptParse parseScript(const std::string& source) {
         } else if (cmd == "release") {
             if (w.size() == 3) {
                 if (!num(1, 0, kW, c.x) || !num(2, 0, kH, c.y))
-                    return fail("release: point (" + w[1] + ", " + w[2] + ") is outside the 1080x1920 screen");
+                    return fail("release: point (" + w[1] + ", " + w[2] +
+                                ") is outside the 1080x1920 screen");
                 c.hasPoint = true;
             } else if (w.size() != 1) {
                 return fail("usage: release [X Y]");
@@ -93,7 +97,8 @@ ScriptParse parseScript(const std::string& source) {
                 return fail("usage: drag-tile FROM TO (tile indices)");
             c.kind = K::DragTile;
         } else if (cmd == "tap-tile") {
-            if (*want(1, "x") || !integer(1, 0, 1000, c.a)) return fail("usage: tap-tile TILE (a tile index)");
+            if (*want(1, "x") || !integer(1, 0, 1000, c.a))
+                return fail("usage: tap-tile TILE (a tile index)");
             c.kind = K::TapTile;
         } else if (cmd == "click") {
             if (*want(1, "x")) return fail("usage: click NAME");
@@ -157,23 +162,40 @@ ScriptParse parseScript(const std::string& source) {
 std::string formatCommand(const ScriptCommand& c) {
     using K = ScriptCommand::Kind;
     switch (c.kind) {
-        case K::Wait: return fmt::format("wait {}", c.seconds);
-        case K::Frames: return fmt::format("frames {}", c.a);
-        case K::Press: return fmt::format("press {} {}", c.x, c.y);
-        case K::Move: return fmt::format("move {} {}", c.x, c.y);
-        case K::Release: return c.hasPoint ? fmt::format("release {} {}", c.x, c.y) : "release";
-        case K::Tap: return fmt::format("tap {} {}", c.x, c.y);
-        case K::DragOffer: return fmt::format("drag-offer {} {}", c.a, c.b);
-        case K::DragTile: return fmt::format("drag-tile {} {}", c.a, c.b);
-        case K::TapTile: return fmt::format("tap-tile {}", c.a);
-        case K::Click: return "click " + c.text;
-        case K::Swipe: return fmt::format("swipe {}", c.x);
-        case K::KeyBack: return "key back";
-        case K::Set: return fmt::format("set {} {}", c.text, c.a);
-        case K::Offer: return fmt::format("offer {} {}", c.a, fmt::join(c.colours, ","));
-        case K::LoadScene: return fmt::format("load-scene {}", c.a);
-        case K::Dump: return c.text.empty() ? "dump" : "dump " + c.text;
-        case K::Seed: return fmt::format("seed {}", c.seed);
+        case K::Wait:
+            return fmt::format("wait {}", c.seconds);
+        case K::Frames:
+            return fmt::format("frames {}", c.a);
+        case K::Press:
+            return fmt::format("press {} {}", c.x, c.y);
+        case K::Move:
+            return fmt::format("move {} {}", c.x, c.y);
+        case K::Release:
+            return c.hasPoint ? fmt::format("release {} {}", c.x, c.y) : "release";
+        case K::Tap:
+            return fmt::format("tap {} {}", c.x, c.y);
+        case K::DragOffer:
+            return fmt::format("drag-offer {} {}", c.a, c.b);
+        case K::DragTile:
+            return fmt::format("drag-tile {} {}", c.a, c.b);
+        case K::TapTile:
+            return fmt::format("tap-tile {}", c.a);
+        case K::Click:
+            return "click " + c.text;
+        case K::Swipe:
+            return fmt::format("swipe {}", c.x);
+        case K::KeyBack:
+            return "key back";
+        case K::Set:
+            return fmt::format("set {} {}", c.text, c.a);
+        case K::Offer:
+            return fmt::format("offer {} {}", c.a, fmt::join(c.colours, ","));
+        case K::LoadScene:
+            return fmt::format("load-scene {}", c.a);
+        case K::Dump:
+            return c.text.empty() ? "dump" : "dump " + c.text;
+        case K::Seed:
+            return fmt::format("seed {}", c.seed);
     }
     return "";
 }

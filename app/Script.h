@@ -31,10 +31,10 @@ struct ScriptCommand {
     int line = 0;
     double seconds = 0;
     float x = 0, y = 0;
-    bool hasPoint = false;    // Release with a point
+    bool hasPoint = false;  // Release with a point
     uint64_t seed = 0;
     int a = 0, b = 0;
-    std::string text;         // Click: object name; Set: key; Dump: file (may be empty)
+    std::string text;          // Click: object name; Set: key; Dump: file (may be empty)
     std::vector<int> colours;  // Offer
 };
 

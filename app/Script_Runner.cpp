@@ -1,9 +1,9 @@
 #include "app/Script_Runner.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "app/Input_Recorder.h"
 #include "app/PP_Keys.h"
@@ -53,10 +53,18 @@ bool Script_Runner::runOne(const ScriptCommand& c, std::string& error) {
             if (session_.started()) return error = "seed: only before the first frame", false;
             session_.reseed(c.seed);
             return true;
-        case K::Wait: session_.frames(std::llround(c.seconds / Session::Frame_Seconds)); return true;
-        case K::Frames: session_.frames(c.a); return true;
-        case K::Press: press({c.x, c.y}); return true;
-        case K::Move: move({c.x, c.y}); return true;
+        case K::Wait:
+            session_.frames(std::llround(c.seconds / Session::Frame_Seconds));
+            return true;
+        case K::Frames:
+            session_.frames(c.a);
+            return true;
+        case K::Press:
+            press({c.x, c.y});
+            return true;
+        case K::Move:
+            move({c.x, c.y});
+            return true;
         case K::Release:
             if (c.hasPoint)
                 releaseAt({c.x, c.y});
@@ -67,11 +75,16 @@ bool Script_Runner::runOne(const ScriptCommand& c, std::string& error) {
             press({c.x, c.y});
             release();
             return true;
-        case K::DragOffer: return dragOffer(c.a, c.b, error);
-        case K::DragTile: return dragTile(c.a, c.b, error);
-        case K::TapTile: return tapTile(c.a, error);
-        case K::Click: return click(c.text, error);
-        case K::Swipe: return swipe(c.x, error);
+        case K::DragOffer:
+            return dragOffer(c.a, c.b, error);
+        case K::DragTile:
+            return dragTile(c.a, c.b, error);
+        case K::TapTile:
+            return tapTile(c.a, error);
+        case K::Click:
+            return click(c.text, error);
+        case K::Swipe:
+            return swipe(c.x, error);
         case K::KeyBack:
             session_.start();
             session_.world().service<pf::Input>().tapKey(pf::Key::Back);
@@ -262,7 +275,8 @@ bool Script_Runner::offer(int slot, const std::vector<int>& colours, std::string
     pf::Object& stack = world.instantiate(content.Chips_Data->Chip_Stack, anchor);
     const float gap = content.Chips_Data->Chips_Gap;
     for (size_t k = 0; k < colours.size(); ++k) {
-        pf::Object& chip = world.instantiate(*content.Chips_Prefabs->Template_For(Chip_Color(colours[k])), &stack);
+        pf::Object& chip =
+            world.instantiate(*content.Chips_Prefabs->Template_For(Chip_Color(colours[k])), &stack);
         chip.transform().setLocalPosition({0, gap * float(k), 0});
     }
     if (auto* s = stack.getComponent<Chip_Stack>()) {

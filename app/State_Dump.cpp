@@ -9,6 +9,7 @@
 #include "app/PP_Keys.h"
 #include "app/Session.h"
 #include "board/Chip.h"
+#include "board/Chip_Stack.h"
 #include "board/Grid_Controller.h"
 #include "board/Grid_Tile.h"
 #include "board/Layout_Loader.h"
@@ -17,7 +18,6 @@
 #include "core/PP.h"
 #include "input/Chip_Stack_Generator.h"
 #include "input/Input_Manager.h"
-#include "board/Chip_Stack.h"
 #include "platform/audio/Audio.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/sdk/Sdk.h"
@@ -42,9 +42,12 @@ json Colours(const Chip_List& chips) {
 
 const char* Input_State_Name(InputStates s) {
     switch (s) {
-        case InputStates::Normal: return "Normal";
-        case InputStates::HammerFeature: return "HammerFeature";
-        case InputStates::HandFeature: return "HandFeature";
+        case InputStates::Normal:
+            return "Normal";
+        case InputStates::HammerFeature:
+            return "HammerFeature";
+        case InputStates::HandFeature:
+            return "HandFeature";
     }
     return "Unknown";
 }
@@ -120,9 +123,9 @@ json Jars(pf::World& world) {
     size_t count = 0;
     for (size_t n = 3; n >= 1 && count == 0; --n) {
         const auto& layout = *layouts[n - 1];
-        const bool shown = !layout.empty() && std::all_of(layout.begin(), layout.end(), [](const Jar_Data& j) {
-            return j.Jar && j.Jar->activeSelf();
-        });
+        const bool shown =
+            !layout.empty() && std::all_of(layout.begin(), layout.end(),
+                                           [](const Jar_Data& j) { return j.Jar && j.Jar->activeSelf(); });
         if (shown) count = n;
     }
     for (size_t j = 0; j < count; ++j)
@@ -180,7 +183,8 @@ json Ads(pf::World& world) {
     json loads = json::array();
     json banners = json::array();
     if (ads) {
-        for (const auto& l : ads->loads()) loads.push_back({{"format", pf::sdk::toString(l.format)}, {"adUnitId", l.adUnitId}});
+        for (const auto& l : ads->loads())
+            loads.push_back({{"format", pf::sdk::toString(l.format)}, {"adUnitId", l.adUnitId}});
         for (const auto& b : ads->visibleBanners()) banners.push_back(b.label);
     }
     out["loads"] = loads;
@@ -216,7 +220,8 @@ json State_Dump(Session& session) {
     for (const auto& k : PP_Keys()) pp[std::string(k.value->key)] = (*k.value)();
     d["pp"] = pp;
     json log = json::array();
-    for (const auto& l : world.log().lines()) log.push_back({{"level", pf::toString(l.level)}, {"text", l.text}});
+    for (const auto& l : world.log().lines())
+        log.push_back({{"level", pf::toString(l.level)}, {"text", l.text}});
     d["log"] = log;
     json sounds = json::array();
     if (auto* rec = world.service<pf::Audio>().recording())

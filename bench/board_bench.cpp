@@ -18,11 +18,11 @@
 
 namespace {
 
-const int kSnake[37][2] = {{0, -3}, {1, -3},  {2, -3},  {3, -3},  {3, -2}, {2, -2}, {1, -2}, {0, -2},
-                           {-1, -2}, {-2, -1}, {-1, -1}, {0, -1},  {1, -1}, {2, -1}, {3, -1}, {3, 0},
-                           {2, 0},  {1, 0},   {0, 0},   {-1, 0},  {-2, 0}, {-3, 0}, {-3, 1}, {-2, 1},
-                           {-1, 1}, {0, 1},   {1, 1},   {2, 1},   {1, 2},  {0, 2},  {-1, 2}, {-2, 2},
-                           {-3, 2}, {-3, 3},  {-2, 3},  {-1, 3},  {0, 3}};
+const int kSnake[37][2] = {{0, -3},  {1, -3},  {2, -3},  {3, -3}, {3, -2}, {2, -2}, {1, -2}, {0, -2},
+                           {-1, -2}, {-2, -1}, {-1, -1}, {0, -1}, {1, -1}, {2, -1}, {3, -1}, {3, 0},
+                           {2, 0},   {1, 0},   {0, 0},   {-1, 0}, {-2, 0}, {-3, 0}, {-3, 1}, {-2, 1},
+                           {-1, 1},  {0, 1},   {1, 1},   {2, 1},  {1, 2},  {0, 2},  {-1, 2}, {-2, 2},
+                           {-3, 2},  {-3, 3},  {-2, 3},  {-1, 3}, {0, 3}};
 const int kColor[37] = {1, 2, 1, 2, 1, 3, 4, 3, 4, 3, 1, 2, 1, 2, 5, 2, 1, 3, 4,
                         3, 4, 5, 2, 1, 2, 1, 2, 5, 4, 3, 4, 3, 4, 5, 1, 2, 1};
 constexpr int kRun = 4;
@@ -45,7 +45,8 @@ std::string Snake_Layout() {
 void BM_FullCascade37(benchmark::State& state) {
     const std::string layout = Snake_Layout();
     double simulated = 0, cpu = 0, flyingCpu = 0;
-    long frames = 0, flyingFrames = 0, flyingAllocs = 0, quietAllocFrames = 0, quietAllocs = 0, quietFrames = 0;
+    long frames = 0, flyingFrames = 0, flyingAllocs = 0, quietAllocFrames = 0, quietAllocs = 0,
+         quietFrames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto b = std::make_unique<board_testing::BoardFixture>(layout);
@@ -93,7 +94,8 @@ void BM_FullCascade37(benchmark::State& state) {
     state.counters["cpu_ms_per_sim_s"] = 1000.0 * cpu / simulated;
     state.counters["us_per_flying_frame"] = 1e6 * flyingCpu / double(flyingFrames);
     state.counters["allocs_per_flying_frame"] = double(flyingAllocs) / double(flyingFrames);
-    state.counters["flying_frames_without_board_allocs_pct"] = 100.0 * double(quietAllocFrames) / double(flyingFrames);
+    state.counters["flying_frames_without_board_allocs_pct"] =
+        100.0 * double(quietAllocFrames) / double(flyingFrames);
     state.counters["allocs_per_resting_frame"] = double(quietAllocs) / double(quietFrames);
     (void)frames;
 }

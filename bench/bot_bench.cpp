@@ -22,7 +22,6 @@
 #include <execinfo.h>
 
 #include <algorithm>
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -75,7 +74,8 @@ double Cpu_Seconds() {
 }
 
 std::shared_ptr<const game::Board_Content> Content() {
-    static auto c = std::make_shared<const game::Board_Content>(game::Board_Content::Load(pf::Content::standard()));
+    static auto c =
+        std::make_shared<const game::Board_Content>(game::Board_Content::Load(pf::Content::standard()));
     return c;
 }
 
@@ -122,7 +122,8 @@ std::string Resolve(void* address) {
     Dl_info info{};
     if (!dladdr(address, &info) || !info.dli_fname) return "?";
     // Return addresses point after the call; step back into it.
-    const auto offset = reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(info.dli_fbase) - 1;
+    const auto offset =
+        reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(info.dli_fbase) - 1;
     char cmd[1024];
     std::snprintf(cmd, sizeof cmd, "addr2line -C -f -i -p -e '%s' 0x%lx 2>/dev/null", info.dli_fname,
                   static_cast<unsigned long>(offset));
@@ -145,12 +146,14 @@ void Print_Sites(const char* what, long frames) {
     std::vector<std::pair<int, std::vector<void*>>> sorted;
     for (auto& [k, v] : stacks) sorted.emplace_back(v, k);
     std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first > b.first; });
-    std::fprintf(stderr, "\n%d allocations in %ld %s frames, %zu call stacks\n", n, frames, what, sorted.size());
+    std::fprintf(stderr, "\n%d allocations in %ld %s frames, %zu call stacks\n", n, frames, what,
+                 sorted.size());
     int shown = 0;
     for (auto& [count, stack] : sorted) {
         if (++shown > 25) break;
         std::fprintf(stderr, "\n  %d x\n", count);
-        for (size_t f = 0; f < stack.size() && f < 12; ++f) std::fprintf(stderr, "%s", Resolve(stack[f]).c_str());
+        for (size_t f = 0; f < stack.size() && f < 12; ++f)
+            std::fprintf(stderr, "%s", Resolve(stack[f]).c_str());
     }
 }
 

@@ -16,11 +16,18 @@ void populate(pf::World& world, pf::Tweens& tw, int count, float* sink) {
         pf::Object& o = world.createObject("o");
         float d = 0.3f + 0.001f * float(i % 500);
         switch (i % 5) {
-            case 0: tw.moveX(o, 5, d).loops(-1, pf::LoopType::Yoyo); break;
-            case 1: tw.jump(o, {1, 0, 1}, 0.5f, 1, d).loops(-1); break;
-            case 2: tw.rotate(o, {0, 180, 0}, d).loops(-1, pf::LoopType::Yoyo); break;
+            case 0:
+                tw.moveX(o, 5, d).loops(-1, pf::LoopType::Yoyo);
+                break;
+            case 1:
+                tw.jump(o, {1, 0, 1}, 0.5f, 1, d).loops(-1);
+                break;
+            case 2:
+                tw.rotate(o, {0, 180, 0}, d).loops(-1, pf::LoopType::Yoyo);
+                break;
             case 3:
-                tw.floatTo(o.life(), [sink] { return *sink; }, [sink](float v) { *sink = v; }, 1, d)
+                tw.floatTo(
+                      o.life(), [sink] { return *sink; }, [sink](float v) { *sink = v; }, 1, d)
                     .loops(-1, pf::LoopType::Yoyo);
                 break;
             case 4: {
@@ -45,8 +52,8 @@ void BM_AdvanceTenThousandTweens(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sink);
     state.counters["tweens"] = n;
-    state.counters["ns_per_tween"] =
-        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_tween"] = benchmark::Counter(
+        double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AdvanceTenThousandTweens)->Unit(benchmark::kMicrosecond);
 
@@ -58,8 +65,9 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     pf::Life owner = std::make_shared<pf::LifeToken>();
     long ticks = 0;
     for (int i = 0; i < 20; ++i)
-        h.world.scheduler().repeating(owner, "tick", 0.01 * i, 0.05 + 0.01 * i, [&ticks] { ++ticks; },
-                                      i % 2 ? pf::TimeKind::Real : pf::TimeKind::Game);
+        h.world.scheduler().repeating(
+            owner, "tick", 0.01 * i, 0.05 + 0.01 * i, [&ticks] { ++ticks; },
+            i % 2 ? pf::TimeKind::Real : pf::TimeKind::Game);
     for (int i = 0; i < 120; ++i) h.world.step(kFrame);  // every pool and list at its working size
     long before = bench_support::Allocations();
     long frames = 0;

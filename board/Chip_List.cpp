@@ -5,7 +5,9 @@
 
 namespace game {
 
-Chip* Top_Chip(const Chip_List& chips) { return chips.empty() ? nullptr : chips.back(); }
+Chip* Top_Chip(const Chip_List& chips) {
+    return chips.empty() ? nullptr : chips.back();
+}
 
 game::Chip_Color Top_Color(const Chip_List& chips) {
     return chips.empty() ? game::Chip_Color::None : chips.back()->Chip_Color;
@@ -19,6 +21,8 @@ int Top_Run_Length(const Chip_List& chips) {
     return n;
 }
 
-Chip_List Collect_Chips(const pf::Object& root) { return root.getComponentsInChildren<Chip>(true); }
+Chip_List Collect_Chips(const pf::Object& root) {
+    return root.getComponentsInChildren<Chip>(true);
+}
 
 }  // namespace game

@@ -34,7 +34,8 @@ void Grid_Controller::awake() {
 
 void Grid_Controller::start() {
     // Real time, like every board timer: a slowed game does not delay the verdict.
-    invokeRepeating(kFailureTimer, 0.5, 0.5, [this] { Check_ForFailure(); }, pf::TimeKind::Real);
+    invokeRepeating(
+        kFailureTimer, 0.5, 0.5, [this] { Check_ForFailure(); }, pf::TimeKind::Real);
 }
 
 std::vector<Grid_Tile*> Grid_Controller::get_Grid_Tiles() const {
@@ -71,7 +72,8 @@ std::vector<game::Chip_Color> Grid_Controller::TypesOf_ChipsColors_WithOpenTiles
     Chips_WithOpenTiles.clear();
     for (const auto& t : Grid_Tiles) {
         if (!t || !t->ChipsPlaced) continue;
-        if (t->Check_for_EmptyNeighbors() && !t->Chips.empty()) Chips_WithOpenTiles.push_back(t->Chips.back());
+        if (t->Check_for_EmptyNeighbors() && !t->Chips.empty())
+            Chips_WithOpenTiles.push_back(t->Chips.back());
     }
     return Distinct_Colors(Chips_WithOpenTiles);
 }

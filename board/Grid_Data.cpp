@@ -13,7 +13,8 @@ static void readTint(const nlohmann::json& j, const char* key, glm::vec4& out, c
     for (int i = 0; i < 4; ++i) {
         const auto& v = (*it)[size_t(i)];
         if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 1)
-            throw pf::ContentError(field + ": value " + std::to_string(i + 1) + " must be a number from 0 to 1");
+            throw pf::ContentError(field + ": value " + std::to_string(i + 1) +
+                                   " must be a number from 0 to 1");
         out[i] = v.get<float>();
     }
 }
@@ -26,7 +27,8 @@ Grid_Data Grid_Data::Load(const pf::Content& content) {
 Grid_Data Grid_Data::Parse(const nlohmann::json& j, const std::string& where, const Grid_Data& base) {
     namespace c = pf::content;
     c::requireObject(j, where);
-    c::rejectUnknownFields(j, {"stackHeight", "offsetInZ", "Tile_Color_Selected", "Tile_Color_Unselected"}, where);
+    c::rejectUnknownFields(j, {"stackHeight", "offsetInZ", "Tile_Color_Selected", "Tile_Color_Unselected"},
+                           where);
     Grid_Data d = base;
     c::read(j, "stackHeight", d.stackHeight, where);
     c::read(j, "offsetInZ", d.offsetInZ, where);

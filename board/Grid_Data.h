@@ -1,8 +1,7 @@
 #pragma once
-#include <string>
-
 #include <glm/vec4.hpp>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 namespace pf {
 class Content;

@@ -52,7 +52,9 @@ void Play(pf::ClipPtr Sound_Manager::*clip) {
 // ---------------------------------------------------------------------------------------------
 // Set-up
 
-void Grid_Tile::awake() { UpdateNeighboringCells(); }
+void Grid_Tile::awake() {
+    UpdateNeighboringCells();
+}
 
 void Grid_Tile::UpdateNeighboringCells() {
     Neighboring_Cells.clear();
@@ -82,15 +84,13 @@ void Grid_Tile::UpdateNeighboringCells() {
 
 void Grid_Tile::start() {
     if (auto hub = Game_Controller::instance) {
-        hub->OnChipsPlaced_On_GridCell.subscribe(life(), [this](Chip_Stack* s, Grid_Tile* t) {
-            OnChipsPlaced_On_GridCell(s, t);
-        });
+        hub->OnChipsPlaced_On_GridCell.subscribe(
+            life(), [this](Chip_Stack* s, Grid_Tile* t) { OnChipsPlaced_On_GridCell(s, t); });
         hub->OnHammerUsed.subscribe(life(), [this](Grid_Tile* t) { OnHammerUsed(t); });
         hub->OnGridRotated.subscribe(life(), [this] { OnGridRotated(); });
         hub->OnMissionPass.subscribe(life(), [this] { OnMissionPass(); });
-        hub->OnChipStackComplete.subscribe(life(), [this](game::Chip_Color c, int32_t n, Grid_Tile* t) {
-            OnChipStackComplete(c, n, t);
-        });
+        hub->OnChipStackComplete.subscribe(
+            life(), [this](game::Chip_Color c, int32_t n, Grid_Tile* t) { OnChipStackComplete(c, n, t); });
     }
     Initialise();
     Check_ForVisual();
@@ -119,14 +119,16 @@ void Grid_Tile::SpawnStartingChips() {
     auto manager = Level_Manager::instance;
     Chips_Prefabs = manager ? manager->Chips_Prefabs : nullptr;
     if (!manager && !Starting_Chips.empty())
-        world().log().error("Grid_Tile " + gameObject().name + ": no Level_Manager; its starting chips are not created");
+        world().log().error("Grid_Tile " + gameObject().name +
+                            ": no Level_Manager; its starting chips are not created");
     for (size_t i = 0; i < Starting_Chips.size(); ++i) {
         const game::Chip_Color c = Starting_Chips[i];
         const pf::Template* t = Chips_Prefabs ? Chips_Prefabs->Template_For(c) : nullptr;
         if (!t) {
             if (manager)
-                world().log().error("Grid_Tile " + gameObject().name + ": no chip template for starting chip " +
-                                    std::to_string(i) + " (colour " + std::to_string(toInt(c)) + ")");
+                world().log().error("Grid_Tile " + gameObject().name +
+                                    ": no chip template for starting chip " + std::to_string(i) +
+                                    " (colour " + std::to_string(toInt(c)) + ")");
             continue;
         }
         pf::Object& o = world().instantiate(*t, &gameObject());
@@ -272,9 +274,13 @@ void Grid_Tile::OnHammerUsed(Grid_Tile* grid_Tile) {
         pf::TimeKind::Real);
 }
 
-void Grid_Tile::OnMissionPass() { setEnabled(false); }
+void Grid_Tile::OnMissionPass() {
+    setEnabled(false);
+}
 
-void Grid_Tile::OnChipStackComplete(game::Chip_Color, int32_t, Grid_Tile*) { Check_ForVisual(); }
+void Grid_Tile::OnChipStackComplete(game::Chip_Color, int32_t, Grid_Tile*) {
+    Check_ForVisual();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Merging
@@ -292,19 +298,28 @@ game::Chip_Color Grid_Tile::Bottom_Color() const {
 
 void Grid_Tile::Check_Neighboring_Cells() {
     if (AreaBusy()) {
-        invoke(kRetrySeconds, [this] { Check_Neighboring_Cells(); }, pf::TimeKind::Real);
+        invoke(
+            kRetrySeconds, [this] { Check_Neighboring_Cells(); }, pf::TimeKind::Real);
         return;
     }
     for (auto& n : Neighboring_Cells)
         if (n) n->Calculate_Total_Top_Chips();
     std::vector<int> matches;
     for (size_t i = 0; i < Neighboring_Cells.size(); ++i)
-        if (Neighboring_Cells[i] && Neighboring_Cells[i]->Top_Chip_Color == Top_Chip_Color) matches.push_back(int(i));
+        if (Neighboring_Cells[i] && Neighboring_Cells[i]->Top_Chip_Color == Top_Chip_Color)
+            matches.push_back(int(i));
     switch (matches.size()) {
-        case 1: HandleSingleMatch(matches[0]); break;
-        case 2: HandleDoubleMatch(matches); break;
-        case 3: HandleTripleMatch(matches); break;
-        default: break;
+        case 1:
+            HandleSingleMatch(matches[0]);
+            break;
+        case 2:
+            HandleDoubleMatch(matches);
+            break;
+        case 3:
+            HandleTripleMatch(matches);
+            break;
+        default:
+            break;
     }
 }
 
@@ -402,12 +417,13 @@ void Grid_Tile::forCount_1(Grid_Tile* neighbor1, Grid_Tile* neighbor2) {
     Run_Chain(Make_Chain({neighbor1, neighbor2}), 0);
 }
 
-void Grid_Tile::forCount_2(Grid_Tile* neighbor1, Grid_Tile* neighbor2, Grid_Tile* neighbor3, Grid_Tile* neighbor4) {
+void Grid_Tile::forCount_2(Grid_Tile* neighbor1, Grid_Tile* neighbor2, Grid_Tile* neighbor3,
+                           Grid_Tile* neighbor4) {
     Run_Chain(Make_Chain({neighbor1, neighbor2, neighbor3, neighbor4}), 0);
 }
 
-void Grid_Tile::forCount_3(Grid_Tile* neighbor1, Grid_Tile* neighbor2, Grid_Tile* neighbor3, Grid_Tile* neighbor4,
-                           Grid_Tile* neighbor5, Grid_Tile* neighbor6) {
+void Grid_Tile::forCount_3(Grid_Tile* neighbor1, Grid_Tile* neighbor2, Grid_Tile* neighbor3,
+                           Grid_Tile* neighbor4, Grid_Tile* neighbor5, Grid_Tile* neighbor6) {
     Run_Chain(Make_Chain({neighbor1, neighbor2, neighbor3, neighbor4, neighbor5, neighbor6}), 0);
 }
 
@@ -459,7 +475,8 @@ void Grid_Tile::Add_New_Chips(Chip_List chips, std::function<void()> action) {
 
 void Grid_Tile::Check_If_MinimumChip_ThresholdReached() {
     if (AreaBusy()) {
-        invoke(kRetrySeconds, [this] { Check_If_MinimumChip_ThresholdReached(); }, pf::TimeKind::Real);
+        invoke(
+            kRetrySeconds, [this] { Check_If_MinimumChip_ThresholdReached(); }, pf::TimeKind::Real);
         return;
     }
     if (Total_Top_Chips < MinChipsAmount_ForScoring) return;
@@ -478,9 +495,8 @@ void Grid_Tile::Check_If_MinimumChip_ThresholdReached() {
         const glm::vec3 s = o.transform().localScale();
         auto seq = tw.sequence();
         seq.owner(life()).appendInterval(Vanishing_Time_Delay * float(j));
-        seq.append(tw.scale(o, {0, s.y, 0}, Vanishing_Time).onStart([] {
-            Play(&Sound_Manager::Chip_Vanishing);
-        }));
+        seq.append(
+            tw.scale(o, {0, s.y, 0}, Vanishing_Time).onStart([] { Play(&Sound_Manager::Chip_Vanishing); }));
         pf::Ref<pf::Object> chipObject(&o);
         const bool last = j + 1 == run.size();
         seq.appendCallback([this, chipObject, last, color, size] {

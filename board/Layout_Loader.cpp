@@ -2,9 +2,8 @@
 
 #include <cmath>
 #include <map>
-#include <utility>
-
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "board/Chips_Data.h"
 #include "board/Grid_Controller.h"
@@ -31,17 +30,20 @@ std::string Tile_Where(const std::string& where, size_t i, const json& t) {
 
 std::shared_ptr<const game::Chips_Data> Chips_Overrides(const json& j, const std::string& where,
                                                         std::shared_ptr<const game::Chips_Data> base) {
-    return std::make_shared<game::Chips_Data>(game::Chips_Data::Parse(j, where, base ? *base : game::Chips_Data{}));
+    return std::make_shared<game::Chips_Data>(
+        game::Chips_Data::Parse(j, where, base ? *base : game::Chips_Data{}));
 }
 
 std::shared_ptr<const game::Grid_Data> Grid_Overrides(const json& j, const std::string& where,
                                                       std::shared_ptr<const game::Grid_Data> base) {
-    return std::make_shared<game::Grid_Data>(game::Grid_Data::Parse(j, where, base ? *base : game::Grid_Data{}));
+    return std::make_shared<game::Grid_Data>(
+        game::Grid_Data::Parse(j, where, base ? *base : game::Grid_Data{}));
 }
 
 Layout_Tile Parse_Tile(const json& t, const std::string& where) {
     c::requireObject(t, where);
-    c::rejectUnknownFields(t, {"q", "r", "Starting_Chips", "IsAdBased", "IsScoreBased", "ScoreToUnlock"}, where);
+    c::rejectUnknownFields(t, {"q", "r", "Starting_Chips", "IsAdBased", "IsScoreBased", "ScoreToUnlock"},
+                           where);
     for (const char* key : {"q", "r"})
         if (!t.contains(key)) throw pf::ContentError(where + ": " + key + " is missing");
     Layout_Tile tile;
@@ -61,7 +63,8 @@ Layout_Tile Parse_Tile(const json& t, const std::string& where) {
     c::read(t, "IsScoreBased", tile.IsScoreBased, where);
     c::read(t, "ScoreToUnlock", tile.ScoreToUnlock, where);
     if ((tile.IsAdBased || tile.IsScoreBased) && !tile.Starting_Chips.empty())
-        throw pf::ContentError(where + ": a locked tile (IsAdBased or IsScoreBased) cannot have Starting_Chips");
+        throw pf::ContentError(where +
+                               ": a locked tile (IsAdBased or IsScoreBased) cannot have Starting_Chips");
     return tile;
 }
 
@@ -182,10 +185,12 @@ Board_Layout Layout_Loader::Parse(const json& j, const std::string& where,
                                    std::to_string(it->second) + "]");
         layout.tiles.push_back(std::move(tile));
     }
-    layout.Chips_Data = j.contains("Chips_Data") ? Chips_Overrides(j["Chips_Data"], where + ": Chips_Data", chipsData)
-                                                 : (chipsData ? chipsData : std::make_shared<game::Chips_Data>());
-    layout.Grid_Data = j.contains("Grid_Data") ? Grid_Overrides(j["Grid_Data"], where + ": Grid_Data", gridData)
-                                               : (gridData ? gridData : std::make_shared<game::Grid_Data>());
+    layout.Chips_Data = j.contains("Chips_Data")
+                            ? Chips_Overrides(j["Chips_Data"], where + ": Chips_Data", chipsData)
+                            : (chipsData ? chipsData : std::make_shared<game::Chips_Data>());
+    layout.Grid_Data = j.contains("Grid_Data")
+                           ? Grid_Overrides(j["Grid_Data"], where + ": Grid_Data", gridData)
+                           : (gridData ? gridData : std::make_shared<game::Grid_Data>());
     return layout;
 }
 

@@ -1,11 +1,10 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <nlohmann/json_fwd.hpp>
 
 #include "core/Chip_Color.h"
 #include "platform/object/World.h"

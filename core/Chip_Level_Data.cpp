@@ -34,7 +34,8 @@ game::Single_Level_Data parseLevel(const nlohmann::json& e, const std::string& w
     if (jars == e.end()) throw pf::ContentError(where + ": Jar is missing");
     if (!jars->is_array()) throw pf::ContentError(where + ": Jar must be a list of jars");
     if (jars->empty() || jars->size() > 3)
-        throw pf::ContentError(where + ": has " + plural(jars->size(), "jar", "jars") + "; a level has 1 to 3");
+        throw pf::ContentError(where + ": has " + plural(jars->size(), "jar", "jars") +
+                               "; a level has 1 to 3");
     for (size_t k = 0; k < jars->size(); ++k) {
         const std::string jarWhere = where + ": jar " + std::to_string(k + 1);
         const auto& jj = (*jars)[k];
@@ -46,8 +47,8 @@ game::Single_Level_Data parseLevel(const nlohmann::json& e, const std::string& w
         for (int v : numbers) {
             auto color = chipColorFromInt(v);
             if (!color)
-                throw pf::ContentError(jarWhere + ": unknown colour " + std::to_string(v) + " (colours are 1 to " +
-                                       std::to_string(Chip_Color_Count) + ")");
+                throw pf::ContentError(jarWhere + ": unknown colour " + std::to_string(v) +
+                                       " (colours are 1 to " + std::to_string(Chip_Color_Count) + ")");
             jar.Chip_Color.push_back(*color);
         }
         // Only a jar's own colours count when Use_All_Chips is false: an empty jar could never fill.
@@ -58,8 +59,9 @@ game::Single_Level_Data parseLevel(const nlohmann::json& e, const std::string& w
 
     c::read(e, "Chip_Score", level.Chip_Score, where);
     if (level.Chip_Score.size() != level.Jar.size())
-        throw pf::ContentError(where + ": Chip_Score has " + plural(level.Chip_Score.size(), "value", "values") +
-                               " for " + plural(level.Jar.size(), "jar", "jars"));
+        throw pf::ContentError(where + ": Chip_Score has " +
+                               plural(level.Chip_Score.size(), "value", "values") + " for " +
+                               plural(level.Jar.size(), "jar", "jars"));
     for (size_t k = 0; k < level.Chip_Score.size(); ++k)
         if (level.Chip_Score[k] < 0)
             throw pf::ContentError(where + ": Chip_Score value " + std::to_string(k + 1) + " is negative");
@@ -74,7 +76,8 @@ Chip_Level_Data Chip_Level_Data::Load(const pf::Content& content) {
     if (file.json.empty()) throw pf::ContentError(file.name + ": holds no levels");
     Chip_Level_Data data;
     for (size_t i = 0; i < file.json.size(); ++i)
-        data.Single_Level_Data.push_back(parseLevel(file.json[i], file.name + ": entry " + std::to_string(i)));
+        data.Single_Level_Data.push_back(
+            parseLevel(file.json[i], file.name + ": entry " + std::to_string(i)));
     return data;
 }
 

@@ -20,7 +20,9 @@ constexpr double F3 = 174.61, G3 = 196.00, A3 = 220.00, C3 = 130.81;
 
 using Buffer = std::vector<float>;
 
-Buffer silence(double seconds) { return Buffer(size_t(seconds * kRate), 0.0f); }
+Buffer silence(double seconds) {
+    return Buffer(size_t(seconds * kRate), 0.0f);
+}
 
 // Deterministic noise, so every build sounds the same.
 struct Noise {
@@ -42,7 +44,8 @@ void addBell(Buffer& b, double start, double freq, double length, double gain) {
         const double t = double(i) / kRate;
         const double attack = std::min(1.0, t / 0.004);
         double v = 0;
-        for (auto [mul, amp] : partials) v += amp * std::sin(kTau * freq * mul * t) * std::exp(-t * (3.0 + 2.5 * mul));
+        for (auto [mul, amp] : partials)
+            v += amp * std::sin(kTau * freq * mul * t) * std::exp(-t * (3.0 + 2.5 * mul));
         b[s0 + i] += float(gain * attack * v);
     }
 }
@@ -140,64 +143,89 @@ Buffer make(double seconds, const std::function<void(Buffer&)>& draw, float peak
 
 std::vector<float> Effect(std::string_view name) {
     if (name == "ToggleAudio")
-        return make(0.08, [](Buffer& b) { addDrop(b, 0, 0.08, 1800, 1200, 60, 1.0); }, 0.6f);
+        return make(
+            0.08, [](Buffer& b) { addDrop(b, 0, 0.08, 1800, 1200, 60, 1.0); }, 0.6f);
     if (name == "ButtonPressed")
-        return make(0.12, [](Buffer& b) {
-            addDrop(b, 0, 0.12, 900, 660, 35, 1.0);
-            addDrop(b, 0, 0.12, 1500, 990, 50, 0.3);
-        }, 0.65f);
+        return make(
+            0.12,
+            [](Buffer& b) {
+                addDrop(b, 0, 0.12, 900, 660, 35, 1.0);
+                addDrop(b, 0, 0.12, 1500, 990, 50, 0.3);
+            },
+            0.65f);
     if (name == "MissionPass")
         return make(1.1, [](Buffer& b) {
             const double notes[] = {C5, E5, G5, C6};
             for (int i = 0; i < 4; ++i) addBell(b, 0.11 * i, notes[i], 1.1 - 0.11 * i, i == 3 ? 1.0 : 0.8);
         });
     if (name == "MissionFail")
-        return make(1.1, [](Buffer& b) {
-            const double notes[] = {G4, E4, C4};
-            for (int i = 0; i < 3; ++i) addGlide(b, 0.22 * i, 0.5, notes[i], notes[i] * 0.97, 0.9, 0.3);
-        }, 0.7f);
+        return make(
+            1.1,
+            [](Buffer& b) {
+                const double notes[] = {G4, E4, C4};
+                for (int i = 0; i < 3; ++i) addGlide(b, 0.22 * i, 0.5, notes[i], notes[i] * 0.97, 0.9, 0.3);
+            },
+            0.7f);
     if (name == "NewChipUnlocked")
         return make(0.7, [](Buffer& b) {
             const double notes[] = {C6, D6, E6, G6, C6 * 2};
             for (int i = 0; i < 5; ++i) addBell(b, 0.06 * i, notes[i], 0.7 - 0.06 * i, 0.6);
         });
     if (name == "Chip_Jumping")
-        return make(0.2, [](Buffer& b) { addPluck(b, 0, A4, 0.2, 1.0); }, 0.6f);
+        return make(
+            0.2, [](Buffer& b) { addPluck(b, 0, A4, 0.2, 1.0); }, 0.6f);
     if (name == "Chip_Vanishing")
-        return make(0.09, [](Buffer& b) { addDrop(b, 0, 0.09, 1100, 240, 45, 1.0); }, 0.6f);
+        return make(
+            0.09, [](Buffer& b) { addDrop(b, 0, 0.09, 1100, 240, 45, 1.0); }, 0.6f);
     if (name == "StackPicked")
-        return make(0.13, [](Buffer& b) { addGlide(b, 0, 0.13, 320, 640, 1.0); }, 0.55f);
+        return make(
+            0.13, [](Buffer& b) { addGlide(b, 0, 0.13, 320, 640, 1.0); }, 0.55f);
     if (name == "StackDropped")
-        return make(0.16, [](Buffer& b) { addDrop(b, 0, 0.16, 180, 85, 28, 1.0); }, 0.7f);
+        return make(
+            0.16, [](Buffer& b) { addDrop(b, 0, 0.16, 180, 85, 28, 1.0); }, 0.7f);
     if (name == "ImageMoving")
-        return make(0.35, [](Buffer& b) { addSwish(b, 0, 0.35, 0.4, 0.6, 1.0); }, 0.45f);
+        return make(
+            0.35, [](Buffer& b) { addSwish(b, 0, 0.35, 0.4, 0.6, 1.0); }, 0.45f);
     if (name == "StackCreated")
-        return make(0.22, [](Buffer& b) {
-            addBell(b, 0, D5, 0.22, 0.7);
-            addBell(b, 0.07, A5, 0.15, 0.7);
-        }, 0.6f);
+        return make(
+            0.22,
+            [](Buffer& b) {
+                addBell(b, 0, D5, 0.22, 0.7);
+                addBell(b, 0.07, A5, 0.15, 0.7);
+            },
+            0.6f);
     if (name == "NotAvailable")
-        return make(0.3, [](Buffer& b) {
-            addGlide(b, 0, 0.12, 196, 185, 1.0, 0.8);
-            addGlide(b, 0.15, 0.14, 185, 175, 1.0, 0.8);
-        }, 0.6f);
+        return make(
+            0.3,
+            [](Buffer& b) {
+                addGlide(b, 0, 0.12, 196, 185, 1.0, 0.8);
+                addGlide(b, 0.15, 0.14, 185, 175, 1.0, 0.8);
+            },
+            0.6f);
     if (name == "PowerSelected")
-        return make(0.28, [](Buffer& b) { addGlide(b, 0, 0.28, 420, 1250, 1.0, 0.2); }, 0.55f);
+        return make(
+            0.28, [](Buffer& b) { addGlide(b, 0, 0.28, 420, 1250, 1.0, 0.2); }, 0.55f);
     if (name == "PowerUsed")
-        return make(0.45, [](Buffer& b) {
-            addDrop(b, 0, 0.3, 220, 70, 14, 1.0);
-            addBell(b, 0.05, E6, 0.4, 0.35);
-        }, 0.75f);
+        return make(
+            0.45,
+            [](Buffer& b) {
+                addDrop(b, 0, 0.3, 220, 70, 14, 1.0);
+                addBell(b, 0.05, E6, 0.4, 0.35);
+            },
+            0.75f);
     if (name == "GridCellUnlocked")
         return make(0.55, [](Buffer& b) {
             addBell(b, 0, G5, 0.55, 0.8);
             addBell(b, 0.12, D6, 0.43, 0.8);
         });
     if (name == "Gem_ThrowSound")
-        return make(0.14, [](Buffer& b) {
-            addBell(b, 0, 2093.0, 0.14, 1.0);
-            addBell(b, 0.03, 2637.0, 0.11, 0.5);
-        }, 0.5f);
+        return make(
+            0.14,
+            [](Buffer& b) {
+                addBell(b, 0, 2093.0, 0.14, 1.0);
+                addBell(b, 0.03, 2637.0, 0.11, 0.5);
+            },
+            0.5f);
     if (name == "New_HouseUnlocked")
         return make(1.0, [](Buffer& b) {
             const double notes[] = {C5, E5, G5};
@@ -211,12 +239,16 @@ std::vector<float> Effect(std::string_view name) {
             addGlide(b, 0.5, 0.9, C3 * 2, C3 * 2, 0.35);
         });
     if (name == "Sickle_Cutting")
-        return make(0.26, [](Buffer& b) { addSwish(b, 0, 0.26, 0.9, 0.2, 1.0); }, 0.5f);
+        return make(
+            0.26, [](Buffer& b) { addSwish(b, 0, 0.26, 0.9, 0.2, 1.0); }, 0.5f);
     if (name == "CoinFlying")
-        return make(0.16, [](Buffer& b) {
-            addBell(b, 0, B4 * 2, 0.06, 0.8);
-            addBell(b, 0.05, E6, 0.11, 0.9);
-        }, 0.55f);
+        return make(
+            0.16,
+            [](Buffer& b) {
+                addBell(b, 0, B4 * 2, 0.06, 0.8);
+                addBell(b, 0.05, E6, 0.11, 0.9);
+            },
+            0.55f);
     return {};
 }
 
@@ -226,10 +258,10 @@ std::vector<float> Music_Loop() {
     // has no seam.
     constexpr double chordLength = 2.0;
     const double chords[4][4] = {
-        {C3 * 2, E4, G4, C5},   // C
-        {A3, E4, A4, C5},       // Am
+        {C3 * 2, E4, G4, C5},      // C
+        {A3, E4, A4, C5},          // Am
         {F3 * 2, A4, C5, F3 * 4},  // F
-        {G3, D5 / 2, G4, B4},   // G
+        {G3, D5 / 2, G4, B4},      // G
     };
     const size_t total = size_t(4 * chordLength * kRate);
     std::vector<double> mix(total, 0.0);

@@ -12,7 +12,9 @@ namespace game {
 
 pf::Ref<Game_Controller> Game_Controller::instance;
 
-void Game_Controller::awake() { instance = this; }
+void Game_Controller::awake() {
+    instance = this;
+}
 
 void Game_Controller::start() {
     if (auto ads = MediationManager::instance) ads->ShowCollapibleBannerOnPeriority_3();
@@ -22,33 +24,57 @@ void Game_Controller::onDestroy() {
     if (instance == this) instance.reset();
 }
 
-void Game_Controller::Home() { OnHome.raise(); }
-void Game_Controller::RunnerHome() { OnRunnerHome.raise(); }
-void Game_Controller::RunnerStarted() { OnRunnerStarted.raise(); }
-void Game_Controller::RunnerCompleted() { OnRunnerCompleted.raise(); }
+void Game_Controller::Home() {
+    OnHome.raise();
+}
+void Game_Controller::RunnerHome() {
+    OnRunnerHome.raise();
+}
+void Game_Controller::RunnerStarted() {
+    OnRunnerStarted.raise();
+}
+void Game_Controller::RunnerCompleted() {
+    OnRunnerCompleted.raise();
+}
 void Game_Controller::ChipsPlaced_On_GridCell(Chip_Stack* chip_Stack, Grid_Tile* grid_Tile) {
     OnChipsPlaced_On_GridCell.raise(chip_Stack, grid_Tile);
 }
 void Game_Controller::ChipStackComplete(game::Chip_Color chip_Color, int32_t amount, Grid_Tile* grid_Tile) {
     OnChipStackComplete.raise(chip_Color, amount, grid_Tile);
 }
-void Game_Controller::HurdleCollisionAbove() { OnHurdleCollisionAbove.raise(); }
-void Game_Controller::HurdleCollisionBelow() { OnHurdleCollisionBelow.raise(); }
-void Game_Controller::ChipPickedInRunner(Chip* chip) { OnChipPickedInRunner.raise(chip); }
+void Game_Controller::HurdleCollisionAbove() {
+    OnHurdleCollisionAbove.raise();
+}
+void Game_Controller::HurdleCollisionBelow() {
+    OnHurdleCollisionBelow.raise();
+}
+void Game_Controller::ChipPickedInRunner(Chip* chip) {
+    OnChipPickedInRunner.raise(chip);
+}
 void Game_Controller::ChipStackPickedInRunner(const std::vector<Chip*>& chip_Stack) {
     OnChipStackPickedInRunner.raise(chip_Stack);
 }
-void Game_Controller::HammerUsed(Grid_Tile* grid_Tile) { OnHammerUsed.raise(grid_Tile); }
-void Game_Controller::HandUsed() { OnHandUsed.raise(); }
-void Game_Controller::GridRotated() { OnGridRotated.raise(); }
+void Game_Controller::HammerUsed(Grid_Tile* grid_Tile) {
+    OnHammerUsed.raise(grid_Tile);
+}
+void Game_Controller::HandUsed() {
+    OnHandUsed.raise();
+}
+void Game_Controller::GridRotated() {
+    OnGridRotated.raise();
+}
 
 void Game_Controller::MissionStart() {
     LevelStart_Analytics();
     OnMissionStart.raise();
 }
 
-void Game_Controller::MissionPass() { End_Mission(Ending::Pass); }
-void Game_Controller::MissionFail() { End_Mission(Ending::Fail); }
+void Game_Controller::MissionPass() {
+    End_Mission(Ending::Pass);
+}
+void Game_Controller::MissionFail() {
+    End_Mission(Ending::Fail);
+}
 
 void Game_Controller::End_Mission(Ending ending) {
     if (MissionEnded) return;
@@ -92,8 +118,14 @@ void report(const char* designName, void (FirebaseConnection::*firebaseEvent)(in
 
 }  // namespace
 
-void Game_Controller::LevelStart_Analytics() { report("LevelStart", &FirebaseConnection::LevelStarted); }
-void Game_Controller::LevelComplete_Analytics() { report("LevelComplete", &FirebaseConnection::LevelComplete); }
-void Game_Controller::LevelFail_Analytics() { report("LevelFail", &FirebaseConnection::LevelFail); }
+void Game_Controller::LevelStart_Analytics() {
+    report("LevelStart", &FirebaseConnection::LevelStarted);
+}
+void Game_Controller::LevelComplete_Analytics() {
+    report("LevelComplete", &FirebaseConnection::LevelComplete);
+}
+void Game_Controller::LevelFail_Analytics() {
+    report("LevelFail", &FirebaseConnection::LevelFail);
+}
 
 }  // namespace game

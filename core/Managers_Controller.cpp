@@ -8,7 +8,8 @@ namespace game {
 void Managers_Controller::start() {
     auto hub = Game_Controller::instance;
     if (!hub) {
-        world().log().error("Managers_Controller: no Game_Controller in the scene; runner mode cannot be switched");
+        world().log().error(
+            "Managers_Controller: no Game_Controller in the scene; runner mode cannot be switched");
         return;
     }
     hub->OnRunnerHome.subscribe(life(), [this] { OnRunnerHome(); });

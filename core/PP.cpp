@@ -21,11 +21,17 @@ pf::KeyValueStore& scratch() {
 
 }  // namespace
 
-int32_t PP::Value::operator()() const { return store().getInt(key, Default); }
+int32_t PP::Value::operator()() const {
+    return store().getInt(key, Default);
+}
 
-void PP::Value::operator()(int32_t value) const { store().setInt(key, value); }
+void PP::Value::operator()(int32_t value) const {
+    store().setInt(key, value);
+}
 
-std::string PP::Island_Key(int island) { return "Island_" + std::to_string(island); }
+std::string PP::Island_Key(int island) {
+    return "Island_" + std::to_string(island);
+}
 
 std::string PP::Island_House_Key(int island, int house) {
     return "Island_" + std::to_string(island) + "_House_" + std::to_string(house);
@@ -43,7 +49,9 @@ void PP::bind(pf::KeyValueStore& store) {
     b.store = &store;
 }
 
-void PP::unbind() { binding() = Binding{}; }
+void PP::unbind() {
+    binding() = Binding{};
+}
 
 pf::KeyValueStore& PP::store() {
     auto* s = binding().store;

@@ -52,8 +52,8 @@ public:
     static inline const Value FirstLevelThreshold_Value{"_FirstLevelThreshold_Value", 2};
 
     // Keys of the same store owned by other parts of the game, named here so none is reused.
-    static std::string Island_Key(int island);                 // float, 1 once complete
-    static std::string Island_House_Key(int island, int house);  // integer fill progress
+    static std::string Island_Key(int island);                                   // float, 1 once complete
+    static std::string Island_House_Key(int island, int house);                  // integer fill progress
     static constexpr std::string_view ChipsFromRunner_Key = "_ChipsFromRunner";  // deleted at quit
     // Each fruit tree's own treeID holds its timer start as "yyyy-MM-dd HH:mm:ss".
 

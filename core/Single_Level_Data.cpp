@@ -4,6 +4,8 @@
 
 namespace game {
 
-int Single_Level_Data::Total_Score() const { return std::accumulate(Chip_Score.begin(), Chip_Score.end(), 0); }
+int Single_Level_Data::Total_Score() const {
+    return std::accumulate(Chip_Score.begin(), Chip_Score.end(), 0);
+}
 
 }  // namespace game

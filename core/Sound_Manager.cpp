@@ -30,9 +30,13 @@ void Sound_Manager::PlayOneShot(const pf::ClipPtr& clip, int32_t volume) {
     effectSource->playOneShot(clip, float(volume));
 }
 
-void Sound_Manager::PlayButtonClickSound() { PlayOneShot(ButtonPressed, 1); }
+void Sound_Manager::PlayButtonClickSound() {
+    PlayOneShot(ButtonPressed, 1);
+}
 
-void Sound_Manager::PlaySickleSound() { PlayOneShot(Sickle_Cutting, 1); }
+void Sound_Manager::PlaySickleSound() {
+    PlayOneShot(Sickle_Cutting, 1);
+}
 
 void Sound_Manager::TurnMusicOn(bool On) {
     if (bgSoundSource) bgSoundSource->setEnabled(On);
@@ -43,11 +47,11 @@ void Sound_Manager::TurnSoundOn(bool On) {
 }
 
 pf::ClipPtr* Sound_Manager::Clip(std::string_view name) {
-    pf::ClipPtr* fields[] = {&ToggleAudio,      &ButtonPressed,   &MissionPass,       &MissionFail,
-                             &NewChipUnlocked,  &Chip_Jumping,    &Chip_Vanishing,    &StackPicked,
-                             &StackDropped,     &ImageMoving,     &StackCreated,      &NotAvailable,
-                             &PowerSelected,    &PowerUsed,       &GridCellUnlocked,  &Gem_ThrowSound,
-                             &New_HouseUnlocked, &New_IslandUnlocked, &Sickle_Cutting, &CoinFlying};
+    pf::ClipPtr* fields[] = {&ToggleAudio,       &ButtonPressed,      &MissionPass,      &MissionFail,
+                             &NewChipUnlocked,   &Chip_Jumping,       &Chip_Vanishing,   &StackPicked,
+                             &StackDropped,      &ImageMoving,        &StackCreated,     &NotAvailable,
+                             &PowerSelected,     &PowerUsed,          &GridCellUnlocked, &Gem_ThrowSound,
+                             &New_HouseUnlocked, &New_IslandUnlocked, &Sickle_Cutting,   &CoinFlying};
     static_assert(std::size(fields) == Clip_Names.size());
     for (size_t i = 0; i < Clip_Names.size(); ++i)
         if (Clip_Names[i] == name) return fields[i];
@@ -59,7 +63,8 @@ pf::ClipPtr Sound_Manager::Synthesised(std::string_view name) {
     if (auto it = made.find(name); it != made.end()) return it->second;
     auto samples = name == Music_Name ? Clip_Synth::Music_Loop() : Clip_Synth::Effect(name);
     if (samples.empty()) return nullptr;
-    pf::ClipPtr clip = pf::AudioClip::fromFloat(std::string(name), std::move(samples), Clip_Synth::Sample_Rate);
+    pf::ClipPtr clip =
+        pf::AudioClip::fromFloat(std::string(name), std::move(samples), Clip_Synth::Sample_Rate);
     made.emplace(std::string(name), clip);
     return clip;
 }

@@ -43,10 +43,10 @@ public:
 
     // The clip fields in declaration order; a clip's name is its field's name.
     static constexpr std::array<std::string_view, 20> Clip_Names = {
-        "ToggleAudio",      "ButtonPressed",  "MissionPass",       "MissionFail",        "NewChipUnlocked",
-        "Chip_Jumping",     "Chip_Vanishing", "StackPicked",       "StackDropped",       "ImageMoving",
-        "StackCreated",     "NotAvailable",   "PowerSelected",     "PowerUsed",          "GridCellUnlocked",
-        "Gem_ThrowSound",   "New_HouseUnlocked", "New_IslandUnlocked", "Sickle_Cutting", "CoinFlying"};
+        "ToggleAudio",    "ButtonPressed",     "MissionPass",        "MissionFail",    "NewChipUnlocked",
+        "Chip_Jumping",   "Chip_Vanishing",    "StackPicked",        "StackDropped",   "ImageMoving",
+        "StackCreated",   "NotAvailable",      "PowerSelected",      "PowerUsed",      "GridCellUnlocked",
+        "Gem_ThrowSound", "New_HouseUnlocked", "New_IslandUnlocked", "Sickle_Cutting", "CoinFlying"};
     static constexpr std::string_view Music_Name = "Music";
 
     // Plays `clip` once on effectSource at `volume` (callers pass 1). Skipped without a clip or

@@ -21,7 +21,9 @@ namespace {
 constexpr int kChipsPerStack = 5;
 }
 
-void Chip_Stack_Generator::awake() { Instance = this; }
+void Chip_Stack_Generator::awake() {
+    Instance = this;
+}
 
 void Chip_Stack_Generator::onDestroy() {
     if (Instance.get() == this) Instance.reset();
@@ -29,18 +31,17 @@ void Chip_Stack_Generator::onDestroy() {
 
 void Chip_Stack_Generator::start() {
     if (auto hub = Game_Controller::instance) {
-        hub->OnChipsPlaced_On_GridCell.subscribe(life(), [this](Chip_Stack* s, Grid_Tile* t) {
-            OnChipsPlaced_On_GridCell(s, t);
-        });
+        hub->OnChipsPlaced_On_GridCell.subscribe(
+            life(), [this](Chip_Stack* s, Grid_Tile* t) { OnChipsPlaced_On_GridCell(s, t); });
         hub->OnHome.subscribe(life(), [this] { CheckForChips(); });
         hub->OnRunnerHome.subscribe(life(), [this] { OnRunnerHome(); });
-        hub->OnChipStackPickedInRunner.subscribe(life(), [this](const std::vector<Chip*>& chips) {
-            OnChipStackPickedInRunner(chips);
-        });
+        hub->OnChipStackPickedInRunner.subscribe(
+            life(), [this](const std::vector<Chip*>& chips) { OnChipStackPickedInRunner(chips); });
         hub->OnHurdleCollisionAbove.subscribe(life(), [this] { OnHurdleCollisionAbove(); });
         hub->OnHurdleCollisionBelow.subscribe(life(), [this] { OnHurdleCollisionBelow(); });
     } else {
-        world().log().error("Chip_Stack_Generator: no Game_Controller in the scene; placed stacks are not replaced");
+        world().log().error(
+            "Chip_Stack_Generator: no Game_Controller in the scene; placed stacks are not replaced");
     }
     Generate_Random_ChipStack();
     CheckForChips();
@@ -48,7 +49,8 @@ void Chip_Stack_Generator::start() {
 }
 
 bool Chip_Stack_Generator::Any_Offered() const {
-    return std::any_of(ChipStacks.begin(), ChipStacks.end(), [](const pf::Ref<pf::Object>& s) { return bool(s); });
+    return std::any_of(ChipStacks.begin(), ChipStacks.end(),
+                       [](const pf::Ref<pf::Object>& s) { return bool(s); });
 }
 
 Chip_Stack* Chip_Stack_Generator::Offered(int slot) const {
@@ -90,7 +92,9 @@ int32_t Chip_Stack_Generator::Colors_In_Play() const {
     return std::clamp(PP::SpawnMode_Level_StartingChips() + growth, 0, templates);
 }
 
-int32_t Chip_Stack_Generator::ChipNumber() { return world().random().range(0, Colors_In_Play()); }
+int32_t Chip_Stack_Generator::ChipNumber() {
+    return world().random().range(0, Colors_In_Play());
+}
 
 void Chip_Stack_Generator::SpawnChips_AccordingToLevel() {
     for (int i = 0; i < 3; ++i) Build_Stack(i);
@@ -99,7 +103,8 @@ void Chip_Stack_Generator::SpawnChips_AccordingToLevel() {
 void Chip_Stack_Generator::Build_Stack(int slot) {
     pf::Object* anchor = Spawn_Positions[size_t(slot)].get();
     if (!Chips_Data || !Chips_Data->Chip_Stack) {
-        world().log().error("Chip_Stack_Generator: Chips_Data has no Chip_Stack template; nothing is offered");
+        world().log().error(
+            "Chip_Stack_Generator: Chips_Data has no Chip_Stack template; nothing is offered");
         return;
     }
     pf::Object& stack = world().instantiate(Chips_Data->Chip_Stack, anchor);
@@ -135,8 +140,8 @@ void Chip_Stack_Generator::Build_Stack(int slot) {
                            Chips_Prefabs->chips[size_t(index)].Chip;
         for (int k = 0; k < run[1]; ++k, ++j) {
             if (!known) {
-                world().log().error("Chip_Stack_Generator: no chip template at entry " + std::to_string(index) +
-                                    " of Chips_Prefabs; the chip is left out");
+                world().log().error("Chip_Stack_Generator: no chip template at entry " +
+                                    std::to_string(index) + " of Chips_Prefabs; the chip is left out");
                 continue;
             }
             pf::Object& chip = world().instantiate(Chips_Prefabs->chips[size_t(index)].Chip, &stack);

@@ -40,9 +40,15 @@ void Input_Manager::update() {
     // A full-screen advertisement or consent form takes the screen: nothing under it moves.
     if (world().service<pf::Input>().isModalShown()) return;
     switch (InputState) {
-        case InputStates::HandFeature: Take_HandFeatureInput(); break;
-        case InputStates::HammerFeature: Take_HammerFeatureInput(); break;
-        case InputStates::Normal: Take_NormalInput(); break;
+        case InputStates::HandFeature:
+            Take_HandFeatureInput();
+            break;
+        case InputStates::HammerFeature:
+            Take_HammerFeatureInput();
+            break;
+        case InputStates::Normal:
+            Take_NormalInput();
+            break;
     }
     Check_For_AdBasedTile();
     CheckForGridRotation();
@@ -78,7 +84,8 @@ Grid_Tile* Input_Manager::Pick_Tile() const {
 
 void Input_Manager::Highlight(Grid_Tile* tile) const {
     if (!tile || !tile->Visual) return;
-    if (auto* r = tile->Visual->getComponentInChildren<pf::Renderer>()) r->material().color = Drag_Tuning().Tile_Color_Selected;
+    if (auto* r = tile->Visual->getComponentInChildren<pf::Renderer>())
+        r->material().color = Drag_Tuning().Tile_Color_Selected;
 }
 
 void Input_Manager::UnHighlight(Grid_Tile* tile) const {
@@ -92,7 +99,9 @@ void Input_Manager::UnHighlight_Both() {
     if (previousCell) UnHighlight(previousCell.get());
 }
 
-bool Input_Manager::Vibration_On() const { return PP::Is_On(PP::PlayerVibrationState()); }
+bool Input_Manager::Vibration_On() const {
+    return PP::Is_On(PP::PlayerVibrationState());
+}
 
 void Input_Manager::Pulse() const {
     if (Vibration_On()) world().service<pf::Haptics>().mediumImpact();
@@ -181,7 +190,8 @@ void Input_Manager::Release_Selected() {
         world().destroy(stack);
     } else {
         if (tile && !tile->ChipsPlaced)
-            world().log().error("Input_Manager: no Game_Controller to hand the stack to; it goes back to its slot");
+            world().log().error(
+                "Input_Manager: no Game_Controller to hand the stack to; it goes back to its slot");
         Send_Back();
     }
     UnHighlight_Both();

@@ -11,8 +11,8 @@
 #include "core/Managers_Controller.h"
 #include "core/PP.h"
 #include "core/Sound_Manager.h"
-#include "input/Chip_Stack_Generator.h"
 #include "input/Board_Input_Manager.h"
+#include "input/Chip_Stack_Generator.h"
 #include "input/Input_Manager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/Camera.h"
@@ -32,10 +32,10 @@ namespace game {
 
 namespace {
 
-constexpr float kPitch = 56.0f;         // degrees below the horizon the camera looks
-constexpr float kSlotSpacing = 0.36f;   // between the offered stacks' centres
-constexpr float kOfferingGap = 0.32f;   // from the board's southern edge to the stacks
-constexpr float kTileHalf = 0.12f;      // a tile's reach from its centre
+constexpr float kPitch = 56.0f;        // degrees below the horizon the camera looks
+constexpr float kSlotSpacing = 0.36f;  // between the offered stacks' centres
+constexpr float kOfferingGap = 0.32f;  // from the board's southern edge to the stacks
+constexpr float kTileHalf = 0.12f;     // a tile's reach from its centre
 // The top of the screen is left to the banners (a 50 dp strip); the level caption and the jars
 // sit under that band, and the row of power-up buttons with their price badges under the jars
 // (its foot 560 canvas units below the band). The board starts below all of them, so a tall
@@ -85,9 +85,14 @@ void Place_Camera(pf::Camera& cam, const Extent& e, float offeringZ) {
     const float top = kUiTop * screen.y + margin, bottom = screen.y - margin;
     const float slotsHalf = kSlotSpacing + kTileHalf;
     const std::vector<glm::vec3> points = {
-        {e.minX, 0.02f, e.minZ}, {e.maxX, 0.02f, e.minZ}, {e.minX, 0.02f, e.maxZ}, {e.maxX, 0.02f, e.maxZ},
-        {-slotsHalf, 0.0f, offeringZ - kTileHalf}, {slotsHalf, 0.0f, offeringZ - kTileHalf},
-        {-slotsHalf, 0.12f, offeringZ + kTileHalf}, {slotsHalf, 0.12f, offeringZ + kTileHalf},
+        {e.minX, 0.02f, e.minZ},
+        {e.maxX, 0.02f, e.minZ},
+        {e.minX, 0.02f, e.maxZ},
+        {e.maxX, 0.02f, e.maxZ},
+        {-slotsHalf, 0.0f, offeringZ - kTileHalf},
+        {slotsHalf, 0.0f, offeringZ - kTileHalf},
+        {-slotsHalf, 0.12f, offeringZ + kTileHalf},
+        {slotsHalf, 0.12f, offeringZ + kTileHalf},
     };
     const float halfV = glm::radians(cam.fieldOfView * 0.5f);
     for (float distance = 1.0f; distance < 20.0f; distance *= 1.03f) {
@@ -106,7 +111,8 @@ void Place_Camera(pf::Camera& cam, const Extent& e, float offeringZ) {
             fits = minX >= margin && maxX <= screen.x - margin && minY >= top && maxY <= bottom;
             // Pixels below the wanted centre -> aim further south, which lifts the picture.
             const float error = (minY + maxY) * 0.5f - (top + bottom) * 0.5f;
-            const float worldPerPixel = 2.0f * distance * std::tan(halfV) / screen.y / std::sin(glm::radians(kPitch));
+            const float worldPerPixel =
+                2.0f * distance * std::tan(halfV) / screen.y / std::sin(glm::radians(kPitch));
             targetZ -= error * worldPerPixel;
         }
         if (fits) return;
@@ -205,7 +211,8 @@ void Build_Jars(pf::Object& canvas, Board_Scene_Objects& out, const Board_Conten
         auto& holder = canvas.createChild("Jar_" + std::to_string(n) + "_Parent");
         Rect(holder, top, {960, 320}, jarsAt);
         *holders[n - 1] = holder.ref();
-        for (int i = 0; i < n; ++i) layouts[n - 1]->push_back(Build_Jar(holder, i, 300.0f * (float(i) - float(n - 1) * 0.5f)));
+        for (int i = 0; i < n; ++i)
+            layouts[n - 1]->push_back(Build_Jar(holder, i, 300.0f * (float(i) - float(n - 1) * 0.5f)));
     }
     out.jars = &jars;
 }

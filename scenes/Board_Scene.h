@@ -38,7 +38,7 @@ struct Board_Scene_Objects {
     Input_Manager* input = nullptr;
     pf::Canvas* canvas = nullptr;
     All_Jars_References* jars = nullptr;
-    Board_Screens_Objects screens;  // panels, power-ups, coins, reward flight
+    Board_Screens_Objects screens;      // panels, power-ups, coins, reward flight
     Service_Managers_Objects services;  // the managers made here (none when already live)
 };
 

@@ -149,7 +149,8 @@ pf::Object& Build_Settings_Screen(pf::World& world, pf::Object& canvas, Board_Sc
     auto& screen = Screen(canvas, "Panel_Settings");
     const Settings_Panel_Objects built = buildSettingsPanel(world, screen);
     out.settings = built.panel;
-    auto& close = Button(*built.root, "Button_Close_Settings", {1, 0}, {84, 84}, {-58, 58}, kRed, "", "close");
+    auto& close =
+        Button(*built.root, "Button_Close_Settings", {1, 0}, {84, 84}, {-58, 58}, kRed, "", "close");
     pf::Ref<pf::Object> ref = screen.ref();
     close.addListener([ref] {
         if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();

@@ -29,7 +29,9 @@ Headless_Game::Headless_Game(Options options) {
     Load_Board(options.level);
 }
 
-Headless_Game::~Headless_Game() { PP::unbind(); }
+Headless_Game::~Headless_Game() {
+    PP::unbind();
+}
 
 void Headless_Game::Load_Board(int level) {
     PP::CurrentLevel(level);

@@ -1,6 +1,7 @@
 #pragma once
 // Analytics service B (design events). The level flow reports:
-//   if (auto a = game::AnalyticsMediator::instance) a->LogGA_Event("LevelStart" + std::to_string(L), float(L));
+//   if (auto a = game::AnalyticsMediator::instance) a->LogGA_Event("LevelStart" + std::to_string(L),
+//   float(L));
 // with "LevelComplete" and "LevelFail" likewise.
 #include <string>
 

@@ -13,13 +13,19 @@ using pf::sdk::AdRequest;
 using pf::sdk::AdValue;
 
 MediationManager::CollapsibleSlot MediationManager::collapsibleSlot(int n) {
-    if (n == 1) return {1, collapsibleBannerPos_1, CollapsibleBannerAdUnitId_1, CollapsibleBanner_1, isCollapsibleShow_1};
-    if (n == 2) return {2, collapsibleBannerPos_2, CollapsibleBannerAdUnitId_2, CollapsibleBanner_2, isCollapsibleShow_2};
+    if (n == 1)
+        return {1, collapsibleBannerPos_1, CollapsibleBannerAdUnitId_1, CollapsibleBanner_1,
+                isCollapsibleShow_1};
+    if (n == 2)
+        return {2, collapsibleBannerPos_2, CollapsibleBannerAdUnitId_2, CollapsibleBanner_2,
+                isCollapsibleShow_2};
     return {3, collapsibleBannerPos_3, CollapsibleBannerAdUnitId_3, CollapsibleBanner_3, isCollapsibleShow_3};
 }
 
 namespace {
-std::string viewText(const MediationManager::BannerView& v) { return v ? v->toString() : std::string(); }
+std::string viewText(const MediationManager::BannerView& v) {
+    return v ? v->toString() : std::string();
+}
 }  // namespace
 
 std::string CollapsibleBanners::newRequestId(MediationManager& m) {
@@ -46,8 +52,10 @@ void CollapsibleBanners::Request(MediationManager& m, int n) {
     if (n == 3) request.addExtra("collapsible_request_id", newRequestId(m));
     auto view = s.view;
     view->loadAd(request);
-    if (n == 1) s.mark = true;
-    else view->hide();
+    if (n == 1)
+        s.mark = true;
+    else
+        view->hide();
 }
 
 void CollapsibleBanners::Destroy(MediationManager& m, int n) {
@@ -155,23 +163,30 @@ void CollapsibleBanners::listen(MediationManager& m, int n) {
     auto life = m.life();
     std::weak_ptr<pf::sdk::BannerView> weak = s.view;
     s.view->onBannerAdLoaded.subscribe(life, [&log, weak] {
-        if (auto v = weak.lock()) log.info("big Banner view loaded an ad with response : " + v->responseInfo());
+        if (auto v = weak.lock())
+            log.info("big Banner view loaded an ad with response : " + v->responseInfo());
     });
-    s.view->onBannerAdLoadFailed.subscribe(
-        life, [&log](const AdError& e) { log.error("big Banner view failed to load an ad with error : " + e.toString()); });
+    s.view->onBannerAdLoadFailed.subscribe(life, [&log](const AdError& e) {
+        log.error("big Banner view failed to load an ad with error : " + e.toString());
+    });
     s.view->onAdPaid.subscribe(life, [&log](const AdValue& v) {
         log.info(fmt::format("big Banner view paid {0} {1}.", v.value, v.currencyCode));
     });
-    s.view->onAdImpressionRecorded.subscribe(life, [&log] { log.info("big Banner view recorded an impression."); });
+    s.view->onAdImpressionRecorded.subscribe(life,
+                                             [&log] { log.info("big Banner view recorded an impression."); });
     s.view->onAdClicked.subscribe(life, [&log] { log.info("big Banner view was clicked."); });
-    s.view->onAdFullScreenContentOpened.subscribe(life, [&log] { log.info("big Banner view full screen content opened."); });
-    s.view->onAdFullScreenContentClosed.subscribe(life, [&log] { log.info("big Banner view full screen content closed."); });
+    s.view->onAdFullScreenContentOpened.subscribe(
+        life, [&log] { log.info("big Banner view full screen content opened."); });
+    s.view->onAdFullScreenContentClosed.subscribe(
+        life, [&log] { log.info("big Banner view full screen content closed."); });
 }
 
 // ---- the manager's slot operations -----------------------------------------------------------
 
-#define SLOT_OP(Name, Fn, n) \
-    void MediationManager::Name() { guarded(world().log(), #Name, [&] { CollapsibleBanners::Fn(*this, n); }); }
+#define SLOT_OP(Name, Fn, n)                                                      \
+    void MediationManager::Name() {                                               \
+        guarded(world().log(), #Name, [&] { CollapsibleBanners::Fn(*this, n); }); \
+    }
 
 SLOT_OP(RequestCollapsibleBannerView_1, Request, 1)
 SLOT_OP(RequestCollapsibleBannerView_2, Request, 2)
@@ -202,13 +217,16 @@ void MediationManager::Common_HideBanners() {
     guarded(world().log(), "Common_HideBanners", [&] { CollapsibleBanners::CommonHide(*this); });
 }
 void MediationManager::ChangeCollapsibleBannerPosition_1(pf::sdk::AdPosition adPos) {
-    guarded(world().log(), "ChangeCollapsibleBannerPosition_1", [&] { CollapsibleBanners::ChangePosition(*this, 1, adPos); });
+    guarded(world().log(), "ChangeCollapsibleBannerPosition_1",
+            [&] { CollapsibleBanners::ChangePosition(*this, 1, adPos); });
 }
 void MediationManager::ChangeCollapsibleBannerPosition_2(pf::sdk::AdPosition adPos) {
-    guarded(world().log(), "ChangeCollapsibleBannerPosition_2", [&] { CollapsibleBanners::ChangePosition(*this, 2, adPos); });
+    guarded(world().log(), "ChangeCollapsibleBannerPosition_2",
+            [&] { CollapsibleBanners::ChangePosition(*this, 2, adPos); });
 }
 void MediationManager::ChangeCollapsibleBannerPosition_3(pf::sdk::AdPosition adPos) {
-    guarded(world().log(), "ChangeCollapsibleBannerPosition_3", [&] { CollapsibleBanners::ChangePosition(*this, 3, adPos); });
+    guarded(world().log(), "ChangeCollapsibleBannerPosition_3",
+            [&] { CollapsibleBanners::ChangePosition(*this, 3, adPos); });
 }
 
 }  // namespace game

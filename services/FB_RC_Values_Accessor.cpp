@@ -8,15 +8,18 @@
 
 namespace game {
 
-void FB_RC_Values_Accessor::awake() { CheckRemoteConfigValues(); }
+void FB_RC_Values_Accessor::awake() {
+    CheckRemoteConfigValues();
+}
 
 std::shared_ptr<const FB_RC_Values_Accessor::Task> FB_RC_Values_Accessor::CheckRemoteConfigValues() {
     auto cycle = std::make_shared<Task>();
     guarded(world().log(), "CheckRemoteConfigValues", [&] {
         pf::Ref<FB_RC_Values_Accessor> self(this);
-        pf::sdk::Sdk::of(world()).remoteConfig().fetch(std::chrono::seconds(0), [self, cycle](pf::sdk::TaskResult r) {
-            if (self) self->FetchComplete(r, cycle);
-        });
+        pf::sdk::Sdk::of(world()).remoteConfig().fetch(std::chrono::seconds(0),
+                                                       [self, cycle](pf::sdk::TaskResult r) {
+                                                           if (self) self->FetchComplete(r, cycle);
+                                                       });
     });
     return cycle;
 }

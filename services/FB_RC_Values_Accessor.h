@@ -13,9 +13,9 @@ class FB_RC_Values_Accessor : public pf::Component {
 public:
     // Remote and stored key alike, in the order they are written.
     static constexpr std::array<const char*, 6> kKeys = {
-        "_LevelsIntervalForNewChip",        "_SpawnMode_Level_StartingChips",
+        "_LevelsIntervalForNewChip",          "_SpawnMode_Level_StartingChips",
         "_TreisInterval_ForgridOpenTopChips", "_DefaultTreeHarvestTimeInMinutes",
-        "_FirstLevelValueThreshold",        "_FirstLevelThreshold_Value"};
+        "_FirstLevelValueThreshold",          "_FirstLevelThreshold_Value"};
 
     // Ends (isCompleted) once FetchComplete has run.
     struct Task {

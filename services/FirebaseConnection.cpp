@@ -31,7 +31,8 @@ void FirebaseConnection::start() {
                     a.setAnalyticsCollectionEnabled(true);
                     a.logEvent(a.loginEventName());
                 } else {
-                    log.error(std::string("Could not resolve all analytics dependencies: ") + pf::sdk::toString(status));
+                    log.error(std::string("Could not resolve all analytics dependencies: ") +
+                              pf::sdk::toString(status));
                     log.info("Analytics service A is not safe to use.");
                 }
             });

@@ -18,7 +18,8 @@ public:
 private:
     void OnConsentInfoUpdated(std::optional<pf::sdk::ConsentError> error);
     void LoadConsentForm();
-    void OnLoadConsentForm(std::shared_ptr<pf::sdk::ConsentForm> consentForm, std::optional<pf::sdk::ConsentError> error);
+    void OnLoadConsentForm(std::shared_ptr<pf::sdk::ConsentForm> consentForm,
+                           std::optional<pf::sdk::ConsentError> error);
     void OnShowForm(std::optional<pf::sdk::ConsentError> error);
 };
 

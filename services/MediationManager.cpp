@@ -32,41 +32,44 @@ struct FullScreenSlotTexts {
 
 namespace {
 
-constexpr FullScreenSlotTexts kInterstitial{"Destroying interstitial ad.",
-                                            "Loading interstitial ad.",
-                                            "Interstitial ad failed to load an ad with error : ",
-                                            "Unexpected error: Interstitial load event fired with null ad and null error.",
-                                            "Interstitial ad loaded with response : ",
-                                            "Interstitial ad paid {0} {1}.",
-                                            "Interstitial ad recorded an impression.",
-                                            "Interstitial ad was clicked.",
-                                            "Interstitial ad full screen content opened.",
-                                            "Interstitial ad failed to open full screen content with error : ",
-                                            "Interstitial ad full screen content closed."};
+constexpr FullScreenSlotTexts kInterstitial{
+    "Destroying interstitial ad.",
+    "Loading interstitial ad.",
+    "Interstitial ad failed to load an ad with error : ",
+    "Unexpected error: Interstitial load event fired with null ad and null error.",
+    "Interstitial ad loaded with response : ",
+    "Interstitial ad paid {0} {1}.",
+    "Interstitial ad recorded an impression.",
+    "Interstitial ad was clicked.",
+    "Interstitial ad full screen content opened.",
+    "Interstitial ad failed to open full screen content with error : ",
+    "Interstitial ad full screen content closed."};
 
-constexpr FullScreenSlotTexts kRewarded{"Destroying rewarded ad.",
-                                        "Loading rewarded ad.",
-                                        "Rewarded ad failed to load an ad with error : ",
-                                        "Unexpected error: Rewarded load event fired with null ad and null error.",
-                                        "Rewarded ad loaded with response : ",
-                                        "Rewarded ad paid {0} {1}.",
-                                        "Rewarded ad recorded an impression.",
-                                        "Rewarded ad was clicked.",
-                                        "Rewarded ad full screen content opened.",
-                                        "Rewarded ad failed to open full screen content with error : ",
-                                        "Rewarded ad full screen content closed."};
+constexpr FullScreenSlotTexts kRewarded{
+    "Destroying rewarded ad.",
+    "Loading rewarded ad.",
+    "Rewarded ad failed to load an ad with error : ",
+    "Unexpected error: Rewarded load event fired with null ad and null error.",
+    "Rewarded ad loaded with response : ",
+    "Rewarded ad paid {0} {1}.",
+    "Rewarded ad recorded an impression.",
+    "Rewarded ad was clicked.",
+    "Rewarded ad full screen content opened.",
+    "Rewarded ad failed to open full screen content with error : ",
+    "Rewarded ad full screen content closed."};
 
-constexpr FullScreenSlotTexts kAppOpen{"Destroying app open ad.",
-                                       "Loading app open ad 1.",
-                                       "App open ad failed to load an ad with error : ",
-                                       "Unexpected error: App open ad load event fired with  null ad and null error.",
-                                       "App open ad loaded with response : ",
-                                       "App open ad paid {0} {1}.",
-                                       "App open ad recorded an impression.",
-                                       "App open ad was clicked.",
-                                       "App open ad full screen content opened.",
-                                       "App open ad failed to open full screen content with error : ",
-                                       "App open ad full screen content closed."};
+constexpr FullScreenSlotTexts kAppOpen{
+    "Destroying app open ad.",
+    "Loading app open ad 1.",
+    "App open ad failed to load an ad with error : ",
+    "Unexpected error: App open ad load event fired with  null ad and null error.",
+    "App open ad loaded with response : ",
+    "App open ad paid {0} {1}.",
+    "App open ad recorded an impression.",
+    "App open ad was clicked.",
+    "App open ad full screen content opened.",
+    "App open ad failed to open full screen content with error : ",
+    "App open ad full screen content closed."};
 
 std::string paidText(const char* pattern, const AdValue& v) {
     return fmt::format(fmt::runtime(pattern), v.value, v.currencyCode);
@@ -87,7 +90,9 @@ void setActive(const pf::Ref<pf::Object>& panel, bool on) {
 
 }  // namespace
 
-pf::sdk::AdsNetwork* MediationManager::ads() { return &pf::sdk::Sdk::of(world()).ads(); }
+pf::sdk::AdsNetwork* MediationManager::ads() {
+    return &pf::sdk::Sdk::of(world()).ads();
+}
 
 void MediationManager::awake() {
     if (instance) return;  // a second manager stays unregistered and inert
@@ -121,7 +126,8 @@ void MediationManager::start() {
     RequestAppOpenAd_2();
     RequestAppOpenAd_3();
     guarded(world().log(), "App state subscription", [&] {
-        appStateToken_ = ads()->appStateChanged().subscribe(life(), [this](pf::sdk::AppState s) { OnAppStateChanged(s); });
+        appStateToken_ =
+            ads()->appStateChanged().subscribe(life(), [this](pf::sdk::AppState s) { OnAppStateChanged(s); });
     });
     RequestRewardedAd();
     LoadRewardedInterstitialAd();
@@ -129,7 +135,8 @@ void MediationManager::start() {
 
 void MediationManager::onDestroy() {
     if (!registered_ || !appStateToken_) return;
-    guarded(world().log(), "App state subscription", [&] { ads()->appStateChanged().unsubscribe(appStateToken_); });
+    guarded(world().log(), "App state subscription",
+            [&] { ads()->appStateChanged().unsubscribe(appStateToken_); });
     appStateToken_ = 0;
 }
 
@@ -209,7 +216,8 @@ void MediationManager::RegisterEventHandlers(const FullScreenAd& ad) {
     auto& log = world().log();
     logNotifications(ad, t);
     ad->onAdFullScreenContentOpened.subscribe(life(), [&log, &t] { log.info(t.opened); });
-    ad->onAdFullScreenContentFailed.subscribe(life(), [&log, &t](const AdError& e) { log.error(t.failedToOpen + e.toString()); });
+    ad->onAdFullScreenContentFailed.subscribe(
+        life(), [&log, &t](const AdError& e) { log.error(t.failedToOpen + e.toString()); });
     ad->onAdFullScreenContentClosed.subscribe(life(), [this, rewarded, &log, &t] {
         if (rewarded) {
             RequestRewardedAd();
@@ -252,7 +260,9 @@ void MediationManager::showRewardedWithCallback(const FullScreenAd& ad) {
     auto keep = ad;
     keep->show([self](const pf::sdk::Reward&) {
         // The network may report from its own thread: the delay carries the action onto the main thread.
-        if (self) self->invoke(0.15, [m = self.get()] { m->AllRewardedAds_Success(); }, pf::TimeKind::Real);
+        if (self)
+            self->invoke(
+                0.15, [m = self.get()] { m->AllRewardedAds_Success(); }, pf::TimeKind::Real);
     });
 }
 
@@ -288,25 +298,27 @@ void MediationManager::LoadRewardedInterstitialAd() {
         AdRequest request;
         request.addKeyword(RewardedInterstitialKeyword);
         pf::Ref<MediationManager> self(this);
-        ads()->load(AdFormat::RewardedInterstitial, _RewardedInterstitialadUnitId, request,
-                    [self](FullScreenAd ad, std::optional<AdError> error) {
-                        if (!self) return;
-                        auto& log = self->world().log();
-                        guarded(log, "Rewarded interstitial load", [&] {
-                            if (!ad || error)
-                                return log.error("rewarded interstitial ad failed to load an ad with error : " +
-                                                 (error ? error->toString() : std::string()));
-                            log.info("Rewarded interstitial ad loaded with response : " + ad->responseInfo());
-                            self->_rewardedInterstitialAd = ad;
-                        });
-                    });
+        ads()->load(
+            AdFormat::RewardedInterstitial, _RewardedInterstitialadUnitId, request,
+            [self](FullScreenAd ad, std::optional<AdError> error) {
+                if (!self) return;
+                auto& log = self->world().log();
+                guarded(log, "Rewarded interstitial load", [&] {
+                    if (!ad || error)
+                        return log.error("rewarded interstitial ad failed to load an ad with error : " +
+                                         (error ? error->toString() : std::string()));
+                    log.info("Rewarded interstitial ad loaded with response : " + ad->responseInfo());
+                    self->_rewardedInterstitialAd = ad;
+                });
+            });
     });
 }
 
 void MediationManager::ShowRewardedInterstitialAd(std::function<void()> action_) {
     guarded(world().log(), "ShowRewardedInterstitialAd", [&] {
         action = std::move(action_);
-        if (_rewardedInterstitialAd && _rewardedInterstitialAd->canShowAd()) showRewardedWithCallback(_rewardedInterstitialAd);
+        if (_rewardedInterstitialAd && _rewardedInterstitialAd->canShowAd())
+            showRewardedWithCallback(_rewardedInterstitialAd);
     });
 }
 
@@ -315,25 +327,47 @@ void MediationManager::ShowRewardedInterstitialAd(std::function<void()> action_)
 void MediationManager::requestAppOpen(int slot) {
     auto& log = world().log();
     FullScreenAd& held = slot == 1 ? _appOpenAd_1 : slot == 2 ? _appOpenAd_2 : _appOpenAd_3;
-    const std::string& unit = slot == 1 ? _AppOpenAdUnitId_1 : slot == 2 ? _AppOpenAdUnitId_2 : _AppOpenAdUnitId_3;
+    const std::string& unit = slot == 1   ? _AppOpenAdUnitId_1
+                              : slot == 2 ? _AppOpenAdUnitId_2
+                                          : _AppOpenAdUnitId_3;
     destroySlot(log, held, kAppOpen.destroy);
-    log.info(slot == 1 ? "Loading app open ad 1." : slot == 2 ? "Loading app open ad 2." : "Loading app open ad.");
-    loadFullScreen(AdFormat::AppOpen, unit, "App open load", kAppOpen, [slot](MediationManager& m, const FullScreenAd& ad) {
-        (slot == 1 ? m._appOpenAd_1 : slot == 2 ? m._appOpenAd_2 : m._appOpenAd_3) = ad;
-        m._expireTime = pf::addSeconds(pf::sdk::Sdk::of(m.world()).now(), m.TIMEOUT.count());
-        if (slot == 1) m.RegisterEventHandlers_1(ad);
-        else if (slot == 2) m.RegisterEventHandlers_2(ad);
-        else m.RegisterEventHandlers_3(ad);
-    });
+    log.info(slot == 1   ? "Loading app open ad 1."
+             : slot == 2 ? "Loading app open ad 2."
+                         : "Loading app open ad.");
+    loadFullScreen(AdFormat::AppOpen, unit, "App open load", kAppOpen,
+                   [slot](MediationManager& m, const FullScreenAd& ad) {
+                       (slot == 1 ? m._appOpenAd_1 : slot == 2 ? m._appOpenAd_2 : m._appOpenAd_3) = ad;
+                       m._expireTime = pf::addSeconds(pf::sdk::Sdk::of(m.world()).now(), m.TIMEOUT.count());
+                       if (slot == 1)
+                           m.RegisterEventHandlers_1(ad);
+                       else if (slot == 2)
+                           m.RegisterEventHandlers_2(ad);
+                       else
+                           m.RegisterEventHandlers_3(ad);
+                   });
 }
 
-void MediationManager::RequestAppOpenAd_1() { guarded(world().log(), "RequestAppOpenAd_1", [&] { requestAppOpen(1); }); }
-void MediationManager::RequestAppOpenAd_2() { guarded(world().log(), "RequestAppOpenAd_2", [&] { requestAppOpen(2); }); }
-void MediationManager::RequestAppOpenAd_3() { guarded(world().log(), "RequestAppOpenAd_3", [&] { requestAppOpen(3); }); }
+void MediationManager::RequestAppOpenAd_1() {
+    guarded(world().log(), "RequestAppOpenAd_1", [&] { requestAppOpen(1); });
+}
+void MediationManager::RequestAppOpenAd_2() {
+    guarded(world().log(), "RequestAppOpenAd_2", [&] { requestAppOpen(2); });
+}
+void MediationManager::RequestAppOpenAd_3() {
+    guarded(world().log(), "RequestAppOpenAd_3", [&] { requestAppOpen(3); });
+}
 
-void MediationManager::DestroyAd() { guarded(world().log(), "DestroyAd", [&] { destroySlot(world().log(), _appOpenAd_1, kAppOpen.destroy); }); }
-void MediationManager::DestroyAd_2() { guarded(world().log(), "DestroyAd_2", [&] { destroySlot(world().log(), _appOpenAd_2, kAppOpen.destroy); }); }
-void MediationManager::DestroyAd_3() { guarded(world().log(), "DestroyAd_3", [&] { destroySlot(world().log(), _appOpenAd_3, kAppOpen.destroy); }); }
+void MediationManager::DestroyAd() {
+    guarded(world().log(), "DestroyAd", [&] { destroySlot(world().log(), _appOpenAd_1, kAppOpen.destroy); });
+}
+void MediationManager::DestroyAd_2() {
+    guarded(world().log(), "DestroyAd_2",
+            [&] { destroySlot(world().log(), _appOpenAd_2, kAppOpen.destroy); });
+}
+void MediationManager::DestroyAd_3() {
+    guarded(world().log(), "DestroyAd_3",
+            [&] { destroySlot(world().log(), _appOpenAd_3, kAppOpen.destroy); });
+}
 
 void MediationManager::LogResponseInfoa() {
     guarded(world().log(), "LogResponseInfoa", [&] {
@@ -343,7 +377,8 @@ void MediationManager::LogResponseInfoa() {
 
 // The three app open slots differ only in when the cover comes down (on open for slot 2, on
 // close for the others) and in the slot that reloads on close.
-void MediationManager::registerAppOpenHandlers(const FullScreenAd& ad, bool coverDownOnOpen, void (MediationManager::*reload)()) {
+void MediationManager::registerAppOpenHandlers(const FullScreenAd& ad, bool coverDownOnOpen,
+                                               void (MediationManager::*reload)()) {
     auto& log = world().log();
     logNotifications(ad, kAppOpen);
     ad->onAdFullScreenContentOpened.subscribe(life(), [this, &log, coverDownOnOpen] {
@@ -384,9 +419,12 @@ void MediationManager::ShowAd() {
         const bool inTime = pf::sdk::Sdk::of(world()).now() < _expireTime;
         int chosen = 0;
         if (inTime) {
-            if (_appOpenAd_1 && _appOpenAd_1->canShowAd()) chosen = 1;
-            else if (_appOpenAd_2 && _appOpenAd_2->canShowAd()) chosen = 2;
-            else if (_appOpenAd_3 && _appOpenAd_3->canShowAd()) chosen = 3;
+            if (_appOpenAd_1 && _appOpenAd_1->canShowAd())
+                chosen = 1;
+            else if (_appOpenAd_2 && _appOpenAd_2->canShowAd())
+                chosen = 2;
+            else if (_appOpenAd_3 && _appOpenAd_3->canShowAd())
+                chosen = 3;
         }
         if (!chosen) {
             log.error("App open ad is not ready yet.");
@@ -399,8 +437,11 @@ void MediationManager::ShowAd() {
             [this, chosen] {
                 guarded(world().log(), "ShowAd", [&] {
                     FullScreenAd ad = chosen == 1 ? _appOpenAd_1 : chosen == 2 ? _appOpenAd_2 : _appOpenAd_3;
-                    if (ad) ad->show();
-                    else setActive(AppOpenPanel, false);  // the slot was emptied meanwhile: nothing will close the cover
+                    if (ad)
+                        ad->show();
+                    else
+                        setActive(AppOpenPanel,
+                                  false);  // the slot was emptied meanwhile: nothing will close the cover
                 });
             },
             pf::TimeKind::Real);
@@ -472,13 +513,18 @@ void MediationManager::ListenToAdEvents() {
     _bannerView->onBannerAdLoaded.subscribe(life(), [&log, weak] {
         if (auto v = weak.lock()) log.info("Banner view loaded an ad with response : " + v->responseInfo());
     });
-    _bannerView->onBannerAdLoadFailed.subscribe(
-        life(), [&log](const AdError& e) { log.error("Banner view failed to load an ad with error : " + e.toString()); });
-    _bannerView->onAdPaid.subscribe(life(), [&log](const AdValue& v) { log.info(paidText("Banner view paid {0} {1}.", v)); });
-    _bannerView->onAdImpressionRecorded.subscribe(life(), [&log] { log.info("Banner view recorded an impression."); });
+    _bannerView->onBannerAdLoadFailed.subscribe(life(), [&log](const AdError& e) {
+        log.error("Banner view failed to load an ad with error : " + e.toString());
+    });
+    _bannerView->onAdPaid.subscribe(
+        life(), [&log](const AdValue& v) { log.info(paidText("Banner view paid {0} {1}.", v)); });
+    _bannerView->onAdImpressionRecorded.subscribe(
+        life(), [&log] { log.info("Banner view recorded an impression."); });
     _bannerView->onAdClicked.subscribe(life(), [&log] { log.info("Banner view was clicked."); });
-    _bannerView->onAdFullScreenContentOpened.subscribe(life(), [&log] { log.info("Banner view full screen content opened."); });
-    _bannerView->onAdFullScreenContentClosed.subscribe(life(), [&log] { log.info("Banner view full screen content closed."); });
+    _bannerView->onAdFullScreenContentOpened.subscribe(
+        life(), [&log] { log.info("Banner view full screen content opened."); });
+    _bannerView->onAdFullScreenContentClosed.subscribe(
+        life(), [&log] { log.info("Banner view full screen content closed."); });
 }
 
 }  // namespace game

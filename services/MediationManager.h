@@ -3,7 +3,8 @@
 // MediationManager::instance and skip the call when it is empty:
 //
 //   if (auto m = game::MediationManager::instance) m->ShowRewardedAd([this] { unlockTile(); });
-//   if (auto m = game::MediationManager::instance) { m->Common_HideBanners(); m->ShowCollapibleBannerOnPeriority_3(); }
+//   if (auto m = game::MediationManager::instance) { m->Common_HideBanners();
+//   m->ShowCollapibleBannerOnPeriority_3(); }
 //
 // The reward action runs at most once, on the main thread, 0.15 s of real time after the player
 // has earned it; it never runs when nothing could be shown or the player closed the ad early.
@@ -154,10 +155,12 @@ private:
     void ListenToAdEvents();
     void requestAppOpen(int slot);
     void loadFullScreen(pf::sdk::AdFormat format, const std::string& unit, const char* where,
-                        const FullScreenSlotTexts& texts, std::function<void(MediationManager&, const FullScreenAd&)> keep);
+                        const FullScreenSlotTexts& texts,
+                        std::function<void(MediationManager&, const FullScreenAd&)> keep);
     // Logs the slot's paid, impression and click notifications.
     void logNotifications(const FullScreenAd& ad, const FullScreenSlotTexts& texts);
-    void registerAppOpenHandlers(const FullScreenAd& ad, bool coverDownOnOpen, void (MediationManager::*reload)());
+    void registerAppOpenHandlers(const FullScreenAd& ad, bool coverDownOnOpen,
+                                 void (MediationManager::*reload)());
     void showRewardedWithCallback(const FullScreenAd& ad);
 
     bool registered_ = false;

@@ -12,8 +12,10 @@ void MediationNetworkManager::start() {
         pf::sdk::Sdk::of(world()).ads().initialize([&log](const pf::sdk::InitializationStatus& status) {
             guarded(log, "Ads start-up", [&] {
                 for (const auto& [name, state] : status.adapters) {
-                    if (state == pf::sdk::AdapterState::NotReady) log.info("Adapter: " + name + " not ready.");
-                    else if (state == pf::sdk::AdapterState::Ready) log.info("Adapter: " + name + " is initialized.");
+                    if (state == pf::sdk::AdapterState::NotReady)
+                        log.info("Adapter: " + name + " not ready.");
+                    else if (state == pf::sdk::AdapterState::Ready)
+                        log.info("Adapter: " + name + " is initialized.");
                 }
             });
         });

@@ -28,7 +28,8 @@ pf::Object& Build_App_Open_Cover(pf::Object& root, int sortingOrder) {
     back.addComponent<pf::RectTransform>().stretch();
     back.addComponent<pf::Image>().color = kCover;
     auto& title = back.createChild("Title");
-    title.addComponent<pf::RectTransform>().set({0.5f, 0.4f}, {0.5f, 0.4f}, {0.5f, 0.5f}, {1000, 240}, {0, 0});
+    title.addComponent<pf::RectTransform>().set({0.5f, 0.4f}, {0.5f, 0.4f}, {0.5f, 0.5f}, {1000, 240},
+                                                {0, 0});
     auto& text = title.addComponent<pf::Text>();
     text.text = "Stack Isles";
     text.fontSize = 130;

@@ -19,7 +19,7 @@ struct Service_Managers_Objects {
     MediationNetworkManager* adsStartUp = nullptr;
     AnalyticsMediator* analyticsB = nullptr;
     FirebaseConnection* analyticsA = nullptr;
-    GDPRScript* consent = nullptr;                // only with startUpFlows
+    GDPRScript* consent = nullptr;                  // only with startUpFlows
     FB_RC_Values_Accessor* remoteTuning = nullptr;  // only with startUpFlows
 };
 
@@ -38,6 +38,7 @@ struct Service_Managers_Settings {
 // tuning. Managers already live are not made again, so a scene may call this every time it is
 // built. Opens a World::BuildScope of its own: the components wake when the caller's scope
 // closes (or at once when there is none).
-Service_Managers_Objects buildServiceManagers(pf::World& world, const Service_Managers_Settings& settings = {});
+Service_Managers_Objects buildServiceManagers(pf::World& world,
+                                              const Service_Managers_Settings& settings = {});
 
 }  // namespace game

@@ -19,7 +19,7 @@ struct Splash_Scene_Objects {
     pf::Slider* loadingSlider = nullptr;
     pf::Image* loadingFill = nullptr;  // Filled image that follows the slider's value
     Splash_Screen* splash = nullptr;
-    ExitGame* exitGame = nullptr;  // null when built without the exit dialog
+    ExitGame* exitGame = nullptr;       // null when built without the exit dialog
     Service_Managers_Objects services;  // empty when built without them or already live
 };
 
@@ -33,7 +33,8 @@ struct Splash_Scene_Settings {
 };
 
 // Builds the splash scene's objects: canvas, background, title, loading bar, the
-// Splash_Screen, and the service managers that are not live yet (buildServiceManagers). Call inside the scene's build (a World::BuildScope is opened here too).
+// Splash_Screen, and the service managers that are not live yet (buildServiceManagers). Call inside the
+// scene's build (a World::BuildScope is opened here too).
 Splash_Scene_Objects buildSplashScene(pf::World& world, const Splash_Scene_Settings& settings = {});
 
 // What buildExitDialog made.

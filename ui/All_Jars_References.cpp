@@ -45,7 +45,8 @@ const game::Single_Level_Data& All_Jars_References::Level() const {
 
 void All_Jars_References::start() {
     if (auto hub = Game_Controller::instance)
-        hub->OnChipStackComplete.subscribe(life(), [this](game::Chip_Color c, int32_t n, Grid_Tile*) { Check_Data(c, n); });
+        hub->OnChipStackComplete.subscribe(
+            life(), [this](game::Chip_Color c, int32_t n, Grid_Tile*) { Check_Data(c, n); });
     else
         world().log().error("All_Jars_References: no Game_Controller in the scene; the jars never fill");
     total_Score = {0, 0, 0};
@@ -56,10 +57,17 @@ void All_Jars_References::start() {
 
 void All_Jars_References::Set_Data() {
     switch (Level().Jar.size()) {
-        case 3: Handle_Jar_3(); break;
-        case 2: Handle_Jar_2(); break;
-        case 1: Handle_Jar_1(); break;
-        default: break;
+        case 3:
+            Handle_Jar_3();
+            break;
+        case 2:
+            Handle_Jar_2();
+            break;
+        case 1:
+            Handle_Jar_1();
+            break;
+        default:
+            break;
     }
     Move_Jar();
 }
@@ -103,8 +111,12 @@ void All_Jars_References::Handle_Jar_1() {
     Set_Text(jar.Text_Jar_Total_Score, total_Score[0]);
 }
 
-void All_Jars_References::Handle_Jar_2() { Handle_Jars(Jar_2); }
-void All_Jars_References::Handle_Jar_3() { Handle_Jars(Jar_3); }
+void All_Jars_References::Handle_Jar_2() {
+    Handle_Jars(Jar_2);
+}
+void All_Jars_References::Handle_Jar_3() {
+    Handle_Jars(Jar_3);
+}
 
 void All_Jars_References::Handle_Jars(std::vector<Jar_Data>& layout) {
     const auto& level = Level();
@@ -138,10 +150,14 @@ void All_Jars_References::Move_Jar() {
             [this, h] {
                 Set_Active(Image_Popup, false);
                 if (!h) return;
-                world().service<pf::Tweens>().move(*h, transform().position(), Flight_Seconds).onComplete([this] {
-                    if (Text_LevelNumber_ForLevel) Text_LevelNumber_ForLevel->gameObject().setActive(true);
-                    Set_Active(BG_Container, true);
-                });
+                world()
+                    .service<pf::Tweens>()
+                    .move(*h, transform().position(), Flight_Seconds)
+                    .onComplete([this] {
+                        if (Text_LevelNumber_ForLevel)
+                            Text_LevelNumber_ForLevel->gameObject().setActive(true);
+                        Set_Active(BG_Container, true);
+                    });
             },
             pf::TimeKind::Real);
     }
@@ -149,10 +165,17 @@ void All_Jars_References::Move_Jar() {
 
 void All_Jars_References::Check_Data(game::Chip_Color chip_Color, int32_t amount) {
     switch (Level().Jar.size()) {
-        case 1: Check_Jar_1(chip_Color, amount); break;
-        case 2: Check_Jar_2(chip_Color, amount); break;
-        case 3: Check_Jar_3(chip_Color, amount); break;
-        default: break;
+        case 1:
+            Check_Jar_1(chip_Color, amount);
+            break;
+        case 2:
+            Check_Jar_2(chip_Color, amount);
+            break;
+        case 3:
+            Check_Jar_3(chip_Color, amount);
+            break;
+        default:
+            break;
     }
 }
 
@@ -178,7 +201,8 @@ void All_Jars_References::Count_Up(int32_t amount, float seconds, bool allChips)
     if (running) countUp_.kill();
     auto get = [this] { return current_Score[0]; };
     auto set = [this](int v) { current_Score[0] = v; };
-    countUp_ = world().service<pf::Tweens>().intTo(life(), get, set, countUpEnd_, seconds).ease(pf::Ease::Linear);
+    countUp_ =
+        world().service<pf::Tweens>().intTo(life(), get, set, countUpEnd_, seconds).ease(pf::Ease::Linear);
     if (allChips) {
         countUp_.onUpdate([this] {
             Jar_Data* jar = Jar_1.empty() ? nullptr : &Jar_1[0];
@@ -220,7 +244,8 @@ void All_Jars_References::Check_Jar_3(game::Chip_Color chip_Color, int32_t amoun
     Check_Jars(Jar_3, chip_Color, amount);
 }
 
-void All_Jars_References::Check_Jars(std::vector<Jar_Data>& layout, game::Chip_Color chip_Color, int32_t amount) {
+void All_Jars_References::Check_Jars(std::vector<Jar_Data>& layout, game::Chip_Color chip_Color,
+                                     int32_t amount) {
     Set_Score(0);
     const auto& level = Level();
     const size_t jars = std::min<size_t>(level.Jar.size(), 3);

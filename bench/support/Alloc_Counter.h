@@ -15,7 +15,9 @@ inline std::atomic<long> allocations{0};
 // Called on each counted allocation when set (allocation-site sampling). It must not allocate.
 inline void (*onAllocate)() = nullptr;
 
-inline long Allocations() { return allocations.load(std::memory_order_relaxed); }
+inline long Allocations() {
+    return allocations.load(std::memory_order_relaxed);
+}
 
 // Folded into each operator so that a sampled call stack starts at the hook, then the operator.
 [[gnu::always_inline]] inline void* Counted_Malloc(std::size_t n) {
@@ -32,9 +34,21 @@ inline long Allocations() { return allocations.load(std::memory_order_relaxed); 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
 
-void* operator new(std::size_t n) { return bench_support::Counted_Malloc(n); }
-void* operator new[](std::size_t n) { return bench_support::Counted_Malloc(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t n) {
+    return bench_support::Counted_Malloc(n);
+}
+void* operator new[](std::size_t n) {
+    return bench_support::Counted_Malloc(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}

@@ -22,7 +22,9 @@ SourceId Audio::registerSource(const std::string& name) {
     return id;
 }
 
-void Audio::unregisterSource(SourceId id) { names_.erase(id); }
+void Audio::unregisterSource(SourceId id) {
+    names_.erase(id);
+}
 
 std::string Audio::sourceName(SourceId id) const {
     auto it = names_.find(id);

@@ -2,7 +2,8 @@
 
 namespace pf {
 
-std::shared_ptr<AudioClip> AudioClip::fromFloat(std::string name, std::vector<float> samples, int sampleRate) {
+std::shared_ptr<AudioClip> AudioClip::fromFloat(std::string name, std::vector<float> samples,
+                                                int sampleRate) {
     auto c = std::make_shared<AudioClip>();
     c->name = std::move(name);
     c->samples = std::move(samples);
@@ -10,7 +11,8 @@ std::shared_ptr<AudioClip> AudioClip::fromFloat(std::string name, std::vector<fl
     return c;
 }
 
-std::shared_ptr<AudioClip> AudioClip::fromInt16(std::string name, const std::vector<int16_t>& samples, int sampleRate) {
+std::shared_ptr<AudioClip> AudioClip::fromInt16(std::string name, const std::vector<int16_t>& samples,
+                                                int sampleRate) {
     std::vector<float> f;
     f.reserve(samples.size());
     for (int16_t s : samples) f.push_back(float(s) / 32768.0f);

@@ -13,8 +13,10 @@ struct AudioClip {
     std::vector<float> samples;
 
     double length() const { return sampleRate > 0 ? double(samples.size()) / sampleRate : 0.0; }
-    static std::shared_ptr<AudioClip> fromFloat(std::string name, std::vector<float> samples, int sampleRate = 44100);
-    static std::shared_ptr<AudioClip> fromInt16(std::string name, const std::vector<int16_t>& samples, int sampleRate = 44100);
+    static std::shared_ptr<AudioClip> fromFloat(std::string name, std::vector<float> samples,
+                                                int sampleRate = 44100);
+    static std::shared_ptr<AudioClip> fromInt16(std::string name, const std::vector<int16_t>& samples,
+                                                int sampleRate = 44100);
 };
 
 using ClipPtr = std::shared_ptr<const AudioClip>;

@@ -15,13 +15,17 @@ void AudioSource::onEnable() {
     if (playOnAwake) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
 void AudioSource::onDestroy() {
     if (auto* a = world().findService<Audio>()) a->unregisterSource(id_);
 }
 
-bool AudioSource::audible() const { return id_ != 0 && !mute_ && isActiveAndEnabled() && !destroyed(); }
+bool AudioSource::audible() const {
+    return id_ != 0 && !mute_ && isActiveAndEnabled() && !destroyed();
+}
 
 float AudioSource::finalVolume(float scale) const {
     float master = world().service<Audio>().masterVolume;
@@ -38,8 +42,10 @@ void AudioSource::setMute(bool m) {
     mute_ = m;
     if (!looping_ || id_ == 0) return;
     Audio& a = world().service<Audio>();
-    if (mute_) a.backend().stop(id_);
-    else if (audible() && clip) a.backend().playLoop(id_, clip, finalVolume(1));
+    if (mute_)
+        a.backend().stop(id_);
+    else if (audible() && clip)
+        a.backend().playLoop(id_, clip, finalVolume(1));
 }
 
 void AudioSource::playOneShot(const ClipPtr& c, float volumeScale) {

@@ -1,7 +1,6 @@
 #pragma once
-#include <optional>
-
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "platform/camera/Ray.h"
 #include "platform/camera/Screen.h"
@@ -28,7 +27,7 @@ public:
     enum class Projection { Perspective, Orthographic };
 
     Projection projection = Projection::Perspective;
-    float fieldOfView = 60.0f;     // vertical, degrees
+    float fieldOfView = 60.0f;      // vertical, degrees
     float orthographicSize = 5.0f;  // half the view height, world units
     float nearClip = 0.3f;
     float farClip = 1000.0f;

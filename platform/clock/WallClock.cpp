@@ -11,7 +11,9 @@ namespace {
 using namespace std::chrono;
 
 int64_t dayNumber(const LocalDateTime& t) {
-    return sys_days{year{t.year} / month{unsigned(t.month)} / day{unsigned(t.day)}}.time_since_epoch().count();
+    return sys_days{year{t.year} / month{unsigned(t.month)} / day{unsigned(t.day)}}
+        .time_since_epoch()
+        .count();
 }
 
 int64_t toSeconds(const LocalDateTime& t) {
@@ -26,8 +28,8 @@ LocalDateTime fromSeconds(int64_t s) {
         --days;
     }
     year_month_day ymd{sys_days{std::chrono::days{days}}};
-    return {int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day())), int(rest / 3600),
-            int(rest / 60 % 60), int(rest % 60)};
+    return {int(ymd.year()),  int(unsigned(ymd.month())), int(unsigned(ymd.day())),
+            int(rest / 3600), int(rest / 60 % 60),        int(rest % 60)};
 }
 
 // Reads `count` ASCII digits at `pos`; anything else (signs, spaces, locale digits) fails.
@@ -64,9 +66,9 @@ std::optional<LocalDateTime> parseDateTime(std::string_view text) {
     if (text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
         return std::nullopt;
     LocalDateTime t;
-    if (!readNumber(text, 0, 4, t.year) || !readNumber(text, 5, 2, t.month) || !readNumber(text, 8, 2, t.day) ||
-        !readNumber(text, 11, 2, t.hour) || !readNumber(text, 14, 2, t.minute) ||
-        !readNumber(text, 17, 2, t.second))
+    if (!readNumber(text, 0, 4, t.year) || !readNumber(text, 5, 2, t.month) ||
+        !readNumber(text, 8, 2, t.day) || !readNumber(text, 11, 2, t.hour) ||
+        !readNumber(text, 14, 2, t.minute) || !readNumber(text, 17, 2, t.second))
         return std::nullopt;
     if (!isValid(t)) return std::nullopt;
     return t;
@@ -91,7 +93,8 @@ LocalDateTime SystemWallClock::now() const {
     std::tm tm{};
     localtime_r(&raw, &tm);
     // A leap second reads as :59 so that the text always parses back.
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec > 59 ? 59 : tm.tm_sec};
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+            tm.tm_hour,        tm.tm_min,     tm.tm_sec > 59 ? 59 : tm.tm_sec};
 }
 
 }  // namespace pf

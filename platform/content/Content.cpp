@@ -28,7 +28,8 @@ std::vector<fs::path> Content::builtInCandidates() {
 
 std::vector<fs::path> Content::builtInDirs(const std::vector<fs::path>& candidates) {
     if (const char* dir = std::getenv("STACKISLES_CONTENT_DIR"); dir && *dir) return {fs::path(dir)};
-    if (const char* src = std::getenv("STACKISLES_SOURCE_DIR"); src && *src) return {fs::path(src) / "content"};
+    if (const char* src = std::getenv("STACKISLES_SOURCE_DIR"); src && *src)
+        return {fs::path(src) / "content"};
     for (const auto& c : candidates) {
         std::error_code ec;
         if (fs::is_directory(c, ec)) return {c};
@@ -175,7 +176,8 @@ void read(const json& obj, std::string_view key, std::vector<int>& out, const st
     if (!it->is_array()) throw wrongType(where, key, "a list of whole numbers", *it);
     std::vector<int> values;
     for (size_t i = 0; i < it->size(); ++i)
-        values.push_back(toInt((*it)[i], where + ": " + std::string(key) + " value " + std::to_string(i + 1)));
+        values.push_back(
+            toInt((*it)[i], where + ": " + std::string(key) + " value " + std::to_string(i + 1)));
     out = std::move(values);
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 #include <filesystem>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace pf {
 
@@ -29,8 +28,8 @@ public:
     // $STACKISLES_CONTENT_DIR if set, else $STACKISLES_SOURCE_DIR/content if set, else the
     // first existing folder of `candidates`. With none existing, every candidate stays a
     // content root, so a missing file's message names each folder that was tried.
-    static std::vector<std::filesystem::path> builtInDirs(const std::vector<std::filesystem::path>& candidates =
-                                                              builtInCandidates());
+    static std::vector<std::filesystem::path> builtInDirs(
+        const std::vector<std::filesystem::path>& candidates = builtInCandidates());
     // Where the built-in content may be, in order: "content" in the working directory, beside
     // the executable, beside the executable's folder, and the source tree's folder the build
     // was made from.

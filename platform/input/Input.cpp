@@ -75,8 +75,14 @@ void Input::applyFrame() {
 
 float Input::axis(const std::string& name) const {
     if (name == "Horizontal") {
-        float right = keyHeld(Key::Right) || keyHeld(Key::D) || keysDown_.count(Key::Right) || keysDown_.count(Key::D) ? 1.f : 0.f;
-        float left = keyHeld(Key::Left) || keyHeld(Key::A) || keysDown_.count(Key::Left) || keysDown_.count(Key::A) ? 1.f : 0.f;
+        float right =
+            keyHeld(Key::Right) || keyHeld(Key::D) || keysDown_.count(Key::Right) || keysDown_.count(Key::D)
+                ? 1.f
+                : 0.f;
+        float left =
+            keyHeld(Key::Left) || keyHeld(Key::A) || keysDown_.count(Key::Left) || keysDown_.count(Key::A)
+                ? 1.f
+                : 0.f;
         return right - left;
     }
     if (name == "Mouse X") return delta_.x * mouseXScale;

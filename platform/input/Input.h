@@ -1,10 +1,9 @@
 #pragma once
 #include <deque>
 #include <functional>
+#include <glm/glm.hpp>
 #include <set>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "platform/object/World.h"
 
@@ -18,9 +17,9 @@ enum class PointerKind { Touch, Mouse };
 struct InputEvent {
     enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
     Type type = Type::PointerMove;
-    glm::vec2 position{0};      // pointer events
+    glm::vec2 position{0};  // pointer events
     PointerKind kind = PointerKind::Touch;
-    Key key = Key::Back;        // key events
+    Key key = Key::Back;  // key events
 };
 
 // The player's input as seen by one frame. A single primary pointer: the first finger or the

@@ -10,7 +10,9 @@ void ParticleBurst::play() {
     ++playCount_;
 }
 
-void ParticleBurst::stop() { playing_ = false; }
+void ParticleBurst::stop() {
+    playing_ = false;
+}
 
 bool ParticleBurst::isPlaying() const {
     if (!playing_ || !gameObject().activeInHierarchy()) return false;

@@ -10,9 +10,9 @@ class ParticleBurst : public Component {
 public:
     Color color = colors::white;
     int count = 20;
-    float duration = 1.0f;   // seconds a particle lives
-    float speed = 2.0f;      // world units per second, outward
-    float size = 0.1f;       // world units
+    float duration = 1.0f;     // seconds a particle lives
+    float speed = 2.0f;        // world units per second, outward
+    float size = 0.1f;         // world units
     bool playOnEnable = true;  // playing on activation, like an effect object shown by the game
     bool loop = false;
 

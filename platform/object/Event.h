@@ -41,7 +41,8 @@ public:
         remove([](const Sub&) { return true; });
     }
     size_t count() const {
-        return size_t(std::count_if(subs_.begin(), subs_.end(), [](const std::shared_ptr<Sub>& s) { return !s->removed(); }));
+        return size_t(std::count_if(subs_.begin(), subs_.end(),
+                                    [](const std::shared_ptr<Sub>& s) { return !s->removed(); }));
     }
 
     void raise(Args... args) {
@@ -52,7 +53,8 @@ public:
         struct Done {
             Event& e;
             ~Done() {
-                if (--e.depth_ == 0) std::erase_if(e.subs_, [](const std::shared_ptr<Sub>& s) { return s->removed(); });
+                if (--e.depth_ == 0)
+                    std::erase_if(e.subs_, [](const std::shared_ptr<Sub>& s) { return s->removed(); });
             }
         } done{*this};
         // Subscribers added by a handler land past `n`; the list only grows while raising.

@@ -6,8 +6,12 @@
 
 namespace pf {
 
-Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+World& Component::world() const {
+    return object_->world();
+}
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
@@ -21,7 +25,9 @@ void Component::setEnabled(bool on) {
     }
 }
 
-bool Component::isActiveAndEnabled() const { return !destroyed() && enabled_ && object_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return !destroyed() && enabled_ && object_->activeInHierarchy();
+}
 
 Scheduler::Id Component::invoke(double seconds, std::function<void()> fn, TimeKind kind) {
     return world().scheduler().after(life_, seconds, std::move(fn), kind);
@@ -32,8 +38,12 @@ Scheduler::Id Component::invokeRepeating(const std::string& name, double firstDe
     return world().scheduler().repeating(life_, name, firstDelay, interval, std::move(fn), kind);
 }
 
-void Component::cancelInvoke(const std::string& name) { world().scheduler().cancel(life_, name); }
-void Component::cancelInvokes() { world().scheduler().cancelAll(life_); }
+void Component::cancelInvoke(const std::string& name) {
+    world().scheduler().cancel(life_, name);
+}
+void Component::cancelInvokes() {
+    world().scheduler().cancelAll(life_);
+}
 
 Object::Object(World& world, std::string n)
     : name(std::move(n)), world_(world), transform_(*this), life_(std::make_shared<LifeToken>()) {}
@@ -103,7 +113,9 @@ std::vector<Object*> Object::children() const {
     return out;
 }
 
-Object& Object::createChild(std::string childName) { return world_.createObject(std::move(childName), this); }
+Object& Object::createChild(std::string childName) {
+    return world_.createObject(std::move(childName), this);
+}
 
 Object* Object::find(const std::string& path) const {
     auto slash = path.find('/');
@@ -168,7 +180,8 @@ void Object::setParent(Object* newParent, bool worldPositionStays) {
         transform_.setPosition(pos);
         transform_.setRotation(rot);
         glm::vec3 ps = newParent ? newParent->transform_.lossyScale() : glm::vec3(1);
-        transform_.setLocalScale(glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+        transform_.setLocalScale(glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x,
+                                           ps.y != 0 ? scale.y / ps.y : scale.y,
                                            ps.z != 0 ? scale.z / ps.z : scale.z));
     }
     bool now = activeInHierarchy();

@@ -176,7 +176,8 @@ void World::flush() {
 
         for (Component* c : comps) {
             if (c->object_->destroyed()) continue;
-            std::erase_if(c->object_->components_, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            std::erase_if(c->object_->components_,
+                          [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
         // Free only the topmost destroyed objects; their subtrees go with them.
         std::vector<Object*> tops = std::move(spareTops_);
@@ -233,7 +234,9 @@ void World::doLoad(int buildIndex) {
     scenes_[buildIndex].build(*this);
 }
 
-void World::loadScene(int buildIndex) { pendingLoad_ = buildIndex; }
+void World::loadScene(int buildIndex) {
+    pendingLoad_ = buildIndex;
+}
 
 void World::loadSceneNow(int buildIndex) {
     pendingLoad_ = -1;
@@ -265,7 +268,9 @@ void World::advanceAsync() {
     }
 }
 
-void World::addPhaseHook(Phase phase, std::function<void()> fn) { hooks_[int(phase)].push_back(std::move(fn)); }
+void World::addPhaseHook(Phase phase, std::function<void()> fn) {
+    hooks_[int(phase)].push_back(std::move(fn));
+}
 
 void World::runHooks(Phase phase) {
     // By index: a hook may create a service that adds a hook to this same phase.

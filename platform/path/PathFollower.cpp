@@ -1,7 +1,6 @@
 #include "platform/path/PathFollower.h"
 
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/object/World.h"
@@ -73,13 +72,17 @@ void PathFollower::play() {
     if (waypoints.empty() || reachedEnd_) return;
     if (!onPath_) {
         onPath_ = true;
-        if (walkToStart && glm::distance(transform().position(), waypoints.front()) > 1e-4f) approaching_ = true;
-        else place();
+        if (walkToStart && glm::distance(transform().position(), waypoints.front()) > 1e-4f)
+            approaching_ = true;
+        else
+            place();
     }
     playing_ = true;
 }
 
-void PathFollower::stop() { playing_ = false; }
+void PathFollower::stop() {
+    playing_ = false;
+}
 
 void PathFollower::resetToStart() {
     playing_ = approaching_ = reachedEnd_ = false;

@@ -8,11 +8,17 @@
 
 namespace pf {
 
-int Collider::layer() const { return gameObject().layer; }
+int Collider::layer() const {
+    return gameObject().layer;
+}
 
-glm::vec3 Collider::worldCenter() const { return transform().transformPoint(center); }
+glm::vec3 Collider::worldCenter() const {
+    return transform().transformPoint(center);
+}
 
-void Collider::awake() { world().service<Physics>().add(*this); }
+void Collider::awake() {
+    world().service<Physics>().add(*this);
+}
 
 void Collider::onDestroy() {
     if (auto* p = world().findService<Physics>()) p->remove(*this);
@@ -48,9 +54,13 @@ bool SphereCollider::overlapsSphere(const glm::vec3& c, float r) const {
 
 // ---- box
 
-glm::vec3 BoxCollider::worldHalfExtents() const { return glm::abs(size * transform().lossyScale()) * 0.5f; }
+glm::vec3 BoxCollider::worldHalfExtents() const {
+    return glm::abs(size * transform().lossyScale()) * 0.5f;
+}
 
-glm::mat3 BoxCollider::worldAxes() const { return glm::mat3_cast(transform().rotation()); }
+glm::mat3 BoxCollider::worldAxes() const {
+    return glm::mat3_cast(transform().rotation());
+}
 
 glm::vec3 BoxCollider::closestPoint(const glm::vec3& p) const {
     glm::vec3 c = worldCenter(), h = worldHalfExtents();
@@ -113,8 +123,10 @@ static bool boxesOverlap(const BoxCollider& a, const BoxCollider& b) {
 }
 
 bool Collider::overlaps(const Collider& other) const {
-    if (auto* s = dynamic_cast<const SphereCollider*>(&other)) return overlapsSphere(s->worldCenter(), s->worldRadius());
-    if (auto* s = dynamic_cast<const SphereCollider*>(this)) return other.overlapsSphere(s->worldCenter(), s->worldRadius());
+    if (auto* s = dynamic_cast<const SphereCollider*>(&other))
+        return overlapsSphere(s->worldCenter(), s->worldRadius());
+    if (auto* s = dynamic_cast<const SphereCollider*>(this))
+        return other.overlapsSphere(s->worldCenter(), s->worldRadius());
     auto* a = dynamic_cast<const BoxCollider*>(this);
     auto* b = dynamic_cast<const BoxCollider*>(&other);
     return a && b && boxesOverlap(*a, *b);

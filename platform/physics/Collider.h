@@ -1,8 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <optional>
-
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "platform/camera/Ray.h"
 #include "platform/object/Component.h"
@@ -12,7 +11,9 @@ namespace pf {
 // Layer masks: bit (1 << layer) for each object layer 0..31.
 using LayerMask = uint32_t;
 inline constexpr LayerMask kAllLayers = 0xffffffffu;
-constexpr LayerMask layerBit(int layer) { return layer >= 0 && layer < 32 ? (1u << layer) : 0u; }
+constexpr LayerMask layerBit(int layer) {
+    return layer >= 0 && layer < 32 ? (1u << layer) : 0u;
+}
 
 // A collision shape following its object's world transform. Its layer is the object's layer.
 // Only active, enabled colliders take part in queries and contacts.

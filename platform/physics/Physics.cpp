@@ -27,7 +27,8 @@ std::vector<Collider*> Physics::live() const {
     return out;
 }
 
-std::optional<RaycastHit> Physics::raycast(const Ray& ray, float maxDistance, LayerMask mask, bool hitTriggers) const {
+std::optional<RaycastHit> Physics::raycast(const Ray& ray, float maxDistance, LayerMask mask,
+                                           bool hitTriggers) const {
     Ray r = ray;
     float len = glm::length(r.direction);
     if (len < 1e-9f || !(maxDistance >= 0)) return std::nullopt;
@@ -64,7 +65,8 @@ static void deliver(Object& to, Object& other) {
 
 void Physics::updateContacts() {
     // Boards have no triggers: skip the pair walk (and its lists) entirely.
-    if (contacts_.empty() && std::none_of(colliders_.begin(), colliders_.end(), [](Collider* c) { return c->isTrigger; }))
+    if (contacts_.empty() &&
+        std::none_of(colliders_.begin(), colliders_.end(), [](Collider* c) { return c->isTrigger; }))
         return;
     std::vector<Collider*> all = live();
     auto known = [&](Collider* a, Collider* b) {

@@ -18,7 +18,15 @@ enum class AdFormat { Banner, Interstitial, Rewarded, RewardedInterstitial, AppO
 const char* toString(AdFormat f);
 
 // Screen anchor of a banner view; the numbers are what scenes store.
-enum class AdPosition : int32_t { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+enum class AdPosition : int32_t {
+    Top = 0,
+    Bottom = 1,
+    TopLeft = 2,
+    TopRight = 3,
+    BottomLeft = 4,
+    BottomRight = 5,
+    Center = 6
+};
 const char* toString(AdPosition p);
 
 struct AdSize {
@@ -35,7 +43,9 @@ struct AdSize {
 struct AdRequest {
     std::vector<std::pair<std::string, std::string>> extras;  // in insertion order
     std::vector<std::string> keywords;
-    void addExtra(std::string key, std::string value) { extras.emplace_back(std::move(key), std::move(value)); }
+    void addExtra(std::string key, std::string value) {
+        extras.emplace_back(std::move(key), std::move(value));
+    }
     void addKeyword(std::string k) { keywords.push_back(std::move(k)); }
     const std::string* extra(const std::string& key) const {
         for (auto& [k, v] : extras)

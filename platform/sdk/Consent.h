@@ -44,7 +44,8 @@ public:
                         std::function<void(std::optional<ConsentError>)> onDone) = 0;
     virtual bool isConsentFormAvailable() const = 0;
     virtual ConsentStatus consentStatus() const = 0;
-    virtual void loadForm(std::function<void(std::shared_ptr<ConsentForm>, std::optional<ConsentError>)> onDone) = 0;
+    virtual void loadForm(
+        std::function<void(std::shared_ptr<ConsentForm>, std::optional<ConsentError>)> onDone) = 0;
 };
 
 }  // namespace pf::sdk

@@ -45,8 +45,14 @@ RemoteConfig& Sdk::remoteConfig() {
     return *remoteConfig_;
 }
 
-TestAdsNetwork* Sdk::testAds() { return dynamic_cast<TestAdsNetwork*>(&ads()); }
-TestConsent* Sdk::testConsent() { return dynamic_cast<TestConsent*>(&consent()); }
-TestRemoteConfig* Sdk::testRemoteConfig() { return dynamic_cast<TestRemoteConfig*>(&remoteConfig()); }
+TestAdsNetwork* Sdk::testAds() {
+    return dynamic_cast<TestAdsNetwork*>(&ads());
+}
+TestConsent* Sdk::testConsent() {
+    return dynamic_cast<TestConsent*>(&consent());
+}
+TestRemoteConfig* Sdk::testRemoteConfig() {
+    return dynamic_cast<TestRemoteConfig*>(&remoteConfig());
+}
 
 }  // namespace pf::sdk

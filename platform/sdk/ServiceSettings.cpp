@@ -54,8 +54,10 @@ ServiceSettings loadServiceSettings(const std::string& path, Log& log) {
     }
     Reader r{path, log};
     if (j.contains("debug")) {
-        if (j["debug"].is_boolean()) s.debug = j["debug"].get<bool>();
-        else r.bad("debug", "must be true or false");
+        if (j["debug"].is_boolean())
+            s.debug = j["debug"].get<bool>();
+        else
+            r.bad("debug", "must be true or false");
     }
     if (j.contains("adUnitIds")) {
         const auto& a = j["adUnitIds"];
@@ -82,8 +84,10 @@ ServiceSettings loadServiceSettings(const std::string& path, Log& log) {
     r.str(j, "rewardedInterstitialKeyword", "rewardedInterstitialKeyword", s.ads.rewardedInterstitialKeyword);
     std::string device = s.consentTestDeviceId;
     r.str(j, "consentTestDeviceId", "consentTestDeviceId", device);
-    if (!device.empty() && !isUpperHex32(device)) r.bad("consentTestDeviceId", "must be 32 upper-case hexadecimal digits");
-    else s.consentTestDeviceId = device;
+    if (!device.empty() && !isUpperHex32(device))
+        r.bad("consentTestDeviceId", "must be 32 upper-case hexadecimal digits");
+    else
+        s.consentTestDeviceId = device;
     r.str(j, "remoteConfigPath", "remoteConfigPath", s.remoteConfigPath);
     r.str(j, "analyticsPath", "analyticsPath", s.analyticsPath);
     return s;
@@ -93,7 +97,8 @@ std::string userDataFolder() {
     namespace fs = std::filesystem;
     if (const char* d = std::getenv("STACKISLES_DATA_DIR"); d && *d) return d;
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "stackisles").string();
-    if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local/share/stackisles").string();
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return (fs::path(h) / ".local/share/stackisles").string();
     return ".";
 }
 

@@ -1,7 +1,8 @@
 #include "platform/sdk/TestAdsNetwork.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "platform/object/World.h"
 
@@ -12,12 +13,16 @@ AdError errorFor(LoadOutcome o) {
     if (o == LoadOutcome::NoFill) return {3, "No fill."};
     return {0, "Internal error."};
 }
-bool rewardedFormat(AdFormat f) { return f == AdFormat::Rewarded || f == AdFormat::RewardedInterstitial; }
+bool rewardedFormat(AdFormat f) {
+    return f == AdFormat::Rewarded || f == AdFormat::RewardedInterstitial;
+}
 }  // namespace
 
 TestAdsNetwork::TestAdsNetwork(World& world) : world_(world), life_(std::make_shared<LifeToken>()) {}
 
-TestAdsNetwork::~TestAdsNetwork() { life_->alive = false; }
+TestAdsNetwork::~TestAdsNetwork() {
+    life_->alive = false;
+}
 
 LoadOutcome TestAdsNetwork::outcomeOf(AdFormat f) const {
     auto it = config.outcomeFor.find(f);
@@ -47,7 +52,9 @@ void TestAdsNetwork::load(AdFormat format, const std::string& adUnitId, const Ad
                 case LoadOutcome::Fill:
                     onDone(std::make_shared<TestFullScreenAd>(*this, format, adUnitId, id), std::nullopt);
                     break;
-                case LoadOutcome::Empty: onDone(nullptr, std::nullopt); break;
+                case LoadOutcome::Empty:
+                    onDone(nullptr, std::nullopt);
+                    break;
                 default:
                     onDone(nullptr, adUnitId.empty() ? AdError{1, "Invalid ad unit id."} : errorFor(outcome));
             }
@@ -139,18 +146,26 @@ std::string TestFullScreenAd::responseInfo() const {
     return fmt::format("TestAds response {{format: {}, unit: {}, id: {}}}", toString(format_), unit_, id_);
 }
 
-void TestFullScreenAd::show() { present(nullptr); }
-void TestFullScreenAd::show(std::function<void(const Reward&)> onReward) { present(std::move(onReward)); }
+void TestFullScreenAd::show() {
+    present(nullptr);
+}
+void TestFullScreenAd::show(std::function<void(const Reward&)> onReward) {
+    present(std::move(onReward));
+}
 
 void TestFullScreenAd::present(std::function<void(const Reward&)> onReward) {
     auto self = shared_from_this();  // handlers may drop the caller's last reference
     if (!netLife_->alive) return;
     TestAdsNetwork& net = *net_;
     std::optional<AdError> why;
-    if (destroyed_) why = AdError{4, "The ad has been destroyed."};
-    else if (used_) why = AdError{5, "The ad has already been shown."};
-    else if (net.current_) why = AdError{6, "Another full screen ad is showing."};
-    else if (net.config.failShows) why = AdError{7, "The test network refused to show the ad."};
+    if (destroyed_)
+        why = AdError{4, "The ad has been destroyed."};
+    else if (used_)
+        why = AdError{5, "The ad has already been shown."};
+    else if (net.current_)
+        why = AdError{6, "Another full screen ad is showing."};
+    else if (net.config.failShows)
+        why = AdError{7, "The test network refused to show the ad."};
     if (why) {
         onAdFullScreenContentFailed.raise(*why);
         return;
@@ -171,7 +186,9 @@ void TestFullScreenAd::present(std::function<void(const Reward&)> onReward) {
 TestBannerView::TestBannerView(TestAdsNetwork& net, std::string unit, AdSize size, AdPosition pos, int id)
     : net_(&net), netLife_(net.life_), unit_(std::move(unit)), size_(size), pos_(pos), id_(id) {}
 
-std::string TestBannerView::toString() const { return fmt::format("TestBannerView#{} ({})", id_, unit_); }
+std::string TestBannerView::toString() const {
+    return fmt::format("TestBannerView#{} ({})", id_, unit_);
+}
 
 void TestBannerView::destroy() {
     destroyed_ = true;
@@ -194,8 +211,8 @@ void TestBannerView::loadAd(const AdRequest& request) {
             if (!self || self->destroyed_ || serial != self->loadSerial_) return;
             if (outcome == LoadOutcome::Fill || outcome == LoadOutcome::Empty) {
                 self->loaded_ = true;
-                self->response_ = fmt::format("TestAds response {{format: Banner, unit: {}, id: {}}}", self->unit_,
-                                              self->id_);
+                self->response_ = fmt::format("TestAds response {{format: Banner, unit: {}, id: {}}}",
+                                              self->unit_, self->id_);
                 self->onBannerAdLoaded.raise();
                 if (self->visible_) self->onAdImpressionRecorded.raise();
             } else {

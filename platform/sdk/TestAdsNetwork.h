@@ -61,8 +61,10 @@ public:
     TestAdsConfig config;
 
     void initialize(std::function<void(const InitializationStatus&)> onDone) override;
-    void load(AdFormat format, const std::string& adUnitId, const AdRequest& request, LoadCallback onDone) override;
-    std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, AdSize size, AdPosition position) override;
+    void load(AdFormat format, const std::string& adUnitId, const AdRequest& request,
+              LoadCallback onDone) override;
+    std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, AdSize size,
+                                             AdPosition position) override;
 
     // The card of the full-screen ad now showing.
     AdOverlay overlay() const;

@@ -36,14 +36,17 @@ void AnalyticsRecorder::record(AnalyticsEvent e) {
     std::ofstream out(path, std::ios::app | std::ios::binary);
     if (out) out << toJsonLine(events_.back()) << '\n';
     if (!out) {
-        if (failedPath_ != path) world_.log().warning("Analytics: cannot append to " + path + "; events are kept in memory only");
+        if (failedPath_ != path)
+            world_.log().warning("Analytics: cannot append to " + path + "; events are kept in memory only");
         failedPath_ = path;
     }
 }
 
 TestAnalyticsA::TestAnalyticsA(World& world, AnalyticsRecorder& recorder)
     : world_(world), recorder_(recorder), life_(std::make_shared<LifeToken>()) {}
-TestAnalyticsA::~TestAnalyticsA() { life_->alive = false; }
+TestAnalyticsA::~TestAnalyticsA() {
+    life_->alive = false;
+}
 
 void TestAnalyticsA::checkAndFixDependencies(std::function<void(DependencyStatus)> onDone) {
     world_.scheduler().after(

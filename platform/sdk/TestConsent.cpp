@@ -13,9 +13,12 @@ public:
         if (!life_->alive) return;
         TestConsent& c = *owner_;
         std::optional<ConsentError> why;
-        if (used_) why = ConsentError{3, "This consent form has already been shown."};
-        else if (c.dialog_.visible) why = ConsentError{4, "Another consent form is showing."};
-        else if (c.config.failShow) why = ConsentError{5, "The test consent service could not show the form."};
+        if (used_)
+            why = ConsentError{3, "This consent form has already been shown."};
+        else if (c.dialog_.visible)
+            why = ConsentError{4, "Another consent form is showing."};
+        else if (c.config.failShow)
+            why = ConsentError{5, "The test consent service could not show the form."};
         if (why) {
             if (onDismissed) onDismissed(why);
             return;
@@ -33,37 +36,46 @@ private:
 };
 
 TestConsent::TestConsent(World& world) : world_(world), life_(std::make_shared<LifeToken>()) {}
-TestConsent::~TestConsent() { life_->alive = false; }
+TestConsent::~TestConsent() {
+    life_->alive = false;
+}
 
 ConsentStatus TestConsent::consentStatus() const {
     int v = world_.store().getInt(kStatusKey, 0);
     return v >= 0 && v <= 3 ? ConsentStatus(v) : ConsentStatus::Unknown;
 }
 
-void TestConsent::setStatus(ConsentStatus s) { world_.store().setInt(kStatusKey, int32_t(s)); }
+void TestConsent::setStatus(ConsentStatus s) {
+    world_.store().setInt(kStatusKey, int32_t(s));
+}
 
-void TestConsent::update(const ConsentRequestParameters& params, std::function<void(std::optional<ConsentError>)> onDone) {
+void TestConsent::update(const ConsentRequestParameters& params,
+                         std::function<void(std::optional<ConsentError>)> onDone) {
     lastRequest_ = params;
     world_.scheduler().after(
         life_, config.delay,
         [this, params, onDone = std::move(onDone)] {
             if (config.failUpdate) {
-                if (onDone) onDone(ConsentError{1, "Network error: the consent information could not be updated."});
+                if (onDone)
+                    onDone(ConsentError{1, "Network error: the consent information could not be updated."});
                 return;
             }
             auto& ids = params.debug.testDeviceHashedIds;
-            bool debugApplies = params.debug.geography != DebugGeography::Disabled && !config.deviceHashedId.empty() &&
+            bool debugApplies = params.debug.geography != DebugGeography::Disabled &&
+                                !config.deviceHashedId.empty() &&
                                 std::find(ids.begin(), ids.end(), config.deviceHashedId) != ids.end();
             DebugGeography where = debugApplies ? params.debug.geography : config.region;
             if (consentStatus() != ConsentStatus::Obtained)
-                setStatus(where == DebugGeography::NotEEA ? ConsentStatus::NotRequired : ConsentStatus::Required);
+                setStatus(where == DebugGeography::NotEEA ? ConsentStatus::NotRequired
+                                                          : ConsentStatus::Required);
             formAvailable_ = config.formAvailable;
             if (onDone) onDone(std::nullopt);
         },
         TimeKind::Real);
 }
 
-void TestConsent::loadForm(std::function<void(std::shared_ptr<ConsentForm>, std::optional<ConsentError>)> onDone) {
+void TestConsent::loadForm(
+    std::function<void(std::shared_ptr<ConsentForm>, std::optional<ConsentError>)> onDone) {
     world_.scheduler().after(
         life_, config.delay,
         [this, onDone = std::move(onDone)] {

@@ -44,10 +44,12 @@ public:
 
     TestConsentConfig config;
 
-    void update(const ConsentRequestParameters& params, std::function<void(std::optional<ConsentError>)> onDone) override;
+    void update(const ConsentRequestParameters& params,
+                std::function<void(std::optional<ConsentError>)> onDone) override;
     bool isConsentFormAvailable() const override { return formAvailable_; }
     ConsentStatus consentStatus() const override;
-    void loadForm(std::function<void(std::shared_ptr<ConsentForm>, std::optional<ConsentError>)> onDone) override;
+    void loadForm(
+        std::function<void(std::shared_ptr<ConsentForm>, std::optional<ConsentError>)> onDone) override;
 
     const ConsentDialog& dialog() const { return dialog_; }
     // The dialog's buttons. Either answer records the player's choice (status obtained).

@@ -9,7 +9,9 @@
 namespace pf::sdk {
 
 TestRemoteConfig::TestRemoteConfig(World& world) : world_(world), life_(std::make_shared<LifeToken>()) {}
-TestRemoteConfig::~TestRemoteConfig() { life_->alive = false; }
+TestRemoteConfig::~TestRemoteConfig() {
+    life_->alive = false;
+}
 
 bool TestRemoteConfig::readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -41,7 +43,8 @@ void TestRemoteConfig::fetch(std::chrono::seconds, std::function<void(TaskResult
             TaskResult r;
             switch (config.outcome) {
                 case FetchOutcome::FromFile: {
-                    std::string p = config.path.empty() ? Sdk::of(world_).settings().remoteConfigPath : config.path;
+                    std::string p =
+                        config.path.empty() ? Sdk::of(world_).settings().remoteConfigPath : config.path;
                     bool ok = readFile(resolveDataPath(p));
                     info_.lastFetchStatus = ok ? LastFetchStatus::Success : LastFetchStatus::Failure;
                     r.isFaulted = !ok;
@@ -51,8 +54,12 @@ void TestRemoteConfig::fetch(std::chrono::seconds, std::function<void(TaskResult
                     info_.lastFetchStatus = LastFetchStatus::Failure;
                     r.isFaulted = true;
                     break;
-                case FetchOutcome::Pending: info_.lastFetchStatus = LastFetchStatus::Pending; break;
-                case FetchOutcome::Unfinished: r.isCompleted = false; break;
+                case FetchOutcome::Pending:
+                    info_.lastFetchStatus = LastFetchStatus::Pending;
+                    break;
+                case FetchOutcome::Unfinished:
+                    r.isCompleted = false;
+                    break;
             }
             if (r.isCompleted && info_.lastFetchStatus == LastFetchStatus::Success)
                 info_.fetchTime = Sdk::of(world_).now();

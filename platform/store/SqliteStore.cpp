@@ -31,7 +31,9 @@ std::string quoted(const fs::path& p) {
     return out;
 }
 
-std::string lastError(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+std::string lastError(sqlite3* db) {
+    return db ? sqlite3_errmsg(db) : "out of memory";
+}
 
 // Why a file could not become a store: Invalid files are set aside, anything else is left
 // exactly as it is (a valid save we merely cannot use right now must not be moved).
@@ -94,7 +96,8 @@ Attempt openFile(const fs::path& path, bool create) {
     rc = queryText(a.db, "PRAGMA quick_check", rows);
     if (rc != SQLITE_OK) return fail(rc, lastError(a.db));
     if (rows.empty() || rows.front() != "ok")
-        return fail(SQLITE_CORRUPT, "damaged: " + (rows.empty() ? std::string("no check result") : rows.front()));
+        return fail(SQLITE_CORRUPT,
+                    "damaged: " + (rows.empty() ? std::string("no check result") : rows.front()));
 
     rows.clear();
     rc = queryText(a.db, "SELECT name FROM sqlite_master WHERE type = 'table'", rows);
@@ -178,16 +181,17 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& requested, Log& log) {
         aside = asideName(path);
         fs::rename(path, aside, ec);
         if (ec)
-            return inMemory(log, path, a.reason + "; it could not be moved aside (" + ec.message() +
-                                           "), so it was left untouched");
+            return inMemory(
+                log, path,
+                a.reason + "; it could not be moved aside (" + ec.message() + "), so it was left untouched");
         // The log beside it may hold the newest writes; it belongs with the file it came from.
         for (const char* suffix : {"-wal", "-shm"}) {
             fs::path side = path.string() + suffix;
             std::error_code sideEc;
             if (fs::exists(side, sideEc)) fs::rename(side, aside.string() + suffix, sideEc);
         }
-        log.error("The save file " + quoted(path) + " is not a valid store (" + a.reason + "); it was moved to " +
-                  quoted(aside) + " and a fresh store was started.");
+        log.error("The save file " + quoted(path) + " is not a valid store (" + a.reason +
+                  "); it was moved to " + quoted(aside) + " and a fresh store was started.");
     }
 
     Attempt a = openFile(path, true);
@@ -231,7 +235,8 @@ bool SqliteStore::load(std::string& error) {
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         auto keyBytes = static_cast<const char*>(sqlite3_column_blob(st, 0));
-        std::string key = keyBytes ? std::string(keyBytes, size_t(sqlite3_column_bytes(st, 0))) : std::string();
+        std::string key =
+            keyBytes ? std::string(keyBytes, size_t(sqlite3_column_bytes(st, 0))) : std::string();
         auto typeText = sqlite3_column_text(st, 1);
         std::string_view type = typeText ? reinterpret_cast<const char*>(typeText) : "";
         int storage = sqlite3_column_type(st, 2);
@@ -266,8 +271,8 @@ bool SqliteStore::load(std::string& error) {
 }
 
 void SqliteStore::fail(std::string_view what, std::string_view key) {
-    log_.error("Could not " + std::string(what) + " \"" + std::string(key) + "\" in the save file " + quoted(path_) +
-               ": " + lastError(db_));
+    log_.error("Could not " + std::string(what) + " \"" + std::string(key) + "\" in the save file " +
+               quoted(path_) + ": " + lastError(db_));
 }
 
 void SqliteStore::put(std::string_view key, Value value) {
@@ -315,11 +320,19 @@ std::string SqliteStore::getString(std::string_view key, std::string_view fallba
     return p ? *p : std::string(fallback);
 }
 
-void SqliteStore::setInt(std::string_view key, int32_t value) { put(key, value); }
-void SqliteStore::setFloat(std::string_view key, float value) { put(key, value); }
-void SqliteStore::setString(std::string_view key, std::string_view value) { put(key, std::string(value)); }
+void SqliteStore::setInt(std::string_view key, int32_t value) {
+    put(key, value);
+}
+void SqliteStore::setFloat(std::string_view key, float value) {
+    put(key, value);
+}
+void SqliteStore::setString(std::string_view key, std::string_view value) {
+    put(key, std::string(value));
+}
 
-bool SqliteStore::hasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
+bool SqliteStore::hasKey(std::string_view key) const {
+    return cache_.find(key) != cache_.end();
+}
 
 void SqliteStore::deleteKey(std::string_view key) {
     sqlite3_bind_text(remove_, 1, key.data(), int(key.size()), SQLITE_STATIC);

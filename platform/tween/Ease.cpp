@@ -31,11 +31,16 @@ float evaluateEase(Ease e, float t) {
     if (t >= 1) return 1;
     constexpr float c1 = 1.70158f, c3 = c1 + 1;
     switch (e) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - (-2 * t + 2) * (-2 * t + 2) / 2;
-        case Ease::InCubic: return t * t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - (-2 * t + 2) * (-2 * t + 2) / 2;
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             float u = 1 - t;
             return 1 - u * u * u;
@@ -49,11 +54,16 @@ float evaluateEase(Ease e, float t) {
             float u = t - 1;
             return 1 + c3 * u * u * u + c1 * u * u;
         }
-        case Ease::InBack: return c3 * t * t * t - c1 * t * t;
-        case Ease::OutSine: return std::sin(t * kPi / 2);
-        case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-        case Ease::OutBounce: return outBounce(t);
+        case Ease::InBack:
+            return c3 * t * t * t - c1 * t * t;
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2);
+        case Ease::InSine:
+            return 1 - std::cos(t * kPi / 2);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::OutBounce:
+            return outBounce(t);
         case Ease::OutElastic: {
             constexpr float c4 = 2 * kPi / 3;
             return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * c4) + 1;

@@ -27,7 +27,9 @@ float wrap180(float d) {
     return d;
 }
 
-double sanitize(double seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0; }
+double sanitize(double seconds) {
+    return std::isfinite(seconds) && seconds > 0 ? seconds : 0;
+}
 
 }  // namespace
 
@@ -137,7 +139,8 @@ struct Tweens::Impl {
         n.jumps = 1;
         n.mode = RotateMode::Fast;
         n.duration = n.delay = 0;
-        n.ease = kind == Kind::Sequence || kind == Kind::Jump || kind == Kind::None ? Ease::Linear : kDefaultEase;
+        n.ease =
+            kind == Kind::Sequence || kind == Kind::Jump || kind == Kind::None ? Ease::Linear : kDefaultEase;
         n.loops = 1;
         n.loopType = LoopType::Restart;
         n.time = TimeKind::Game;
@@ -211,18 +214,30 @@ struct Tweens::Impl {
     void capture(Node& n) {
         switch (n.kind) {
             case Kind::None:
-            case Kind::Sequence: break;
+            case Kind::Sequence:
+                break;
             case Kind::Move:
-            case Kind::Jump: n.from = glm::vec4(position(n), 0); break;
-            case Kind::MoveAxis: n.from = glm::vec4(position(n)[n.axis], 0, 0, 0); break;
+            case Kind::Jump:
+                n.from = glm::vec4(position(n), 0);
+                break;
+            case Kind::MoveAxis:
+                n.from = glm::vec4(position(n)[n.axis], 0, 0, 0);
+                break;
             case Kind::Rotate: {
-                glm::vec3 e = n.local ? n.obj->transform().localEulerAngles() : n.obj->transform().eulerAngles();
+                glm::vec3 e =
+                    n.local ? n.obj->transform().localEulerAngles() : n.obj->transform().eulerAngles();
                 n.from = glm::vec4(e, 0);
                 break;
             }
-            case Kind::Scale: n.from = glm::vec4(n.obj->transform().localScale(), 0); break;
-            case Kind::ScaleAxis: n.from = glm::vec4(n.obj->transform().localScale()[n.axis], 0, 0, 0); break;
-            case Kind::Value: n.from = n.get ? n.get() : n.to; break;
+            case Kind::Scale:
+                n.from = glm::vec4(n.obj->transform().localScale(), 0);
+                break;
+            case Kind::ScaleAxis:
+                n.from = glm::vec4(n.obj->transform().localScale()[n.axis], 0, 0, 0);
+                break;
+            case Kind::Value:
+                n.from = n.get ? n.get() : n.to;
+                break;
         }
         n.delta = n.to - n.from;
         if (n.kind == Kind::Rotate && n.mode == RotateMode::Fast)
@@ -244,8 +259,11 @@ struct Tweens::Impl {
         glm::vec4 v = end && n.kind != Kind::Rotate ? n.to : n.from + n.delta * (k + e);
         switch (n.kind) {
             case Kind::None:
-            case Kind::Sequence: break;
-            case Kind::Move: setPosition(n, glm::vec3(v)); break;
+            case Kind::Sequence:
+                break;
+            case Kind::Move:
+                setPosition(n, glm::vec3(v));
+                break;
             case Kind::MoveAxis: {
                 glm::vec3 p = position(n);
                 p[n.axis] = v.x;
@@ -263,7 +281,9 @@ struct Tweens::Impl {
                 else
                     n.obj->transform().setEulerAngles(glm::vec3(v));
                 break;
-            case Kind::Scale: n.obj->transform().setLocalScale(glm::vec3(v)); break;
+            case Kind::Scale:
+                n.obj->transform().setLocalScale(glm::vec3(v));
+                break;
             case Kind::ScaleAxis: {
                 glm::vec3 s = n.obj->transform().localScale();
                 s[n.axis] = v.x;
@@ -487,7 +507,9 @@ struct Tweens::Impl {
             loop = long(std::floor(tt / D));
             u = tt - double(loop) * D;
         }
-        auto remap = [&](double x) { return s.ease == Ease::Linear ? x : D * double(evaluateEase(s.ease, float(x / D))); };
+        auto remap = [&](double x) {
+            return s.ease == Ease::Linear ? x : D * double(evaluateEase(s.ease, float(x / D)));
+        };
         bool yoyo = s.loopType == LoopType::Yoyo;
         while (s.curLoop < loop) {
             // Close the pass in progress, then open the next; passes skipped whole in one
@@ -811,14 +833,16 @@ Tweens::~Tweens() = default;
 
 namespace {
 
-TweenHandle makeHandle(Tweens* t, uint32_t idx) { return TweenHandle(t, idx, t->impl().at(idx).gen); }
+TweenHandle makeHandle(Tweens* t, uint32_t idx) {
+    return TweenHandle(t, idx, t->impl().at(idx).gen);
+}
 
 }  // namespace
 
-#define PF_MAKE(kindv, objp, dur)                  \
-    auto& im = *impl_;                             \
-    uint32_t idx = im.alloc(Kind::kindv, objp);    \
-    Node& n = im.at(idx);                          \
+#define PF_MAKE(kindv, objp, dur)               \
+    auto& im = *impl_;                          \
+    uint32_t idx = im.alloc(Kind::kindv, objp); \
+    Node& n = im.at(idx);                       \
     n.duration = sanitize(dur)
 
 TweenHandle Tweens::move(Object& o, glm::vec3 to, float duration) {
@@ -845,9 +869,15 @@ static TweenHandle moveAxis(Tweens* t, Object& o, int axis, bool local, float to
     return makeHandle(t, idx);
 }
 
-TweenHandle Tweens::moveX(Object& o, float to, float duration) { return moveAxis(this, o, 0, false, to, duration); }
-TweenHandle Tweens::moveY(Object& o, float to, float duration) { return moveAxis(this, o, 1, false, to, duration); }
-TweenHandle Tweens::moveZ(Object& o, float to, float duration) { return moveAxis(this, o, 2, false, to, duration); }
+TweenHandle Tweens::moveX(Object& o, float to, float duration) {
+    return moveAxis(this, o, 0, false, to, duration);
+}
+TweenHandle Tweens::moveY(Object& o, float to, float duration) {
+    return moveAxis(this, o, 1, false, to, duration);
+}
+TweenHandle Tweens::moveZ(Object& o, float to, float duration) {
+    return moveAxis(this, o, 2, false, to, duration);
+}
 TweenHandle Tweens::moveLocalX(Object& o, float to, float duration) {
     return moveAxis(this, o, 0, true, to, duration);
 }
@@ -901,12 +931,18 @@ static TweenHandle scaleAxis(Tweens* t, Object& o, int axis, float to, float dur
     return makeHandle(t, idx);
 }
 
-TweenHandle Tweens::scaleX(Object& o, float to, float duration) { return scaleAxis(this, o, 0, to, duration); }
-TweenHandle Tweens::scaleY(Object& o, float to, float duration) { return scaleAxis(this, o, 1, to, duration); }
-TweenHandle Tweens::scaleZ(Object& o, float to, float duration) { return scaleAxis(this, o, 2, to, duration); }
+TweenHandle Tweens::scaleX(Object& o, float to, float duration) {
+    return scaleAxis(this, o, 0, to, duration);
+}
+TweenHandle Tweens::scaleY(Object& o, float to, float duration) {
+    return scaleAxis(this, o, 1, to, duration);
+}
+TweenHandle Tweens::scaleZ(Object& o, float to, float duration) {
+    return scaleAxis(this, o, 2, to, duration);
+}
 
-TweenHandle Tweens::floatTo(const Life& owner, std::function<float()> get, std::function<void(float)> set, float to,
-                            float duration) {
+TweenHandle Tweens::floatTo(const Life& owner, std::function<float()> get, std::function<void(float)> set,
+                            float to, float duration) {
     PF_MAKE(Value, nullptr, duration);
     if (owner) n.owners.push_back(owner);
     if (get) n.get = [g = std::move(get)] { return glm::vec4(g(), 0, 0, 0); };
@@ -925,8 +961,8 @@ TweenHandle Tweens::intTo(const Life& owner, std::function<int()> get, std::func
     return makeHandle(this, idx);
 }
 
-TweenHandle Tweens::vec4To(const Life& owner, std::function<glm::vec4()> get, std::function<void(glm::vec4)> set,
-                           glm::vec4 to, float duration) {
+TweenHandle Tweens::vec4To(const Life& owner, std::function<glm::vec4()> get,
+                           std::function<void(glm::vec4)> set, glm::vec4 to, float duration) {
     PF_MAKE(Value, nullptr, duration);
     if (owner) n.owners.push_back(owner);
     n.get = std::move(get);
@@ -972,6 +1008,8 @@ int Tweens::activeCount() const {
     return c;
 }
 
-void Tweens::advance() { impl_->advanceAll(); }
+void Tweens::advance() {
+    impl_->advanceAll();
+}
 
 }  // namespace pf

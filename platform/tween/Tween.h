@@ -66,7 +66,7 @@ public:
     TweenHandle(Tweens* engine, uint32_t index, uint32_t generation)
         : engine_(engine), index_(index), gen_(generation) {}
 
-    bool isActive() const;  // created, not yet completed or killed
+    bool isActive() const;   // created, not yet completed or killed
     bool isPlaying() const;  // active and not paused (also while waiting out its delay)
     // Not killed: a finished tween kept with autoKill(false) is still valid (can restart).
     bool valid() const;
@@ -76,7 +76,7 @@ public:
     TweenHandle& delay(float seconds);
     TweenHandle& realTime(bool on = true);
     TweenHandle& loops(int count, LoopType type = LoopType::Restart);  // -1: forever
-    TweenHandle& owner(const Life& life);  // dies with this owner too
+    TweenHandle& owner(const Life& life);                              // dies with this owner too
     // With false the tween stays after completing (isActive() reads false) so that restart()
     // can replay it from its original start values; kill() frees it.
     TweenHandle& autoKill(bool on);
@@ -147,8 +147,8 @@ public:
     TweenHandle scaleZ(Object& o, float to, float duration);
     // Value tweens through getter and setter (fill amounts, counters, colours). The start value
     // is read from the getter when the tween begins; ints are rounded to the nearest.
-    TweenHandle floatTo(const Life& owner, std::function<float()> get, std::function<void(float)> set, float to,
-                        float duration);
+    TweenHandle floatTo(const Life& owner, std::function<float()> get, std::function<void(float)> set,
+                        float to, float duration);
     TweenHandle intTo(const Life& owner, std::function<int()> get, std::function<void(int)> set, int to,
                       float duration);
     TweenHandle vec4To(const Life& owner, std::function<glm::vec4()> get, std::function<void(glm::vec4)> set,

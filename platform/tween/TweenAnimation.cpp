@@ -43,8 +43,12 @@ void TweenAnimation::play() {
     tween_.play();
 }
 
-bool TweenAnimation::isPlaying() const { return tween_.isPlaying(); }
+bool TweenAnimation::isPlaying() const {
+    return tween_.isPlaying();
+}
 
-void TweenAnimation::onDestroy() { tween_.kill(); }
+void TweenAnimation::onDestroy() {
+    tween_.kill();
+}
 
 }  // namespace pf

@@ -16,9 +16,9 @@ namespace pf {
 class TweenAnimation : public Component {
 public:
     std::function<TweenHandle(Tweens&, Object&)> build;
-    bool autoPlay = true;   // plays when the component is enabled
-    float delay = 0;        // seconds before each play from the start
-    int loops = 1;          // -1: forever
+    bool autoPlay = true;  // plays when the component is enabled
+    float delay = 0;       // seconds before each play from the start
+    int loops = 1;         // -1: forever
     LoopType loopType = LoopType::Restart;
     bool realTime = false;
 

@@ -17,9 +17,13 @@ void Button::removeListener(Token t) {
     std::erase_if(listeners_, [&](const Entry& e) { return e.token == t; });
 }
 
-void Button::removeAllListeners() { listeners_.clear(); }
+void Button::removeAllListeners() {
+    listeners_.clear();
+}
 
-bool Button::canClick() const { return interactable && !destroyed() && isActiveAndEnabled(); }
+bool Button::canClick() const {
+    return interactable && !destroyed() && isActiveAndEnabled();
+}
 
 void Button::click() {
     if (!canClick()) return;
@@ -28,6 +32,8 @@ void Button::click() {
     for (auto& e : snapshot) e.fn();
 }
 
-RectTransform* Button::rectTransform() const { return gameObject().getComponent<RectTransform>(); }
+RectTransform* Button::rectTransform() const {
+    return gameObject().getComponent<RectTransform>();
+}
 
 }  // namespace pf

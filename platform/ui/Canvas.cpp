@@ -10,14 +10,17 @@ namespace pf {
 
 float Canvas::scaleFactor() const {
     glm::vec2 screen = world().service<Screen>().size();
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
+        return 1.0f;
     float lw = std::log2(screen.x / referenceResolution.x);
     float lh = std::log2(screen.y / referenceResolution.y);
     float m = glm::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(lw + (lh - lw) * m);
 }
 
-glm::vec2 Canvas::size() const { return world().service<Screen>().size() / scaleFactor(); }
+glm::vec2 Canvas::size() const {
+    return world().service<Screen>().size() / scaleFactor();
+}
 
 bool Canvas::isRoot() const {
     for (Object* p = gameObject().parent(); p; p = p->parent())
@@ -26,7 +29,9 @@ bool Canvas::isRoot() const {
 }
 
 // The router answers pointer-over-UI and clicks as soon as any interface exists.
-void Canvas::awake() { world().service<UiSystem>(); }
+void Canvas::awake() {
+    world().service<UiSystem>();
+}
 
 void Canvas::fitToScreen() {
     if (!isRoot()) return;
@@ -36,7 +41,8 @@ void Canvas::fitToScreen() {
     // Canvas units are pixels / s, measured from the canvas's centre (its pivot).
     t.setPosition({screen.x * 0.5f, screen.y * 0.5f, 0.0f});
     t.setRotation(glm::quat(1, 0, 0, 0));
-    glm::vec3 parentScale = gameObject().parent() ? gameObject().parent()->transform().lossyScale() : glm::vec3(1);
+    glm::vec3 parentScale =
+        gameObject().parent() ? gameObject().parent()->transform().lossyScale() : glm::vec3(1);
     t.setLocalScale(glm::vec3(s, s, 1) / parentScale);
 }
 

@@ -8,7 +8,9 @@
 
 namespace pf {
 
-void Image::setFillAmount(float f) { fillAmount_ = std::clamp(f, 0.0f, 1.0f); }
+void Image::setFillAmount(float f) {
+    fillAmount_ = std::clamp(f, 0.0f, 1.0f);
+}
 
 bool Image::setNativeSize() {
     auto native = world().service<UiSystem>().pictureSize(sprite);

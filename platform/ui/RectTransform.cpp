@@ -69,7 +69,9 @@ void RectTransform::set(glm::vec2 aMin, glm::vec2 aMax, glm::vec2 pv, glm::vec2 
     setAnchoredPosition(pos);
 }
 
-void RectTransform::stretch() { set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}); }
+void RectTransform::stretch() {
+    set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+}
 
 glm::vec2 RectTransform::size() {
     Object& o = gameObject();
@@ -124,7 +126,9 @@ bool RectTransform::containsScreenPoint(glm::vec2 screen) {
     return p->x >= a.x && p->x <= b.x && p->y >= a.y && p->y <= b.y;
 }
 
-Canvas* RectTransform::canvas() const { return gameObject().getComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const {
+    return gameObject().getComponentInParent<Canvas>();
+}
 
 bool screenPointToLocalPointInRectangle(RectTransform& rect, glm::vec2 screen, glm::vec2& out) {
     auto p = rect.screenPointToLocalPoint(screen);

@@ -1,8 +1,7 @@
 #pragma once
 #include <array>
-#include <optional>
-
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "platform/object/Component.h"
 

@@ -20,7 +20,9 @@ float Slider::normalizedValue() const {
     return span == 0 ? 0.0f : (value_ - minValue) / span;
 }
 
-void Slider::awake() { applyFill(); }
+void Slider::awake() {
+    applyFill();
+}
 
 void Slider::applyFill() {
     if (auto* f = fillRect.get()) f->anchorMax.x = f->anchorMin.x + (1 - f->anchorMin.x) * normalizedValue();

@@ -28,7 +28,8 @@ std::vector<UiSystem::Target> UiSystem::targetsBackToFront() {
     for (Canvas* c : world_.findObjectsOfType<Canvas>())
         if (c->isActiveAndEnabled() && (c->isRoot() || c->overrideSorting))
             groups.push_back({c, c->sortingOrder, groups.size()});
-    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.order < b.order; });
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const Group& a, const Group& b) { return a.order < b.order; });
 
     std::vector<Target> out;
     for (auto& g : groups) {
@@ -78,7 +79,9 @@ Button* UiSystem::buttonAt(glm::vec2 screen) {
     return hit ? hit->gameObject().getComponentInParent<Button>() : nullptr;
 }
 
-bool UiSystem::isPointerOverUi() { return hitTest(world_.service<Input>().pointerPosition()) != nullptr; }
+bool UiSystem::isPointerOverUi() {
+    return hitTest(world_.service<Input>().pointerPosition()) != nullptr;
+}
 
 std::optional<glm::vec2> UiSystem::pictureSize(const std::string& picture) const {
     auto it = pictureSizes_.find(picture);

@@ -27,14 +27,16 @@ TEST(Options, BadArgumentsNameTheArgument) {
 }
 
 TEST(Options, GoodArguments) {
-    auto r = game::parseOptions({"--headless", "--seed", "42", "--level", "3", "--script", "-", "--dump", "-"});
+    auto r =
+        game::parseOptions({"--headless", "--seed", "42", "--level", "3", "--script", "-", "--dump", "-"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(*r.options.seed, 42u);
     EXPECT_EQ(*r.options.level, 3);
     EXPECT_EQ(r.options.scriptPath, "-");
     EXPECT_EQ(r.options.dumpPath, "-");
-    auto rep = game::parseOptions({"report", "--levels", "1-50", "--runs", "20", "--seed", "7", "--out", "d"});
+    auto rep =
+        game::parseOptions({"report", "--levels", "1-50", "--runs", "20", "--seed", "7", "--out", "d"});
     ASSERT_EQ(rep.error, "");
     EXPECT_TRUE(rep.options.report);
     EXPECT_EQ(rep.options.reportTo, 50);

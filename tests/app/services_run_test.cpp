@@ -4,25 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <set>
-#include <vector>
-
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "app/Session.h"
 #include "app/State_Dump.h"
+#include "core/Fruits_Images.h"
 #include "core/Game_Controller.h"
 #include "core/PP.h"
 #include "platform/content/Content.h"
 #include "platform/render/DesktopLoop.h"
 #include "platform/render/PictureLibrary.h"
-#include "platform/ui/Image.h"
-#include "core/Fruits_Images.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/TestAdsNetwork.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/Image.h"
 #include "scenes/Board_Content.h"
 #include "scenes/Service_Overlays.h"
 #include "services/MediationManager.h"
@@ -50,7 +49,8 @@ struct Services_Run {
         setup.seed = 3;
         setup.startScene = startScene;
         setup.services.analyticsPath.clear();
-        setup.services.remoteConfigPath = data.write("remote_config.json", R"({"_LevelsIntervalForNewChip": 7})");
+        setup.services.remoteConfigPath =
+            data.write("remote_config.json", R"({"_LevelsIntervalForNewChip": 7})");
         session = std::make_unique<game::Session>(std::move(setup));
     }
     pf::World& world() { return session->world(); }
@@ -87,7 +87,8 @@ TEST(ServicesRun, ALevelPassAfterTheSplashReachesBothAnalyticsAndShowsTheInterst
     const ordered_json dump = game::State_Dump(*run.session);
     EXPECT_EQ(dump["ads"]["showing"], "Interstitial");
     EXPECT_EQ(Level_Events(dump["analytics"]),
-              (std::vector<std::string>{"B:LevelStart0", "A:QPJ_LevelStart_V1", "B:LevelComplete0", "A:QPJ_LevelCleared_V1"}));
+              (std::vector<std::string>{"B:LevelStart0", "A:QPJ_LevelStart_V1", "B:LevelComplete0",
+                                        "A:QPJ_LevelCleared_V1"}));
     for (const auto& e : dump["analytics"]) {
         if (e["service"] == "A" && e["name"].get<std::string>().rfind("QPJ_", 0) == 0) {
             EXPECT_EQ(e["params"], ordered_json({{"IE_Current_Level", "0"}})) << e.dump();

@@ -51,18 +51,21 @@ TEST(Pending_Store, DeleteAllHidesTheBaseThenClearsIt) {
 }
 
 TEST(Script, SeedOnlyAtTheTopAndReleaseWithAPoint) {
-    auto ok = game::parseScript("seed 18446744073709551615\nset CurrentLevel 2\nload-scene 1\nrelease 10 20\n");
+    auto ok =
+        game::parseScript("seed 18446744073709551615\nset CurrentLevel 2\nload-scene 1\nrelease 10 20\n");
     ASSERT_EQ(ok.error, "");
     EXPECT_EQ(ok.commands[0].seed, 18446744073709551615ull);
     EXPECT_TRUE(ok.commands[3].hasPoint);
     EXPECT_EQ(game::formatCommand(ok.commands[3]), "release 10 20");
-    EXPECT_EQ(game::parseScript("wait 1\nseed 3\n").error, "line 2: seed: only before the first frame (put it at the top)");
+    EXPECT_EQ(game::parseScript("wait 1\nseed 3\n").error,
+              "line 2: seed: only before the first frame (put it at the top)");
     EXPECT_EQ(game::parseScript("seed -3\n").error, "line 1: seed: '-3' is not a non-negative integer");
     EXPECT_EQ(game::parseScript("release 10\n").error, "line 1: usage: release [X Y]");
 }
 
 TEST(Options, ReportWorkers) {
-    EXPECT_EQ(game::parseOptions({"report", "--jobs", "0"}).error, "--jobs: '0' is not a worker count (1..64)");
+    EXPECT_EQ(game::parseOptions({"report", "--jobs", "0"}).error,
+              "--jobs: '0' is not a worker count (1..64)");
     EXPECT_EQ(game::parseOptions({"--jobs", "2"}).error, "unknown argument '--jobs'");
     EXPECT_EQ(game::parseOptions({"report", "--jobs", "3"}).options.reportJobs, 3);
 }
@@ -112,7 +115,8 @@ game::Bot_Result Played(bool passed, int moves) {
 }
 
 TEST(Report, SummaryAndTheLevelsItFlags) {
-    auto s = game::Summarise(4, game::Bot_Kind::Greedy, {Played(true, 10), Played(false, 30), Played(true, 20), Played(false, 5)});
+    auto s = game::Summarise(4, game::Bot_Kind::Greedy,
+                             {Played(true, 10), Played(false, 30), Played(true, 20), Played(false, 5)});
     EXPECT_EQ(s.passes, 2);
     EXPECT_DOUBLE_EQ(s.medianMoves, 15);
     EXPECT_DOUBLE_EQ(s.medianMovesToPass, 15);

@@ -2,10 +2,8 @@
 // A small board scene for tests: hub, sound manager (recording), level manager with one chip
 // template per colour, and one layout given as JSON text (the format of content/layouts/).
 //
-//   board_testing::BoardFixture b(R"({"tiles": [{"q": 0, "r": 0}, {"q": 1, "r": 0, "Starting_Chips": [2]}]})");
-//   b.place(0, {Chip_Color::Blue});
-//   b.runToRest();
-//   EXPECT_EQ(b.chips(1), b.colors({2, 2}));
+//   board_testing::BoardFixture b(R"({"tiles": [{"q": 0, "r": 0}, {"q": 1, "r": 0, "Starting_Chips":
+//   [2]}]})"); b.place(0, {Chip_Color::Blue}); b.runToRest(); EXPECT_EQ(b.chips(1), b.colors({2, 2}));
 #include <memory>
 #include <string>
 #include <string_view>
@@ -106,7 +104,8 @@ struct BoardFixture {
     }
 
     static game::Board_Layout Parse(std::string_view layoutJson, const game::Chips_Data& chipsData) {
-        return game::Layout_Loader::Parse_Text(layoutJson, "test.json", std::make_shared<game::Chips_Data>(chipsData),
+        return game::Layout_Loader::Parse_Text(layoutJson, "test.json",
+                                               std::make_shared<game::Chips_Data>(chipsData),
                                                std::make_shared<game::Grid_Data>());
     }
 

@@ -1,10 +1,11 @@
+#include "board/Chip_Stack.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "board/Chip.h"
-#include "board/Chip_Stack.h"
 #include "platform/ui/Text.h"
 #include "tests/support/Harness.h"
 
@@ -23,7 +24,9 @@ Chip& addChip(pf::Object& parent, Chip_Color color) {
     return chip;
 }
 
-std::string labelOf(const Chip& chip) { return chip.gameObject().find("Label")->getComponent<pf::WorldText>()->text; }
+std::string labelOf(const Chip& chip) {
+    return chip.gameObject().find("Label")->getComponent<pf::WorldText>()->text;
+}
 
 std::vector<Chip_Color> colorsOf(const Chip_Stack& s) {
     std::vector<Chip_Color> out;
@@ -52,16 +55,14 @@ TEST_P(StackLabels, TopChipShowsTheTopRunWhenTheStackIsCreated) {
     EXPECT_EQ(labelOf(*stack->chip_stack.back()), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, StackLabels,
-                         ::testing::Values(LabelCase{"MixedBelowRun",
-                                                     {Chip_Color::Red, Chip_Color::Blue, Chip_Color::Blue,
-                                                      Chip_Color::Blue},
-                                                     "3"},
-                                           LabelCase{"SingleColour", std::vector<Chip_Color>(5, Chip_Color::Green), "5"},
-                                           LabelCase{"TopDiffers",
-                                                     {Chip_Color::Blue, Chip_Color::Blue, Chip_Color::Red},
-                                                     "1"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Runs, StackLabels,
+    ::testing::Values(LabelCase{"MixedBelowRun",
+                                {Chip_Color::Red, Chip_Color::Blue, Chip_Color::Blue, Chip_Color::Blue},
+                                "3"},
+                      LabelCase{"SingleColour", std::vector<Chip_Color>(5, Chip_Color::Green), "5"},
+                      LabelCase{"TopDiffers", {Chip_Color::Blue, Chip_Color::Blue, Chip_Color::Red}, "1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChipStack, CollectsChipsUnderInactiveChildrenInHierarchyOrder) {
     testing_support::Harness h;
@@ -74,7 +75,8 @@ TEST(ChipStack, CollectsChipsUnderInactiveChildrenInHierarchyOrder) {
     addChip(root, Chip_Color::Yellow);
 
     stack.Get_ChipsReferences();
-    EXPECT_EQ(colorsOf(stack), (std::vector<Chip_Color>{Chip_Color::Red, Chip_Color::Blue, Chip_Color::Yellow}));
+    EXPECT_EQ(colorsOf(stack),
+              (std::vector<Chip_Color>{Chip_Color::Red, Chip_Color::Blue, Chip_Color::Yellow}));
 }
 
 TEST(ChipStack, RebuildingReplacesTheListAndRelabels) {

@@ -22,7 +22,9 @@ struct Run_Case {
     int gathered;  // length of the Blue run on the receiver after the merge
     bool vanishes;
 };
-void PrintTo(const Run_Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Run_Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RunLengths : public ::testing::TestWithParam<Run_Case> {};
 
@@ -47,7 +49,8 @@ TEST_P(RunLengths, ARunVanishesWholeOnceItReachesTheCompletionLength) {
     EXPECT_EQ(b.levels->Current_Level_Score, c.gathered);
     const auto shrinks = b.soundTimes("Chip_Vanishing");
     ASSERT_EQ(shrinks.size(), size_t(c.gathered));
-    for (size_t j = 0; j < shrinks.size(); ++j) EXPECT_NEAR(shrinks[j] - mergeEnds, 0.1 * double(j), 1.01 / 60);
+    for (size_t j = 0; j < shrinks.size(); ++j)
+        EXPECT_NEAR(shrinks[j] - mergeEnds, 0.1 * double(j), 1.01 / 60);
     ASSERT_EQ(b.completions.size(), 1u);
     EXPECT_EQ(b.completions[0].color, Chip_Color::Blue);
     EXPECT_EQ(b.completions[0].amount, c.gathered);

@@ -18,7 +18,9 @@ struct Bad_Case {
     const char* json;
     const char* mentions;  // besides the file name
 };
-void PrintTo(const Bad_Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Bad_Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadLayouts : public ::testing::TestWithParam<Bad_Case> {};
 
@@ -42,19 +44,24 @@ INSTANTIATE_TEST_SUITE_P(
         Bad_Case{"EmptyTiles", R"({"tiles": []})", "tiles is empty"},
         Bad_Case{"Duplicate", R"({"tiles": [{"q": 0, "r": 0}, {"q": 1, "r": 0}, {"q": 0, "r": 0}]})",
                  "tiles[2] (q 0, r 0): these coordinates are already used by tiles[0]"},
-        Bad_Case{"ColourTooHigh", R"({"tiles": [{"q": 0, "r": 0}, {"q": 1, "r": 0, "Starting_Chips": [2, 11]}]})",
+        Bad_Case{"ColourTooHigh",
+                 R"({"tiles": [{"q": 0, "r": 0}, {"q": 1, "r": 0, "Starting_Chips": [2, 11]}]})",
                  "tiles[1] (q 1, r 0): Starting_Chips value 2 is 11"},
         Bad_Case{"ColourNone", R"({"tiles": [{"q": 0, "r": 0, "Starting_Chips": [0]}]})", "tiles[0]"},
-        Bad_Case{"ChipsOnAdLock", R"({"tiles": [{"q": 0, "r": 0, "IsAdBased": true, "Starting_Chips": [1]}]})",
+        Bad_Case{"ChipsOnAdLock",
+                 R"({"tiles": [{"q": 0, "r": 0, "IsAdBased": true, "Starting_Chips": [1]}]})",
                  "tiles[0] (q 0, r 0): a locked tile"},
-        Bad_Case{"ChipsOnScoreLock",
-                 R"({"tiles": [{"q": 0, "r": 0}, {"q": 0, "r": 1, "IsScoreBased": true, "Starting_Chips": [1]}]})",
-                 "tiles[1] (q 0, r 1): a locked tile"},
+        Bad_Case{
+            "ChipsOnScoreLock",
+            R"({"tiles": [{"q": 0, "r": 0}, {"q": 0, "r": 1, "IsScoreBased": true, "Starting_Chips": [1]}]})",
+            "tiles[1] (q 0, r 1): a locked tile"},
         Bad_Case{"MissingR", R"({"tiles": [{"q": 0}]})", "tiles[0]: r is missing"},
         Bad_Case{"UnknownKey", R"({"tiles": [{"q": 0, "r": 0, "Chips": [1]}]})", "unknown field \"Chips\""},
         Bad_Case{"WrongType", R"({"tiles": [{"q": 0, "r": 0, "IsAdBased": 1}]})", "IsAdBased"},
-        Bad_Case{"ZeroCompletionLength", R"({"tiles": [{"q": 0, "r": 0}], "Chips_Data": {"MinNumberOfChipStack_ForCompleteStack": 0}})",
-                 "Chips_Data: MinNumberOfChipStack_ForCompleteStack must be at least 1"},
+        Bad_Case{
+            "ZeroCompletionLength",
+            R"({"tiles": [{"q": 0, "r": 0}], "Chips_Data": {"MinNumberOfChipStack_ForCompleteStack": 0}})",
+            "Chips_Data: MinNumberOfChipStack_ForCompleteStack must be at least 1"},
         Bad_Case{"NegativeJump", R"({"tiles": [{"q": 0, "r": 0}], "Chips_Data": {"Chips_Jump_Time": -1}})",
                  "Chips_Jump_Time must not be negative"}),
     [](const auto& info) { return std::string(info.param.name); });

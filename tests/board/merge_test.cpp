@@ -22,7 +22,8 @@ std::vector<Chip_Color> As_Colors(const Pile& p) {
 }
 
 std::string Tile_Json(int q, int r, const Pile& chips) {
-    std::string s = "{\"q\": " + std::to_string(q) + ", \"r\": " + std::to_string(r) + ", \"Starting_Chips\": [";
+    std::string s =
+        "{\"q\": " + std::to_string(q) + ", \"r\": " + std::to_string(r) + ", \"Starting_Chips\": [";
     for (size_t k = 0; k < chips.size(); ++k) s += (k ? ", " : "") + std::to_string(chips[k]);
     return s + "]}";
 }
@@ -33,11 +34,13 @@ std::string Tile_Json(int q, int r, const Pile& chips) {
 struct Decision_Case {
     const char* name;
     Pile placed;
-    std::vector<Pile> around;  // NE, N, NW, SW (as many as given)
+    std::vector<Pile> around;    // NE, N, NW, SW (as many as given)
     std::vector<Pile> expected;  // tiles 0.. after everything has come to rest
 };
 
-void PrintTo(const Decision_Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Decision_Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::string Star(const std::vector<Pile>& around) {
     const int places[4][2] = {{1, -1}, {0, -1}, {-1, 0}, {-1, 1}};
@@ -54,7 +57,8 @@ TEST_P(Decisions, GatherTheMatchedColourAsTheRuleSays) {
     b.place(0, As_Colors(c.placed));
     b.runToRest();
     ASSERT_EQ(b.tiles.size(), c.expected.size());
-    for (size_t i = 0; i < c.expected.size(); ++i) EXPECT_EQ(b.chips(int(i)), As_Colors(c.expected[i])) << "tile " << i;
+    for (size_t i = 0; i < c.expected.size(); ++i)
+        EXPECT_EQ(b.chips(int(i)), As_Colors(c.expected[i])) << "tile " << i;
     EXPECT_TRUE(b.completions.empty());
 }
 
@@ -208,8 +212,8 @@ TEST(Merge, CascadeRunsAlongTheTilesEachMoveUncovers) {
     BoardFixture b(board_testing::Strip({{O, P}, {P, G}, {G, Y}, {}}));
     b.place(3, {Y});
     b.runToRest();
-    EXPECT_EQ(b.board(), (std::vector<std::vector<Chip_Color>>{As_Colors({O}), As_Colors({P, P}), As_Colors({G, G}),
-                                                               As_Colors({Y, Y})}));
+    EXPECT_EQ(b.board(), (std::vector<std::vector<Chip_Color>>{As_Colors({O}), As_Colors({P, P}),
+                                                               As_Colors({G, G}), As_Colors({Y, Y})}));
 }
 
 TEST(Merge, ChipsReceivedByAnEmptiedTileMakeItOccupied) {

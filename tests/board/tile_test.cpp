@@ -82,14 +82,17 @@ struct Look_Case {
     bool scoreLocked;
     bool visual, adVisual, scoreVisual;
 };
-void PrintTo(const Look_Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Look_Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Looks : public ::testing::TestWithParam<Look_Case> {};
 
 TEST_P(Looks, LocksShowTheirVisuals) {
     const auto& c = GetParam();
     std::string tile = R"({"q": 0, "r": 0, "IsAdBased": )" + std::string(c.ad ? "true" : "false") +
-                       R"(, "IsScoreBased": )" + (c.scoreLocked ? "true" : "false") + R"(, "ScoreToUnlock": 20})";
+                       R"(, "IsScoreBased": )" + (c.scoreLocked ? "true" : "false") +
+                       R"(, "ScoreToUnlock": 20})";
     BoardFixture b("{\"tiles\": [" + tile + "]}");
     auto* t = b.tiles[0];
     EXPECT_EQ(t->Visual->activeSelf(), c.visual);
@@ -120,16 +123,19 @@ struct Unlock_Case {
     int scoreBefore;  // a run of ten then completes
     bool opens;
 };
-void PrintTo(const Unlock_Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Unlock_Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Unlocks : public ::testing::TestWithParam<Unlock_Case> {};
 
 TEST_P(Unlocks, ScoreLockRetestsAfterEachCompletion) {
     const auto& c = GetParam();
     // Tile 2 is locked until 20; a drop on tile 0 completes ten Blues.
-    BoardFixture b(R"({"tiles": [{"q": 0, "r": 0}, {"q": 1, "r": 0, "Starting_Chips": [5, 2, 2, 2, 2, 2, 2, 2, 2, 2]},
+    BoardFixture b(
+        R"({"tiles": [{"q": 0, "r": 0}, {"q": 1, "r": 0, "Starting_Chips": [5, 2, 2, 2, 2, 2, 2, 2, 2, 2]},
                                  {"q": 5, "r": 0, "IsScoreBased": true, "ScoreToUnlock": 20}]})",
-                   game::Chips_Data{}, c.scoreBefore);
+        game::Chips_Data{}, c.scoreBefore);
     // The score alone opens nothing: the lock looks again only when a run completes.
     EXPECT_TRUE(b.tiles[2]->IsScoreBased);
     b.place(0, {B});
@@ -187,10 +193,12 @@ TEST(Labels, TopLabelsTurnWithTheBoard) {
     b.hub->GridRotated();
     const glm::quat q = parent.rotation();
     const glm::quat expected = glm::normalize(glm::quat(q.w, q.x, 0, q.y));
-    const auto& label = b.tiles[0]->Chips.back()->gameObject().getComponentInChildren<pf::WorldText>()->transform();
+    const auto& label =
+        b.tiles[0]->Chips.back()->gameObject().getComponentInChildren<pf::WorldText>()->transform();
     EXPECT_NEAR(std::abs(glm::dot(label.localRotation(), expected)), 1.0f, 1e-5f);
     // The lower chip's label is left alone.
-    const auto& lower = b.tiles[0]->Chips.front()->gameObject().getComponentInChildren<pf::WorldText>()->transform();
+    const auto& lower =
+        b.tiles[0]->Chips.front()->gameObject().getComponentInChildren<pf::WorldText>()->transform();
     EXPECT_NEAR(std::abs(lower.localRotation().w), 1.0f, 1e-6f);
 }
 

@@ -15,9 +15,15 @@ namespace {
 struct Owner : pf::Component {};
 
 // Stand-ins for the board types: the hub only passes the pointers through.
-game::Chip* fakeChip(int n) { return reinterpret_cast<game::Chip*>(uintptr_t(0x100 * n)); }
-game::Grid_Tile* fakeTile(int n) { return reinterpret_cast<game::Grid_Tile*>(uintptr_t(0x1000 * n)); }
-game::Chip_Stack* fakeStack(int n) { return reinterpret_cast<game::Chip_Stack*>(uintptr_t(0x10000 * n)); }
+game::Chip* fakeChip(int n) {
+    return reinterpret_cast<game::Chip*>(uintptr_t(0x100 * n));
+}
+game::Grid_Tile* fakeTile(int n) {
+    return reinterpret_cast<game::Grid_Tile*>(uintptr_t(0x1000 * n));
+}
+game::Chip_Stack* fakeStack(int n) {
+    return reinterpret_cast<game::Chip_Stack*>(uintptr_t(0x10000 * n));
+}
 
 struct Hub {
     Hub() { hub = &h.world.createObject("Hub").addComponent<Game_Controller>(); }
@@ -29,9 +35,11 @@ TEST(HubEvents, SubscribersGetTheArgumentsInSubscriptionOrder) {
     Hub s;
     std::vector<std::string> calls;
     s.hub->OnChipStackComplete.subscribe({}, [&](Chip_Color c, int32_t n, game::Grid_Tile* t) {
-        calls.push_back("a " + std::string(game::toString(c)) + " " + std::to_string(n) + (t == fakeTile(2) ? " t2" : ""));
+        calls.push_back("a " + std::string(game::toString(c)) + " " + std::to_string(n) +
+                        (t == fakeTile(2) ? " t2" : ""));
     });
-    s.hub->OnChipStackComplete.subscribe({}, [&](Chip_Color, int32_t, game::Grid_Tile*) { calls.push_back("b"); });
+    s.hub->OnChipStackComplete.subscribe(
+        {}, [&](Chip_Color, int32_t, game::Grid_Tile*) { calls.push_back("b"); });
     s.hub->OnChipsPlaced_On_GridCell.subscribe({}, [&](game::Chip_Stack* st, game::Grid_Tile* t) {
         calls.push_back(st == fakeStack(1) && t == fakeTile(3) ? "placed" : "placed wrong");
     });

@@ -49,23 +49,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadGoals{"EntryNotAnObject", "[" + kGood + ", 3]", "entry 1: expected an object, not a number"},
         BadGoals{"NoJar", R"([{"Chip_Score": []}])", "entry 0: Jar is missing"},
         BadGoals{"NoJars", R"([{"Jar": [], "Chip_Score": []}])", "entry 0: has 0 jars; a level has 1 to 3"},
-        BadGoals{"FourJars",
-                 R"([{"Jar": [{"Chip_Color": [1]}, {"Chip_Color": [2]}, {"Chip_Color": [3]}, {"Chip_Color": [4]}],
+        BadGoals{
+            "FourJars",
+            R"([{"Jar": [{"Chip_Color": [1]}, {"Chip_Color": [2]}, {"Chip_Color": [3]}, {"Chip_Color": [4]}],
                       "Chip_Score": [1, 1, 1, 1]}])",
-                 "entry 0: has 4 jars; a level has 1 to 3"},
+            "entry 0: has 4 jars; a level has 1 to 3"},
         BadGoals{"UnknownColour", "[" + kGood + R"(, {"Jar": [{"Chip_Color": [2, 11]}], "Chip_Score": [5]}])",
                  "entry 1: jar 1: unknown colour 11 (colours are 1 to 10)"},
         BadGoals{"ColourNone", R"([{"Jar": [{"Chip_Color": [0]}], "Chip_Score": [5]}])",
                  "entry 0: jar 1: unknown colour 0"},
         BadGoals{"ColourNotWhole", R"([{"Jar": [{"Chip_Color": [1.5]}], "Chip_Score": [5]}])",
                  "entry 0: jar 1: Chip_Color value 1 must be a whole number"},
-        BadGoals{"ScoresForJars", "[" + goodEntries(7) + R"({"Jar": [{"Chip_Color": [1]}], "Chip_Score": [20, 5]}])",
+        BadGoals{"ScoresForJars",
+                 "[" + goodEntries(7) + R"({"Jar": [{"Chip_Color": [1]}], "Chip_Score": [20, 5]}])",
                  "entry 7: Chip_Score has 2 values for 1 jar"},
         BadGoals{"NoScores", R"([{"Jar": [{"Chip_Color": [1]}, {"Chip_Color": [2]}]}])",
                  "entry 0: Chip_Score has 0 values for 2 jars"},
         BadGoals{"NegativeScore", R"([{"Jar": [{"Chip_Color": [1]}], "Chip_Score": [-5]}])",
                  "entry 0: Chip_Score value 1 is negative"},
-        BadGoals{"FlagAsText", R"([{"Use_All_Chips": "yes", "Jar": [{"Chip_Color": [1]}], "Chip_Score": [5]}])",
+        BadGoals{"FlagAsText",
+                 R"([{"Use_All_Chips": "yes", "Jar": [{"Chip_Color": [1]}], "Chip_Score": [5]}])",
                  "entry 0: Use_All_Chips must be true or false, not a text"},
         BadGoals{"MisspeltField", R"([{"Jars": [], "Jar": [{"Chip_Color": [1]}], "Chip_Score": [5]}])",
                  "entry 0: unknown field \"Jars\""},
@@ -80,7 +83,8 @@ TEST(LevelGoals, MissingFieldsTakeTheirDefaults) {
     auto data = Chip_Level_Data::Load(pf::Content({dir.root}));
     ASSERT_EQ(data.Single_Level_Data.size(), 2u);
     EXPECT_FALSE(data.Level(0).Use_All_Chips);
-    EXPECT_EQ(data.Level(0).Jar[0].Chip_Color, (std::vector<Chip_Color>{Chip_Color::White, Chip_Color::Black}));
+    EXPECT_EQ(data.Level(0).Jar[0].Chip_Color,
+              (std::vector<Chip_Color>{Chip_Color::White, Chip_Color::Black}));
     EXPECT_TRUE(data.Level(1).Use_All_Chips);
     EXPECT_TRUE(data.Level(1).Jar[0].Chip_Color.empty());
 }
@@ -97,8 +101,9 @@ TEST(LevelGoals, LevelsPastTheLastEntryReplayTheLastTen) {
         int level;
         int entryUsed;
     };
-    const Case cases[] = {{15, 14, 14}, {15, 15, 5}, {15, 24, 14}, {15, 25, 5}, {15, 1000, 5 + (1000 - 5) % 10},
-                          {3, 3, 0},    {3, 7, 1},   {15, -4, 0}};
+    const Case cases[] = {
+        {15, 14, 14}, {15, 15, 5}, {15, 24, 14}, {15, 25, 5}, {15, 1000, 5 + (1000 - 5) % 10},
+        {3, 3, 0},    {3, 7, 1},   {15, -4, 0}};
     for (auto c : cases) {
         auto d = numbered(c.entries);
         EXPECT_EQ(d.Level(c.level).Chip_Score, std::vector<int>{c.entryUsed})

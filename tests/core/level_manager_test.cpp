@@ -1,10 +1,11 @@
+#include "core/Level_Manager.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/Level_Manager.h"
 #include "tests/core/Scene_Fixture.h"
 
 using game::Level_Manager;
@@ -67,11 +68,7 @@ struct ThresholdCase {
 
 TEST_F(LevelStart, CensusIntervalSwitchesFromTheThresholdLevelOn) {
     const ThresholdCase cases[] = {
-        {11, std::nullopt, std::nullopt},
-        {11, 7, 7},
-        {12, std::nullopt, 2},
-        {13, 2, 2},
-        {13, 3, 2},
+        {11, std::nullopt, std::nullopt}, {11, 7, 7}, {12, std::nullopt, 2}, {13, 2, 2}, {13, 3, 2},
     };
     for (const auto& c : cases) {
         Board b;
@@ -105,8 +102,8 @@ TEST_F(LevelStart, ScoreTargetIsTheSumOfTheJarTargets) {
 }
 
 TEST_F(LevelStart, LayoutIsTheLevelWrappedOverTheLayouts) {
-    const std::pair<int, const char*> cases[] = {{7, "Layout2"}, {5, "Layout0"}, {0, "Layout0"}, {4, "Layout4"},
-                                                 {-1, "Layout4"}};
+    const std::pair<int, const char*> cases[] = {
+        {7, "Layout2"}, {5, "Layout0"}, {0, "Layout0"}, {4, "Layout4"}, {-1, "Layout4"}};
     for (auto [level, expected] : cases) {
         Board b;
         PP::CurrentLevel(level);
@@ -114,7 +111,8 @@ TEST_F(LevelStart, LayoutIsTheLevelWrappedOverTheLayouts) {
         ASSERT_TRUE(lm.Current_Layout) << "level " << level;
         EXPECT_EQ(lm.Current_Layout->name, expected) << "level " << level;
         EXPECT_EQ(lm.Current_Layout->parent(), b.spawn);
-        EXPECT_EQ(lm.Current_Layout->transform().localPosition(), glm::vec3(0, 0, 2)) << "template's placement";
+        EXPECT_EQ(lm.Current_Layout->transform().localPosition(), glm::vec3(0, 0, 2))
+            << "template's placement";
     }
 }
 
@@ -126,8 +124,8 @@ TEST_F(LevelStart, StartIsReportedAndAnnouncedBeforeTheLayoutExists) {
         trace.push_back("OnMissionStart");
     });
     b.start(5);
-    EXPECT_EQ(trace, (std::vector<std::string>{"report LevelStart3", "report QPJ_LevelStart_V1", "OnMissionStart",
-                                               "layout Layout3"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"report LevelStart3", "report QPJ_LevelStart_V1",
+                                               "OnMissionStart", "layout Layout3"}));
 }
 
 TEST_F(LevelStart, NoLayoutsIsReportedAndTheRestStillRuns) {
@@ -152,7 +150,8 @@ TEST_F(LevelStart, WithoutAHubTheBoardIsStillBuilt) {
     }
     EXPECT_TRUE(lm->Current_Layout);
     EXPECT_EQ(lm->Current_Level_Score_Target, 20);
-    EXPECT_TRUE(h.world.log().contains("Level_Manager: no Game_Controller in the scene; OnMissionStart not raised"));
+    EXPECT_TRUE(
+        h.world.log().contains("Level_Manager: no Game_Controller in the scene; OnMissionStart not raised"));
     PP::unbind();
 }
 

@@ -1,10 +1,11 @@
+#include "core/PP.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "core/PP.h"
 #include "platform/log/Log.h"
 #include "platform/store/SqliteStore.h"
 
@@ -59,8 +60,8 @@ TEST_F(PlayerState, FreshStoreReadsEveryDefaultUnderItsKey) {
 
 TEST_F(PlayerState, EveryValueSurvivesReopeningTheSaveFile) {
     const auto dir = std::filesystem::temp_directory_path() /
-                     ("stackisles_pp_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                      std::to_string(uintptr_t(this)));
+                     ("stackisles_pp_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                      "_" + std::to_string(uintptr_t(this)));
     std::filesystem::remove_all(dir);
     pf::Log log;
     {

@@ -28,7 +28,8 @@ double difference(const std::vector<float>& a, const std::vector<float>& b) {
         diff += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
         energy += double(a[i]) * a[i] + double(b[i]) * b[i];
     }
-    const double lengthGap = std::fabs(double(a.size()) - double(b.size())) / double(std::max(a.size(), b.size()));
+    const double lengthGap =
+        std::fabs(double(a.size()) - double(b.size())) / double(std::max(a.size(), b.size()));
     return energy > 0 ? std::max(diff / energy, lengthGap) : lengthGap;
 }
 
@@ -53,8 +54,7 @@ TEST(ClipSynth, NoTwoClipsSoundAlike) {
     for (auto n : names) clips.push_back(synth::Effect(n));
     for (size_t i = 0; i < names.size(); ++i)
         for (size_t j = i + 1; j < names.size(); ++j)
-            EXPECT_GT(difference(clips[i], clips[j]), 0.2)
-                << names[i] << " vs " << names[j];
+            EXPECT_GT(difference(clips[i], clips[j]), 0.2) << names[i] << " vs " << names[j];
 }
 
 TEST(ClipSynth, PassChimeRisesAndFailChimeFalls) {
@@ -79,7 +79,8 @@ TEST(ClipSynth, MusicLoopsWithoutASeam) {
     EXPECT_LE(seconds, 12.0);
     float maxStep = 0;
     for (size_t i = 1; i < m.size(); ++i) maxStep = std::max(maxStep, std::fabs(m[i] - m[i - 1]));
-    EXPECT_LE(std::fabs(m.front() - m.back()), maxStep) << "the jump from end to start is like any other step";
+    EXPECT_LE(std::fabs(m.front() - m.back()), maxStep)
+        << "the jump from end to start is like any other step";
     for (float v : m) ASSERT_LE(std::fabs(v), 0.5f) << "background music stays soft";
     EXPECT_GT(rms(m), 0.05);
 }

@@ -28,7 +28,9 @@ std::string Read(const fs::path& p) {
     return s.str();
 }
 
-void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+void Write(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
 
 class Driver : public ::testing::Test {
 protected:
@@ -39,9 +41,8 @@ protected:
         // ctest starts us in the source folder; the app runs in a scratch folder of its own.
         const char* src = std::getenv("STACKISLES_SOURCE_DIR");
         content_ = (src ? fs::path(src) : fs::current_path()) / "content";
-        dir_ = fs::temp_directory_path() /
-               ("stackisles-e2e-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("stackisles-e2e-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -122,17 +123,21 @@ TEST_F(Driver, AFailedScriptLeavesAnExistingSaveAsItWas) {
     Write(Path("late.txt"), "set PlayerCash 500\nwait 4\nclick No_Such_Button\n");
     Outcome r = App({"--headless", "--save", "save.db", "--script", "late.txt"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("line 3: click: there is no active button named 'No_Such_Button'"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 3: click: there is no active button named 'No_Such_Button'"),
+              std::string::npos)
+        << r.err;
     EXPECT_EQ(Read(Path("save.db")), before);
     // and the save still reads as level 3
-    ASSERT_EQ(App({"--headless", "--save", "save.db", "--script", "-", "--dump", "d.json"}, "wait 4\n").status, 0);
+    ASSERT_EQ(
+        App({"--headless", "--save", "save.db", "--script", "-", "--dump", "d.json"}, "wait 4\n").status, 0);
     EXPECT_EQ(Dump("d.json")["pp"]["_CurrentLevel"], 2);
     EXPECT_EQ(Dump("d.json")["pp"]["_PlayerCash"], 0);
 }
 
 TEST_F(Driver, ScriptedLevelPassesAndProgressSurvivesARestart) {
-    Outcome r = App({"--headless", "--save", "save.db", "--seed", "5", "--level", "1", "--script", "-", "--dump", "d.json"},
-                kPassLevelOne);
+    Outcome r = App({"--headless", "--save", "save.db", "--seed", "5", "--level", "1", "--script", "-",
+                     "--dump", "d.json"},
+                    kPassLevelOne);
     ASSERT_EQ(r.status, 0) << r.err;
     json d = Dump("d.json");
     EXPECT_EQ(d["scene"], "Board");
@@ -146,7 +151,8 @@ TEST_F(Driver, ScriptedLevelPassesAndProgressSurvivesARestart) {
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "MissionPass"), sounds.end()) << sounds.dump();
 
     // A new run on the same save goes through the splash to the next level.
-    r = App({"--headless", "--save", "save.db", "--script", "-", "--dump", "d2.json"}, "dump first.json\nwait 4\n");
+    r = App({"--headless", "--save", "save.db", "--script", "-", "--dump", "d2.json"},
+            "dump first.json\nwait 4\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Dump("first.json")["scene"], "Splash");
     json d2 = Dump("d2.json");
@@ -156,8 +162,9 @@ TEST_F(Driver, ScriptedLevelPassesAndProgressSurvivesARestart) {
 }
 
 TEST_F(Driver, DumpShowsTheBoardTheOfferAndTheTurn) {
-    Outcome r = App({"--headless", "--save", "save.db", "--seed", "9", "--level", "1", "--script", "-", "--dump", "-"},
-                "wait 3.5\noffer 2 4,4,5\nswipe 300\nwait 1.5\n");
+    Outcome r = App(
+        {"--headless", "--save", "save.db", "--seed", "9", "--level", "1", "--script", "-", "--dump", "-"},
+        "wait 3.5\noffer 2 4,4,5\nswipe 300\nwait 1.5\n");
     ASSERT_EQ(r.status, 0) << r.err;
     json d = json::parse(r.out);
     ASSERT_EQ(d["tiles"].size(), 19u);
@@ -181,12 +188,15 @@ TEST_F(Driver, ReplayReproducesTheDump) {
     const Case cases[] = {
         {"greedy bot", {"--level", "2", "--bot", "greedy"}, ""},
         {"script", {"--level", "1", "--script", "-"}, kPassLevelOne},
-        {"splash and taps", {"--script", "-"}, "wait 4\ntap 540 1500\nswipe -200\nwait 1\nkey back\nwait 0.5\n"},
+        {"splash and taps",
+         {"--script", "-"},
+         "wait 4\ntap 540 1500\nswipe -200\nwait 1\nkey back\nwait 0.5\n"},
     };
     for (const auto& c : cases) {
         fs::remove(Path("a.db"));
         fs::remove(Path("b.db"));
-        std::vector<std::string> args = {"--headless", "--save", "a.db", "--seed", "77", "--record", "rec.txt", "--dump", "a.json"};
+        std::vector<std::string> args = {"--headless", "--save",  "a.db",   "--seed", "77",
+                                         "--record",   "rec.txt", "--dump", "a.json"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         Outcome r = App(args, c.script);
         ASSERT_EQ(r.status, 0) << c.name << r.err;
@@ -199,8 +209,8 @@ TEST_F(Driver, ReplayReproducesTheDump) {
 TEST_F(Driver, HelpListsTheOptions) {
     Outcome r = App({"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* flag : {"--headless", "--seed", "--save", "--content", "--settings", "--level", "--script", "--dump",
-                             "--record", "--bot", "report"})
+    for (const char* flag : {"--headless", "--seed", "--save", "--content", "--settings", "--level",
+                             "--script", "--dump", "--record", "--bot", "report"})
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
 }
 

@@ -5,11 +5,10 @@
 //   input_testing::OfferingFixture f(layoutJson);
 //   f.drag(f.slotPoint(0), f.tilePoint(2));   // press on slot 0, move, release over tile 2
 #include <array>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "core/PP.h"
 #include "input/Chip_Stack_Generator.h"
@@ -46,8 +45,9 @@ inline pf::Template Stack_Template() {
 inline std::string Row_Layout(const std::vector<std::string>& extra = {}) {
     std::string s = R"({"tiles": [)";
     const char* tiles[] = {R"({"q": -2, "r": 0})", R"({"q": -1, "r": 0})", R"({"q": 0, "r": 0})",
-                           R"({"q": 1, "r": 0})", R"({"q": 2, "r": 0})", R"({"q": 0, "r": -1})"};
-    for (size_t i = 0; i < 6; ++i) s += (i ? ", " : "") + (i < extra.size() && !extra[i].empty() ? extra[i] : std::string(tiles[i]));
+                           R"({"q": 1, "r": 0})",  R"({"q": 2, "r": 0})",  R"({"q": 0, "r": -1})"};
+    for (size_t i = 0; i < 6; ++i)
+        s += (i ? ", " : "") + (i < extra.size() && !extra[i].empty() ? extra[i] : std::string(tiles[i]));
     return s + "]}";
 }
 
@@ -123,7 +123,9 @@ struct OfferingFixture : BoardFixture {
     pf::Input& pointer() { return world.service<pf::Input>(); }
     pf::Haptics& haptics() { return world.service<pf::Haptics>(); }
 
-    glm::vec2 screenOf(const glm::vec3& worldPoint) const { return glm::vec2(camera->worldToScreenPoint(worldPoint)); }
+    glm::vec2 screenOf(const glm::vec3& worldPoint) const {
+        return glm::vec2(camera->worldToScreenPoint(worldPoint));
+    }
     glm::vec2 tilePoint(int tile) const { return screenOf(tiles[size_t(tile)]->transform().position()); }
     // The middle of the offered stack of a slot (its pick volume's centre).
     glm::vec2 slotPoint(int slot) const {

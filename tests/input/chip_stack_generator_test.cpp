@@ -17,7 +17,9 @@ using input_testing::Row_Layout;
 // except the middle colour, which must be `census` when one is given.
 bool Explainable(const std::vector<Chip_Color>& s, int colors, int census = -1) {
     if (s.size() != 5) return false;
-    auto inRange = [&](Chip_Color c) { return game::templateIndex(c) >= 0 && game::templateIndex(c) < colors; };
+    auto inRange = [&](Chip_Color c) {
+        return game::templateIndex(c) >= 0 && game::templateIndex(c) < colors;
+    };
     for (int r1 = 0; r1 <= 3; ++r1)
         for (int r2 = 0; r2 <= 2; ++r2) {
             bool ok = true;
@@ -28,7 +30,8 @@ bool Explainable(const std::vector<Chip_Color>& s, int colors, int census = -1) 
             for (int k : {0, 2})
                 for (auto c : run[k]) ok = ok && inRange(c);
             for (auto c : run[1]) ok = ok && (census >= 0 ? game::templateIndex(c) == census : inRange(c));
-            if (ok && !run[0].empty() && !run[1].empty() && census < 0) ok = *run[0].begin() != *run[1].begin();
+            if (ok && !run[0].empty() && !run[1].empty() && census < 0)
+                ok = *run[0].begin() != *run[1].begin();
             if (ok) return true;
         }
     return false;
@@ -36,7 +39,9 @@ bool Explainable(const std::vector<Chip_Color>& s, int colors, int census = -1) 
 
 // A board with one occupied tile (top colour Black, beyond the early levels' colours) next to
 // free tiles, so the census always has exactly Black to give.
-std::string Black_Board() { return Row_Layout({"", "", R"({"q": 0, "r": 0, "Starting_Chips": [10]})"}); }
+std::string Black_Board() {
+    return Row_Layout({"", "", R"({"q": 0, "r": 0, "Starting_Chips": [10]})"});
+}
 
 TEST(ChipStackGenerator, OffersFiveChipStacksInTheRunLimitsWithTheLevelsColours) {
     struct Case {
@@ -56,7 +61,8 @@ TEST(ChipStackGenerator, OffersFiveChipStacksInTheRunLimitsWithTheLevelsColours)
                 // Chip j sits Chips_Gap * j above the stack root.
                 const auto& chips = f.offered(slot)->chip_stack;
                 for (size_t j = 0; j < chips.size(); ++j)
-                    EXPECT_FLOAT_EQ(chips[j]->transform().localPosition().y, f.offerData->Chips_Gap * float(j));
+                    EXPECT_FLOAT_EQ(chips[j]->transform().localPosition().y,
+                                    f.offerData->Chips_Gap * float(j));
             }
             f.gen->Renew_Stacks();
         }
@@ -82,7 +88,8 @@ TEST(ChipStackGenerator, TheCensusColourTakesTheMiddleRunOnEveryIntervalthSetAft
             for (int slot = 0; slot < 3; ++slot) {
                 auto s = f.offeredColors(slot);
                 const bool census = c.censusSets.count(t) != 0;
-                EXPECT_TRUE(census ? Explainable(s, 4, game::templateIndex(Chip_Color::Black)) : Explainable(s, 4))
+                EXPECT_TRUE(census ? Explainable(s, 4, game::templateIndex(Chip_Color::Black))
+                                   : Explainable(s, 4))
                     << "set t=" << t << " slot " << slot;
                 blackSeen = blackSeen || std::count(s.begin(), s.end(), Chip_Color::Black) > 0;
             }
@@ -120,7 +127,8 @@ TEST(ChipStackGenerator, TunedColourCountsBelowTwoStillBuildFullStacks) {
     struct Case {
         int starting, interval, level, colors;
     };
-    for (Case c : {Case{1, 0, 9, 1}, Case{1, 4, 3, 1}, Case{0, 0, 0, 0}, Case{-3, 4, 0, 0}, Case{1, -1, 5, 0}}) {
+    for (Case c :
+         {Case{1, 0, 9, 1}, Case{1, 4, 3, 1}, Case{0, 0, 0, 0}, Case{-3, 4, 0, 0}, Case{1, -1, 5, 0}}) {
         SCOPED_TRACE(testing::Message() << c.starting << " " << c.interval << " " << c.level);
         OfferingFixture f(Row_Layout(), {.withInput = false});
         PP::SpawnMode_Level_StartingChips(c.starting);
@@ -139,7 +147,8 @@ TEST(ChipStackGenerator, NoChipTemplatesOffersEmptyStacksAndSaysWhy) {
     f.world.log().clear();
     f.gen->Renew_Stacks();
     for (int slot = 0; slot < 3; ++slot) EXPECT_TRUE(f.offeredColors(slot).empty());
-    EXPECT_TRUE(f.world.log().contains("Chip_Stack_Generator: no chip template at entry 0 of Chips_Prefabs; the chip is left out"));
+    EXPECT_TRUE(f.world.log().contains(
+        "Chip_Stack_Generator: no chip template at entry 0 of Chips_Prefabs; the chip is left out"));
 }
 
 TEST(ChipStackGenerator, PlacingTheThirdStackBuildsTheNextSetOrShowsTheSpawnPanel) {

@@ -13,7 +13,8 @@ using input_testing::Row_Layout;
 
 // Tiles: 0 free, 1 occupied (Red), 2 free, 3 ad-locked, 4 score-locked (50), 5 free (north of 2).
 std::string Mixed_Board() {
-    return Row_Layout({"", R"({"q": -1, "r": 0, "Starting_Chips": [1]})", "", R"({"q": 1, "r": 0, "IsAdBased": true})",
+    return Row_Layout({"", R"({"q": -1, "r": 0, "Starting_Chips": [1]})", "",
+                       R"({"q": 1, "r": 0, "IsAdBased": true})",
                        R"({"q": 2, "r": 0, "IsScoreBased": true, "ScoreToUnlock": 50})"});
 }
 
@@ -28,7 +29,7 @@ TEST(InputManager, DropsPlaceOnFreeTilesOnlyAndPulseAsTheyShould) {
         int pulses;  // with vibration on: the pick, plus the release unless the tile was locked
     };
     const Case cases[] = {
-        {"free", 0, true, 2},     {"occupied", 1, false, 2},  {"ad-locked", 3, false, 1},
+        {"free", 0, true, 2},          {"occupied", 1, false, 2},       {"ad-locked", 3, false, 1},
         {"score-locked", 4, false, 1}, {"off the board", -1, false, 2},
     };
     for (const Case& c : cases)

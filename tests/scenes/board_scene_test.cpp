@@ -114,7 +114,8 @@ TEST(BoardScene, TheBoardSceneStartsALevel) {
     // Level 21's goals as shipped: the target is their sum, and they use two jars.
     const auto& goal = Standard()->Chip_Level_Data->Level(20);
     ASSERT_EQ(goal.Jar.size(), 2u);
-    EXPECT_EQ(game::Level_Manager::instance->Current_Level_Score_Target, goal.Chip_Score[0] + goal.Chip_Score[1]);
+    EXPECT_EQ(game::Level_Manager::instance->Current_Level_Score_Target,
+              goal.Chip_Score[0] + goal.Chip_Score[1]);
     ASSERT_TRUE(game::Grid_Controller::instance);
     ASSERT_TRUE(game::Input_Manager::instance);
     g.world.runFor(1.1);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <ostream>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "core/PP.h"
 #include "platform/content/Content.h"
@@ -124,7 +124,8 @@ TEST(ServiceManagers, ARunThatStartsOnTheBoardHasTheManagersWithoutConsentOrTuni
     // The level's start reached both services, and the ads load.
     world->runFor(1.5);
     std::vector<std::string> names;
-    for (const auto& e : pf::sdk::Sdk::of(*world).analyticsRecorder().events()) names.push_back(e.service + ":" + e.name);
+    for (const auto& e : pf::sdk::Sdk::of(*world).analyticsRecorder().events())
+        names.push_back(e.service + ":" + e.name);
     EXPECT_NE(std::find(names.begin(), names.end(), "B:LevelStart3"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "A:QPJ_LevelStart_V1"), names.end());
     EXPECT_TRUE(game::MediationManager::instance->_interstitialAd);

@@ -60,7 +60,8 @@ struct AdsWorld {
     }
     bool logged(const std::string& t) { return h.world.log().contains(t); }
     size_t loadsOf(pf::sdk::AdFormat f) {
-        return size_t(std::count_if(net.loads().begin(), net.loads().end(), [&](auto& r) { return r.format == f; }));
+        return size_t(
+            std::count_if(net.loads().begin(), net.loads().end(), [&](auto& r) { return r.format == f; }));
     }
     std::vector<std::string> visibleUnits() {
         std::vector<std::string> out;

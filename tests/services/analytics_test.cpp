@@ -42,9 +42,12 @@ TEST_F(Analytics, LevelOutcomesReachBothServices) {
         int32_t level;
     };
     const Case cases[] = {
-        {[](game::FirebaseConnection& f, int32_t l) { f.LevelStarted(l); }, "LevelStart", "QPJ_LevelStart_V1", "Level Started", 0},
-        {[](game::FirebaseConnection& f, int32_t l) { f.LevelComplete(l); }, "LevelComplete", "QPJ_LevelCleared_V1", "Level Clear", 12},
-        {[](game::FirebaseConnection& f, int32_t l) { f.LevelFail(l); }, "LevelFail", "QPJ_LevelFailed_V1", "Level Failed", 7},
+        {[](game::FirebaseConnection& f, int32_t l) { f.LevelStarted(l); }, "LevelStart", "QPJ_LevelStart_V1",
+         "Level Started", 0},
+        {[](game::FirebaseConnection& f, int32_t l) { f.LevelComplete(l); }, "LevelComplete",
+         "QPJ_LevelCleared_V1", "Level Clear", 12},
+        {[](game::FirebaseConnection& f, int32_t l) { f.LevelFail(l); }, "LevelFail", "QPJ_LevelFailed_V1",
+         "Level Failed", 7},
     };
     start();
     for (const Case& c : cases) {
@@ -69,7 +72,8 @@ TEST_F(Analytics, LevelOutcomesReachBothServices) {
 TEST_F(Analytics, StartUpSendsTheLoginWhenTheServiceIsAvailable) {
     start();
     EXPECT_TRUE(h.world.log().contains("Done_Initialization"));
-    EXPECT_EQ(h.world.log().lines()[0].level, pf::LogLevel::Error) << "written at error level, as the game always has";
+    EXPECT_EQ(h.world.log().lines()[0].level, pf::LogLevel::Error)
+        << "written at error level, as the game always has";
     ASSERT_EQ(events().size(), 1u);
     EXPECT_EQ(events()[0].name, "login");
     EXPECT_TRUE(events()[0].params.empty());

@@ -19,7 +19,9 @@ struct Banners : AdsFixture {
         std::sort(out.begin(), out.end());
         return out;
     }
-    std::array<bool, 3> marks() { return {m->isCollapsibleShow_1, m->isCollapsibleShow_2, m->isCollapsibleShow_3}; }
+    std::array<bool, 3> marks() {
+        return {m->isCollapsibleShow_1, m->isCollapsibleShow_2, m->isCollapsibleShow_3};
+    }
 };
 
 TEST_F(Banners, TrafficOfTheGameMoments) {
@@ -37,29 +39,42 @@ TEST_F(Banners, TrafficOfTheGameMoments) {
              mm.DestroyCollapsibleBannerAd_1();
              mm.RequestCollapsibleBannerView_1();
          },
-         {1}, {true, false, false}},
-        {"home screen panels start", [](auto& mm) { mm.ShowCollapibleBannerOnPeriority_1(); }, {1}, {true, false, false}},
-        {"level hub starts", [](auto& mm) { mm.ShowCollapibleBannerOnPeriority_3(); }, {1, 3}, {true, false, true}},
+         {1},
+         {true, false, false}},
+        {"home screen panels start",
+         [](auto& mm) { mm.ShowCollapibleBannerOnPeriority_1(); },
+         {1},
+         {true, false, false}},
+        {"level hub starts",
+         [](auto& mm) { mm.ShowCollapibleBannerOnPeriority_3(); },
+         {1, 3},
+         {true, false, true}},
         {"level passed or failed",
          [](auto& mm) {
              mm.Common_HideBanners();
              mm.DestroyCollapsibleBannerAd_3();
              mm.RequestCollapsibleBannerView_3();
          },
-         {}, {false, false, false}},
-        {"level hub starts again", [](auto& mm) { mm.ShowCollapibleBannerOnPeriority_3(); }, {3}, {false, false, true}},
+         {},
+         {false, false, false}},
+        {"level hub starts again",
+         [](auto& mm) { mm.ShowCollapibleBannerOnPeriority_3(); },
+         {3},
+         {false, false, true}},
         {"back key opens the exit dialog",
          [](auto& mm) {
              mm.Common_HideBanners();
              mm.ShowCollapibleBannerOnPeriority_2();
          },
-         {2}, {false, true, false}},
+         {2},
+         {false, true, false}},
         {"exit dialog declined",
          [](auto& mm) {
              mm.Common_HideBanners();
              mm.ShowCollapibleBannerOnPeriority_3();
          },
-         {3}, {false, false, true}},
+         {3},
+         {false, false, true}},
     };
     startLoaded();
     EXPECT_EQ(visibleUnits(), units({1})) << "start-up: slot 1 shows itself, 2 and 3 load hidden";
@@ -111,11 +126,13 @@ TEST_F(Banners, ShowOnPriorityPrintsAndFallsBackToTheAdaptiveBanner) {
     settle();
     h.world.log().clear();
     m->ShowCollapibleBannerOnPeriority_2();
-    EXPECT_EQ(texts(), (std::vector<std::string>{"CollapsibleBanner_2", "CollapsibleBanner_2 else ", "Showing banner view."}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"CollapsibleBanner_2", "CollapsibleBanner_2 else ",
+                                                 "Showing banner view."}));
     EXPECT_TRUE(m->isMaxBannerShow);
     h.world.log().clear();
     m->Common_HideBanners();
-    EXPECT_EQ(texts(), (std::vector<std::string>{"Collapsible_Banner_1", "Hiding banner view.", "Simple_Banner"}));
+    EXPECT_EQ(texts(),
+              (std::vector<std::string>{"Collapsible_Banner_1", "Hiding banner view.", "Simple_Banner"}));
 }
 
 TEST_F(Banners, ShowOnPriorityPrintsPerSlot) {
@@ -124,7 +141,8 @@ TEST_F(Banners, ShowOnPriorityPrintsPerSlot) {
     auto v3 = m->CollapsibleBanner_3->toString();
     m->ShowCollapibleBannerOnPeriority_1();
     m->ShowCollapibleBannerOnPeriority_3();
-    EXPECT_EQ(texts(), (std::vector<std::string>{"CollapsibleBanner_1" + v1, "show Requedt 1", "CollapsibleBanner_1 inner " + v1,
+    EXPECT_EQ(texts(), (std::vector<std::string>{"CollapsibleBanner_1" + v1, "show Requedt 1",
+                                                 "CollapsibleBanner_1 inner " + v1,
                                                  "CollapsibleBanner_3 inner " + v3}));
     m->DestroyCollapsibleBannerAd_3();
     h.world.log().clear();

@@ -90,8 +90,9 @@ TEST_F(Consent, TestGeographyAndDeviceAreSentOnlyWithTheDebugSetting) {
         const auto& req = s.testConsent()->lastRequest();
         EXPECT_FALSE(req.tagForUnderAgeOfConsent);
         EXPECT_EQ(req.debug.geography, debug ? DebugGeography::EEA : DebugGeography::Disabled);
-        EXPECT_EQ(req.debug.testDeviceHashedIds,
-                  debug ? std::vector<std::string>{settings.consentTestDeviceId} : std::vector<std::string>{});
+        EXPECT_EQ(req.debug.testDeviceHashedIds, debug
+                                                     ? std::vector<std::string>{settings.consentTestDeviceId}
+                                                     : std::vector<std::string>{});
     }
 }
 
@@ -105,7 +106,8 @@ TEST(AdsStartUp, LogsEachAdapterInTheNetworksOrder) {
     h.run(1);
     std::vector<std::string> lines;
     for (auto& l : h.world.log().lines()) lines.push_back(l.text);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Adapter: Alpha is initialized.", "Adapter: Beta not ready."}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Adapter: Alpha is initialized.", "Adapter: Beta not ready."}));
 }
 
 }  // namespace

@@ -14,16 +14,22 @@
 namespace {
 
 struct BrokenAds : pf::sdk::AdsNetwork {
-    void initialize(std::function<void(const pf::sdk::InitializationStatus&)>) override { throw std::runtime_error("ads down"); }
-    void load(pf::sdk::AdFormat, const std::string&, const pf::sdk::AdRequest&, pf::sdk::LoadCallback) override {
+    void initialize(std::function<void(const pf::sdk::InitializationStatus&)>) override {
         throw std::runtime_error("ads down");
     }
-    std::shared_ptr<pf::sdk::BannerView> createBanner(const std::string&, pf::sdk::AdSize, pf::sdk::AdPosition) override {
+    void load(pf::sdk::AdFormat, const std::string&, const pf::sdk::AdRequest&,
+              pf::sdk::LoadCallback) override {
+        throw std::runtime_error("ads down");
+    }
+    std::shared_ptr<pf::sdk::BannerView> createBanner(const std::string&, pf::sdk::AdSize,
+                                                      pf::sdk::AdPosition) override {
         throw std::runtime_error("ads down");
     }
 };
 struct BrokenAnalytics : pf::sdk::AnalyticsA, pf::sdk::AnalyticsB {
-    void checkAndFixDependencies(std::function<void(pf::sdk::DependencyStatus)>) override { throw std::runtime_error("a"); }
+    void checkAndFixDependencies(std::function<void(pf::sdk::DependencyStatus)>) override {
+        throw std::runtime_error("a");
+    }
     std::string defaultApp() override { throw std::runtime_error("a"); }
     void setAnalyticsCollectionEnabled(bool) override { throw std::runtime_error("a"); }
     void logEvent(const std::string&, const pf::sdk::EventParams&) override { throw std::runtime_error("a"); }
@@ -32,17 +38,21 @@ struct BrokenAnalytics : pf::sdk::AnalyticsA, pf::sdk::AnalyticsB {
     void designEvent(const std::string&, float) override { throw std::runtime_error("b"); }
 };
 struct BrokenConsent : pf::sdk::ConsentService {
-    void update(const pf::sdk::ConsentRequestParameters&, std::function<void(std::optional<pf::sdk::ConsentError>)>) override {
+    void update(const pf::sdk::ConsentRequestParameters&,
+                std::function<void(std::optional<pf::sdk::ConsentError>)>) override {
         throw std::runtime_error("c");
     }
     bool isConsentFormAvailable() const override { throw std::runtime_error("c"); }
     pf::sdk::ConsentStatus consentStatus() const override { throw std::runtime_error("c"); }
-    void loadForm(std::function<void(std::shared_ptr<pf::sdk::ConsentForm>, std::optional<pf::sdk::ConsentError>)>) override {
+    void loadForm(std::function<void(std::shared_ptr<pf::sdk::ConsentForm>,
+                                     std::optional<pf::sdk::ConsentError>)>) override {
         throw std::runtime_error("c");
     }
 };
 struct BrokenRemote : pf::sdk::RemoteConfig {
-    void fetch(std::chrono::seconds, std::function<void(pf::sdk::TaskResult)>) override { throw std::runtime_error("r"); }
+    void fetch(std::chrono::seconds, std::function<void(pf::sdk::TaskResult)>) override {
+        throw std::runtime_error("r");
+    }
     pf::sdk::FetchInfo info() const override { throw std::runtime_error("r"); }
     void activate(std::function<void(pf::sdk::TaskResult)>) override { throw std::runtime_error("r"); }
     pf::sdk::ConfigValue getValue(const std::string&) const override { throw std::runtime_error("r"); }

@@ -104,8 +104,8 @@ TEST_F(Interstitial, ClosingReloadsAtOnceAndTheNextPassFindsOneReady) {
     EXPECT_EQ(net.overlay().closeLabel, "Close");
     h.world.log().clear();
     net.close();
-    EXPECT_EQ(texts(), (std::vector<std::string>{"Interstitial ad full screen content closed.", "Destroying interstitial ad.",
-                                                 "Loading interstitial ad."}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Interstitial ad full screen content closed.",
+                                                 "Destroying interstitial ad.", "Loading interstitial ad."}));
     settle();
     m->ShowInteresAd();
     EXPECT_TRUE(net.showing());
@@ -130,9 +130,10 @@ TEST_F(Interstitial, NotificationsAreLoggedWithTheirTexts) {
     startLoaded();
     m->ShowInteresAd();
     net.click();
-    EXPECT_EQ(texts(), (std::vector<std::string>{"Showing interstitial ad.", "Interstitial ad full screen content opened.",
-                                                 "Interstitial ad recorded an impression.", "Interstitial ad paid 1500 USD.",
-                                                 "Interstitial ad was clicked."}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{
+                           "Showing interstitial ad.", "Interstitial ad full screen content opened.",
+                           "Interstitial ad recorded an impression.", "Interstitial ad paid 1500 USD.",
+                           "Interstitial ad was clicked."}));
 }
 
 TEST_F(AdsFixture, LoadFailuresAreLoggedPerSlot) {
@@ -143,20 +144,33 @@ TEST_F(AdsFixture, LoadFailuresAreLoggedPerSlot) {
     };
     const std::string noFill = "Code: 3, Message: No fill.";
     std::vector<Case> cases = {
-        {AdFormat::Interstitial, LoadOutcome::NoFill, {"Interstitial ad failed to load an ad with error : " + noFill}},
-        {AdFormat::Interstitial, LoadOutcome::Empty,
+        {AdFormat::Interstitial,
+         LoadOutcome::NoFill,
+         {"Interstitial ad failed to load an ad with error : " + noFill}},
+        {AdFormat::Interstitial,
+         LoadOutcome::Empty,
          {"Unexpected error: Interstitial load event fired with null ad and null error."}},
-        {AdFormat::Rewarded, LoadOutcome::NoFill, {"Rewarded ad failed to load an ad with error : " + noFill}},
-        {AdFormat::Rewarded, LoadOutcome::Empty, {"Unexpected error: Rewarded load event fired with null ad and null error."}},
-        {AdFormat::AppOpen, LoadOutcome::NoFill, std::vector<std::string>(3, "App open ad failed to load an ad with error : " + noFill)},
+        {AdFormat::Rewarded,
+         LoadOutcome::NoFill,
+         {"Rewarded ad failed to load an ad with error : " + noFill}},
+        {AdFormat::Rewarded,
+         LoadOutcome::Empty,
+         {"Unexpected error: Rewarded load event fired with null ad and null error."}},
+        {AdFormat::AppOpen, LoadOutcome::NoFill,
+         std::vector<std::string>(3, "App open ad failed to load an ad with error : " + noFill)},
         {AdFormat::AppOpen, LoadOutcome::Empty,
-         std::vector<std::string>(3, "Unexpected error: App open ad load event fired with  null ad and null error.")},
-        {AdFormat::RewardedInterstitial, LoadOutcome::NoFill,
+         std::vector<std::string>(
+             3, "Unexpected error: App open ad load event fired with  null ad and null error.")},
+        {AdFormat::RewardedInterstitial,
+         LoadOutcome::NoFill,
          {"rewarded interstitial ad failed to load an ad with error : " + noFill}},
-        {AdFormat::RewardedInterstitial, LoadOutcome::Empty, {"rewarded interstitial ad failed to load an ad with error : "}},
+        {AdFormat::RewardedInterstitial,
+         LoadOutcome::Empty,
+         {"rewarded interstitial ad failed to load an ad with error : "}},
     };
     for (auto& c : cases) {
-        SCOPED_TRACE(std::string(pf::sdk::toString(c.format)) + (c.outcome == LoadOutcome::Empty ? " empty" : " no fill"));
+        SCOPED_TRACE(std::string(pf::sdk::toString(c.format)) +
+                     (c.outcome == LoadOutcome::Empty ? " empty" : " no fill"));
         AdsWorld t;
         t.net.config.outcomeFor[c.format] = c.outcome;
         t.start();
@@ -172,12 +186,14 @@ TEST_F(AdsFixture, StartUpRequestsEverySlotInOrderButNotTheAdaptiveBanner) {
     start();
     std::vector<AdFormat> order;
     for (auto& r : net.loads()) order.push_back(r.format);
-    EXPECT_EQ(order, (std::vector<AdFormat>{AdFormat::Banner, AdFormat::Banner, AdFormat::Banner, AdFormat::Interstitial,
-                                            AdFormat::AppOpen, AdFormat::AppOpen, AdFormat::AppOpen, AdFormat::Rewarded,
-                                            AdFormat::RewardedInterstitial}));
-    EXPECT_EQ(texts(), (std::vector<std::string>{"Requi_1 ", "Loading interstitial ad.", "Loading app open ad 1.",
-                                                 "Loading app open ad 2.", "Loading app open ad.", "Loading rewarded ad.",
-                                                 "Loading the rewarded interstitial ad."}));
+    EXPECT_EQ(order,
+              (std::vector<AdFormat>{AdFormat::Banner, AdFormat::Banner, AdFormat::Banner,
+                                     AdFormat::Interstitial, AdFormat::AppOpen, AdFormat::AppOpen,
+                                     AdFormat::AppOpen, AdFormat::Rewarded, AdFormat::RewardedInterstitial}));
+    EXPECT_EQ(texts(),
+              (std::vector<std::string>{"Requi_1 ", "Loading interstitial ad.", "Loading app open ad 1.",
+                                        "Loading app open ad 2.", "Loading app open ad.",
+                                        "Loading rewarded ad.", "Loading the rewarded interstitial ad."}));
     const auto& units = sdk.settings().ads;
     EXPECT_EQ(net.loads()[3].adUnitId, units.interstitial) << "unit ids come from the settings";
     ASSERT_EQ(net.loads()[8].request.keywords.size(), 1u);
@@ -201,7 +217,8 @@ TEST_F(AppOpen, ForegroundFiveHoursAfterTheLastLoadShowsNothing) {
     startLoaded();
     wall->advance(5 * 3600);
     net.notifyAppState(AppState::Foreground);
-    EXPECT_EQ(texts(), (std::vector<std::string>{"App State changed to : Foreground", "App open ad is not ready yet."}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"App State changed to : Foreground",
+                                                 "App open ad is not ready yet."}));
     h.run(1.5);
     EXPECT_FALSE(net.showing());
     EXPECT_FALSE(panel->activeSelf());
@@ -222,8 +239,8 @@ TEST_F(AppOpen, SlotTwoIsChosenWhenSlotOneIsEmptyAndShowsOneSecondLater) {
     EXPECT_FALSE(panel->activeSelf()) << "slot 2 drops the cover when it opens";
     h.world.log().clear();
     net.close();
-    EXPECT_EQ(texts(), (std::vector<std::string>{"App open ad full screen content closed.", "Destroying app open ad.",
-                                                 "Loading app open ad 2."}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"App open ad full screen content closed.",
+                                                 "Destroying app open ad.", "Loading app open ad 2."}));
 }
 
 TEST_F(AppOpen, BackgroundOnlyLogs) {
@@ -240,8 +257,9 @@ TEST_F(AppOpen, CoverIsDroppedWhenTheAdFailsToOpen) {
     net.notifyAppState(AppState::Foreground);
     EXPECT_TRUE(panel->activeSelf());
     h.run(1.1);
-    EXPECT_TRUE(logged("App open ad failed to open full screen content with error : "
-                       "Code: 7, Message: The test network refused to show the ad."));
+    EXPECT_TRUE(
+        logged("App open ad failed to open full screen content with error : "
+               "Code: 7, Message: The test network refused to show the ad."));
     EXPECT_FALSE(panel->activeSelf()) << "a cover left up would hide the game";
 }
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/clock/WallClock.h"
 #include "platform/sdk/Sdk.h"
@@ -51,7 +51,8 @@ TEST_F(RemoteTuning, StoresTheLowThirtyTwoBitsOfEveryKeyInOrder) {
     EXPECT_EQ(st.getInt("_DefaultTreeHarvestTimeInMinutes"), 30);
     EXPECT_EQ(st.getInt("_FirstLevelValueThreshold"), -4);
     EXPECT_EQ(st.getInt("_FirstLevelThreshold_Value"), 120);
-    EXPECT_TRUE(h.world.log().contains("Remote data loaded and ready for use. Last fetch time 2025-03-04 05:06:07."));
+    EXPECT_TRUE(
+        h.world.log().contains("Remote data loaded and ready for use. Last fetch time 2025-03-04 05:06:07."));
     EXPECT_TRUE(errors().empty());
 }
 

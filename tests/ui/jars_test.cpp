@@ -133,7 +133,8 @@ TEST(Jars, ShowTheLevelsLayoutWithTargetsFruitsAndCaptions) {
         EXPECT_FALSE(t.caption2->gameObject().activeSelf());
         EXPECT_FALSE(t.bg->activeSelf());
         for (int layout = 1; layout <= 3; ++layout)
-            for (int i = 0; i < layout; ++i) EXPECT_EQ(t.jar(layout, i).Jar->activeSelf(), layout == c.layout);
+            for (int i = 0; i < layout; ++i)
+                EXPECT_EQ(t.jar(layout, i).Jar->activeSelf(), layout == c.layout);
         for (int i = 0; i < c.layout; ++i) {
             const auto& jar = t.jar(c.layout, i);
             EXPECT_EQ(jar.Text_Jar_Total_Score->text, std::to_string(c.level.Chip_Score[size_t(i)]));

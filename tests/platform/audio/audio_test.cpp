@@ -1,6 +1,7 @@
+#include "platform/audio/Audio.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "tests/support/Harness.h"
 
@@ -15,7 +16,9 @@ pf::ClipPtr clip(const std::string& name, double seconds) {
 
 class AudioSources : public ::testing::Test {
 protected:
-    pf::AudioSource& source(const std::string& name) { return h.world.createObject(name).addComponent<pf::AudioSource>(); }
+    pf::AudioSource& source(const std::string& name) {
+        return h.world.createObject(name).addComponent<pf::AudioSource>();
+    }
     pf::RecordingAudioBackend& rec() { return *h.world.service<pf::Audio>().recording(); }
     Harness h;
 };

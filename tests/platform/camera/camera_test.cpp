@@ -1,6 +1,7 @@
+#include "platform/camera/Camera.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/camera/Camera.h"
 #include "tests/support/Harness.h"
 
 using testing_support::Harness;

@@ -1,3 +1,5 @@
+#include "platform/content/Content.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/content/Content.h"
 #include "tests/support/Temp_Content.h"
 
 using pf::Content;
@@ -40,8 +41,10 @@ TEST(Content, ErrorsNameTheFile) {
     Temp_Content dir;
     const std::string bad = dir.write("levels/bad.json", "[1, 2,");
     const Content c({dir.root});
-    EXPECT_EQ(errorOf(c, "levels/bad.json").rfind(bad + ": malformed JSON", 0), 0u) << errorOf(c, "levels/bad.json");
-    EXPECT_EQ(errorOf(c, "levels/none.json").rfind("levels/none.json: not found in content folders (", 0), 0u);
+    EXPECT_EQ(errorOf(c, "levels/bad.json").rfind(bad + ": malformed JSON", 0), 0u)
+        << errorOf(c, "levels/bad.json");
+    EXPECT_EQ(errorOf(c, "levels/none.json").rfind("levels/none.json: not found in content folders (", 0),
+              0u);
 }
 
 TEST(Content, PathsStayInsideTheContentFolders) {
@@ -107,7 +110,7 @@ public:
 
 private:
     std::pair<const char*, std::optional<std::string>> saved_[2] = {{"STACKISLES_CONTENT_DIR", {}},
-                                                                   {"STACKISLES_SOURCE_DIR", {}}};
+                                                                    {"STACKISLES_SOURCE_DIR", {}}};
 };
 
 TEST(Content, BuiltInContentIsFoundFromAnyWorkingFolder) {

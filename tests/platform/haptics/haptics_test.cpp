@@ -1,6 +1,7 @@
+#include "platform/haptics/Haptics.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/haptics/Haptics.h"
 #include "tests/support/Harness.h"
 
 using testing_support::Harness;

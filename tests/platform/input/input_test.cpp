@@ -1,6 +1,7 @@
+#include "platform/input/Input.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/input/Input.h"
 #include "tests/support/Harness.h"
 
 using testing_support::Harness;
@@ -80,8 +81,13 @@ TEST_F(InputFrames, HorizontalAxisFromArrowsAndLetters) {
         std::vector<pf::Key> held;
         float want;
     } cases[] = {
-        {{}, 0}, {{pf::Key::Right}, 1}, {{pf::Key::D}, 1}, {{pf::Key::Left}, -1}, {{pf::Key::A}, -1},
-        {{pf::Key::Left, pf::Key::Right}, 0}, {{pf::Key::A, pf::Key::D, pf::Key::Right}, 0},
+        {{}, 0},
+        {{pf::Key::Right}, 1},
+        {{pf::Key::D}, 1},
+        {{pf::Key::Left}, -1},
+        {{pf::Key::A}, -1},
+        {{pf::Key::Left, pf::Key::Right}, 0},
+        {{pf::Key::A, pf::Key::D, pf::Key::Right}, 0},
     };
     for (auto& c : cases) {
         for (auto k : c.held) in.holdKey(k, true);

@@ -28,7 +28,8 @@ TEST(Renderers, MaterialEditsArePerRendererAndSharedEditsReachTheRest) {
 
     tileLook->setFloat("_FillAmount", 0.5f);
     EXPECT_FLOAT_EQ(tiles[2]->drawnMaterial()->getFloat("_FillAmount"), 0.5f);
-    EXPECT_FALSE(tiles[0]->drawnMaterial()->hasFloat("_FillAmount")) << "an instance no longer follows the asset";
+    EXPECT_FALSE(tiles[0]->drawnMaterial()->hasFloat("_FillAmount"))
+        << "an instance no longer follows the asset";
     EXPECT_EQ(&tiles[0]->material(), &tiles[0]->material()) << "one instance per renderer";
 }
 

@@ -1,11 +1,11 @@
+#include "platform/object/Event.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "platform/object/Event.h"
 
 namespace {
 
@@ -25,19 +25,27 @@ TEST(Event, ChangesDuringARaiseApplyFromTheNextRaise) {
          [](Ev& ev, Ev::Token, std::vector<std::string>& heard) {
              ev.subscribe(nullptr, [&heard](int v) { heard.push_back("new" + std::to_string(v)); });
          },
-         {"a1", "b1"}, {"a2", "b2", "new2"}, 3},
+         {"a1", "b1"},
+         {"a2", "b2", "new2"},
+         3},
         {"a later handler unsubscribed meanwhile still hears this raise only",
          [](Ev& ev, Ev::Token later, std::vector<std::string>&) { ev.unsubscribe(later); },
-         {"a1", "b1"}, {"a2"}, 1},
+         {"a1", "b1"},
+         {"a2"},
+         1},
         {"clearing meanwhile lets this raise finish and silences the next",
          [](Ev& ev, Ev::Token, std::vector<std::string>&) { ev.clear(); },
-         {"a1", "b1"}, {}, 0},
+         {"a1", "b1"},
+         {},
+         0},
         {"a raise nested after an unsubscribe skips the removed handler",
          [](Ev& ev, Ev::Token later, std::vector<std::string>&) {
              ev.unsubscribe(later);
              ev.raise(9);
          },
-         {"a1", "a9", "b1"}, {"a2"}, 1},
+         {"a1", "a9", "b1"},
+         {"a2"},
+         1},
     };
     for (const auto& c : cases) {
         Ev ev;

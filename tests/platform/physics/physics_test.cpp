@@ -1,3 +1,5 @@
+#include "platform/physics/Physics.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "platform/camera/Camera.h"
-#include "platform/physics/Physics.h"
 #include "tests/support/Harness.h"
 
 using testing_support::Harness;
@@ -136,7 +137,9 @@ TEST(Raycast, BoxFollowsRotationAndScaleOfItsParents) {
 }
 
 // Axial hex coordinates, centres one unit apart.
-glm::vec3 hexCentre(int q, int r) { return {q + r * 0.5f, 0, r * std::sqrt(3.0f) * 0.5f}; }
+glm::vec3 hexCentre(int q, int r) {
+    return {q + r * 0.5f, 0, r * std::sqrt(3.0f) * 0.5f};
+}
 
 TEST(OverlapSphere, FindsExactlyTheSixHexNeighboursInCreationOrder) {
     Harness h;
@@ -159,8 +162,9 @@ TEST(OverlapSphere, FindsExactlyTheSixHexNeighboursInCreationOrder) {
         if (&c->gameObject() != centre) neighbours.push_back(&c->gameObject());
     EXPECT_EQ(neighbours, ring1);
     EXPECT_EQ(found.size(), 7u) << "the query also finds the tile itself";
-    EXPECT_TRUE(h.world.service<pf::Physics>().overlapSphere(centre->transform().position(), 0.9f,
-                                                            pf::layerBit(kStackLayer)).empty());
+    EXPECT_TRUE(h.world.service<pf::Physics>()
+                    .overlapSphere(centre->transform().position(), 0.9f, pf::layerBit(kStackLayer))
+                    .empty());
 }
 
 TEST(OverlapSphere, TurnedBoxUsesItsTrueShape) {
@@ -174,7 +178,7 @@ TEST(OverlapSphere, TurnedBoxUsesItsTrueShape) {
         float radius;
         bool overlaps;
     } cases[] = {
-        {{1.5f, 0, 0}, 0.2f, true},    // the corner points along x, out to 1.414
+        {{1.5f, 0, 0}, 0.2f, true},      // the corner points along x, out to 1.414
         {{1.1f, 0, 1.1f}, 0.2f, false},  // a face is 1.0 away along the diagonal, the sphere ends short
         {{1.1f, 0, 1.1f}, 0.6f, true},
         {{0, 1.3f, 0}, 0.2f, false},

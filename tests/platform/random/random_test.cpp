@@ -1,10 +1,10 @@
+#include "platform/random/Random.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <set>
 #include <vector>
-
-#include "platform/random/Random.h"
 
 namespace {
 

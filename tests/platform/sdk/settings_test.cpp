@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/log/Log.h"
 #include "platform/sdk/ServiceSettings.h"
@@ -16,7 +16,8 @@ using pf::sdk::ServiceSettings;
 
 struct Settings : ::testing::Test {
     pf::Log log;
-    fs::path file = fs::temp_directory_path() / ("stackisles_services_" + std::to_string(::getpid()) + ".json");
+    fs::path file =
+        fs::temp_directory_path() / ("stackisles_services_" + std::to_string(::getpid()) + ".json");
     ~Settings() override { fs::remove(file); }
     ServiceSettings load(const std::string& text) {
         std::ofstream(file) << text;
@@ -70,11 +71,12 @@ TEST_F(Settings, MalformedInputIsReported) {
         const char* text;
         const char* mentions;
     };
-    const Case cases[] = {{"{\"debug\": tru", "not valid JSON"},
-                          {"[1]", "must hold a JSON object"},
-                          {R"({"debug": "yes"})", "'debug' must be true or false"},
-                          {R"({"consentTestDeviceId": "0123456789abcdef0123456789abcdef"})", "32 upper-case hexadecimal"},
-                          {R"({"adUnitIds": "x"})", "'adUnitIds' must be an object"}};
+    const Case cases[] = {
+        {"{\"debug\": tru", "not valid JSON"},
+        {"[1]", "must hold a JSON object"},
+        {R"({"debug": "yes"})", "'debug' must be true or false"},
+        {R"({"consentTestDeviceId": "0123456789abcdef0123456789abcdef"})", "32 upper-case hexadecimal"},
+        {R"({"adUnitIds": "x"})", "'adUnitIds' must be an object"}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.text);
         log.clear();

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/TestAdsNetwork.h"
@@ -47,11 +47,12 @@ TEST_F(Net, LoadsAnswerAfterTheDelayWithTheConfiguredOutcome) {
         SCOPED_TRACE(int(c.outcome));
         net.config.outcome = c.outcome;
         bool answered = false, gotAd = false, gotError = false;
-        net.load(AdFormat::Interstitial, "unit", {}, [&](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> e) {
-            answered = true;
-            gotAd = bool(ad);
-            gotError = bool(e);
-        });
+        net.load(AdFormat::Interstitial, "unit", {},
+                 [&](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> e) {
+                     answered = true;
+                     gotAd = bool(ad);
+                     gotError = bool(e);
+                 });
         h.run(net.config.loadDelay - 0.1);
         EXPECT_FALSE(answered);
         h.run(0.2);
@@ -97,15 +98,18 @@ TEST_F(Net, ShowsThatCannotHappenReportFailedToOpen) {
     auto a = loadOne(AdFormat::Interstitial);
     auto b = loadOne(AdFormat::Interstitial);
     std::vector<std::string> failures;
-    for (auto& ad : {a, b}) ad->onAdFullScreenContentFailed.subscribe({}, [&](const AdError& e) { failures.push_back(e.message); });
+    for (auto& ad : {a, b})
+        ad->onAdFullScreenContentFailed.subscribe({},
+                                                  [&](const AdError& e) { failures.push_back(e.message); });
     a->show();
     b->show();  // a is still up
     net.close();
     a->show();  // already used
     b->destroy();
     b->show();
-    EXPECT_EQ(failures, (std::vector<std::string>{"Another full screen ad is showing.", "The ad has already been shown.",
-                                                  "The ad has been destroyed."}));
+    EXPECT_EQ(failures,
+              (std::vector<std::string>{"Another full screen ad is showing.",
+                                        "The ad has already been shown.", "The ad has been destroyed."}));
 }
 
 TEST_F(Net, BannersAreStripsOnlyWhileShownWithAnAd) {
@@ -166,7 +170,8 @@ TEST(AnalyticsFile, EachEventIsOneJsonLineAndAnUnwritablePathKeepsEventsInMemory
     EXPECT_EQ(b["value"], 3.0);
     EXPECT_FALSE(b.contains("params"));
 
-    s.analyticsPath = (dir / "sub" / "events.jsonl" / "cannot").string();  // a file stands where a folder should
+    s.analyticsPath =
+        (dir / "sub" / "events.jsonl" / "cannot").string();  // a file stands where a folder should
     sdk.setSettings(s);
     sdk.analyticsB().designEvent("x", 1);
     sdk.analyticsB().designEvent("y", 2);
@@ -182,9 +187,9 @@ TEST(RemoteValues, ReadAsSixtyFourBitIntegers) {
         const char* raw;
         int64_t expected;
     };
-    const Case cases[] = {{"5", 5},       {" 42 ", 42}, {"-7", -7},  {"4294967301", 4294967301LL},
-                          {"3.9", 3},     {"abc", 0},   {"", 0},     {"9223372036854775807", INT64_MAX},
-                          {"1e30", 0},    {"true", 0}};
+    const Case cases[] = {{"5", 5},    {" 42 ", 42}, {"-7", -7}, {"4294967301", 4294967301LL},
+                          {"3.9", 3},  {"abc", 0},   {"", 0},    {"9223372036854775807", INT64_MAX},
+                          {"1e30", 0}, {"true", 0}};
     for (auto& c : cases) EXPECT_EQ(ConfigValue(c.raw).longValue(), c.expected) << c.raw;
     EXPECT_EQ(ConfigValue().longValue(), 0);
 }
@@ -250,9 +255,10 @@ TEST(ConsentStandIn, DebugGeographyAppliesOnlyToAListedDevice) {
         ConsentStatus expected;
     };
     const std::string me = "0123456789ABCDEF0123456789ABCDEF";
-    const Case cases[] = {{{me}, DebugGeography::NotEEA, ConsentStatus::NotRequired},
-                          {{"FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"}, DebugGeography::NotEEA, ConsentStatus::Required},
-                          {{me}, DebugGeography::Disabled, ConsentStatus::Required}};
+    const Case cases[] = {
+        {{me}, DebugGeography::NotEEA, ConsentStatus::NotRequired},
+        {{"FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"}, DebugGeography::NotEEA, ConsentStatus::Required},
+        {{me}, DebugGeography::Disabled, ConsentStatus::Required}};
     for (auto& cs : cases) {
         testing_support::Harness h;
         auto& c = *Sdk::of(h.world).testConsent();

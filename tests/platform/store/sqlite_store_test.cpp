@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -200,7 +200,8 @@ TEST_F(SqliteStoreTest, KilledProcessKeepsEveryWriteThatReturned) {
 
     auto opened = open();
     ASSERT_TRUE(opened.persistent);
-    for (int32_t i = 0; i <= last; ++i) ASSERT_EQ(opened.store->getInt("k" + std::to_string(i), -1), i * 7) << i;
+    for (int32_t i = 0; i <= last; ++i)
+        ASSERT_EQ(opened.store->getInt("k" + std::to_string(i), -1), i * 7) << i;
     EXPECT_TRUE(log.lines().empty());
 }
 
@@ -210,10 +211,15 @@ TEST_F(SqliteStoreTest, InvalidFileIsSetAsideAndAFreshStoreStarts) {
         void (*make)(const fs::path&);
     };
     const Case cases[] = {
-        {"garbage bytes", [](const fs::path& p) { writeBytes(p, std::string("not a save\0\x01\xff", 13) + std::string(5000, 'x')); }},
+        {"garbage bytes",
+         [](const fs::path& p) {
+             writeBytes(p, std::string("not a save\0\x01\xff", 13) + std::string(5000, 'x'));
+         }},
         {"truncated header", [](const fs::path& p) { writeBytes(p, "SQLite format 3"); }},
-        {"another program's database", [](const fs::path& p) { runSql(p, "CREATE TABLE scores (name TEXT, points INT)"); }},
-        {"save table of another shape", [](const fs::path& p) { runSql(p, "CREATE TABLE kv (k TEXT, v BLOB)"); }},
+        {"another program's database",
+         [](const fs::path& p) { runSql(p, "CREATE TABLE scores (name TEXT, points INT)"); }},
+        {"save table of another shape",
+         [](const fs::path& p) { runSql(p, "CREATE TABLE kv (k TEXT, v BLOB)"); }},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,7 +276,8 @@ TEST_F(SqliteStoreTest, EmptyFileBecomesAStoreWithoutComplaint) {
 TEST_F(SqliteStoreTest, UnreadableRowCostsOnlyItsKey) {
     open().store->setInt("good", 3);
     runSql(path,
-           "INSERT INTO kv VALUES ('bad-int', 'int', 'abc'); INSERT INTO kv VALUES ('too-big', 'int', 4294967296);"
+           "INSERT INTO kv VALUES ('bad-int', 'int', 'abc'); INSERT INTO kv VALUES ('too-big', 'int', "
+           "4294967296);"
            "INSERT INTO kv VALUES ('odd-type', 'blob', x'00');");
     log.clear();
     auto opened = open();
@@ -279,8 +286,8 @@ TEST_F(SqliteStoreTest, UnreadableRowCostsOnlyItsKey) {
     EXPECT_EQ(opened.store->getInt("good"), 3);
     for (const char* key : {"bad-int", "too-big", "odd-type"}) {
         EXPECT_FALSE(opened.store->hasKey(key)) << key;
-        EXPECT_EQ(log.count("The save file \"" + path.string() + "\" holds an unreadable value under \"" + key +
-                            "\"; that key reads as unset."),
+        EXPECT_EQ(log.count("The save file \"" + path.string() + "\" holds an unreadable value under \"" +
+                            key + "\"; that key reads as unset."),
                   1u)
             << key;
     }
@@ -336,8 +343,9 @@ TEST_F(SqliteStoreTest, SaveLockedByAnotherProcessIsNotMoved) {
     open().store->setInt("PlayerCash", 120);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     auto opened = open();
     EXPECT_FALSE(opened.persistent);
     EXPECT_TRUE(hasErrorNaming(log, path));
@@ -355,7 +363,8 @@ TEST(DefaultStorePath, FollowsTheEnvironment) {
     const Case cases[] = {
         {{{"HOME", "/home/p"}}, "/home/p/.local/share/stackisles/save.db"},
         {{{"HOME", "/home/p"}, {"XDG_DATA_HOME", "/data"}}, "/data/stackisles/save.db"},
-        {{{"HOME", "/home/p"}, {"XDG_DATA_HOME", "relative/data"}}, "/home/p/.local/share/stackisles/save.db"},
+        {{{"HOME", "/home/p"}, {"XDG_DATA_HOME", "relative/data"}},
+         "/home/p/.local/share/stackisles/save.db"},
         {{{"HOME", "/home/p"}, {"XDG_DATA_HOME", ""}}, "/home/p/.local/share/stackisles/save.db"},
         {{{"HOME", "/home/p"}, {"XDG_DATA_HOME", "/data"}, {"STACKISLES_SAVE", "/tmp/my.db"}}, "/tmp/my.db"},
         {{{"HOME", "/home/p"}, {"STACKISLES_SAVE", ""}}, "/home/p/.local/share/stackisles/save.db"},

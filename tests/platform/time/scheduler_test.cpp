@@ -1,10 +1,10 @@
+#include "platform/time/Scheduler.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <vector>
-
-#include "platform/time/Scheduler.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ TEST(Scheduler, RepeatingByNameCancelsAndRealTimeIgnoresScale) {
     Fixture f;
     int game = 0, real = 0;
     f.sched.repeating(f.owner, "tick", 0.5, 0.5, [&] { ++game; });
-    f.sched.repeating(f.owner, "real", 0.5, 0.5, [&] { ++real; }, pf::TimeKind::Real);
+    f.sched.repeating(
+        f.owner, "real", 0.5, 0.5, [&] { ++real; }, pf::TimeKind::Real);
     f.clock.setTimeScale(0);
     f.run(1.0);
     EXPECT_EQ(game, 0);

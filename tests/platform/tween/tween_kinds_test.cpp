@@ -57,12 +57,12 @@ TEST_F(Kinds, RotationShortestWayOrLiteralDifference) {
         float midY;  // y angle half way (linear ease), in [0, 360)
     };
     const Case cases[] = {
-        {0, 360, pf::RotateMode::Fast, 0},             // same orientation: no turn
-        {0, 360, pf::RotateMode::FastBeyond360, 180},  // one full turn
-        {350, 10, pf::RotateMode::Fast, 0},            // through 0, not through 180
-        {350, 10, pf::RotateMode::FastBeyond360, 180}, // back the long way
-        {0, 270, pf::RotateMode::Fast, 315},           // -90 is shorter than +270
-        {0, 720, pf::RotateMode::FastBeyond360, 0},    // two turns
+        {0, 360, pf::RotateMode::Fast, 0},              // same orientation: no turn
+        {0, 360, pf::RotateMode::FastBeyond360, 180},   // one full turn
+        {350, 10, pf::RotateMode::Fast, 0},             // through 0, not through 180
+        {350, 10, pf::RotateMode::FastBeyond360, 180},  // back the long way
+        {0, 270, pf::RotateMode::Fast, 315},            // -90 is shorter than +270
+        {0, 720, pf::RotateMode::FastBeyond360, 0},     // two turns
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fromY << " -> " << c.toY << " mode " << int(c.mode));
@@ -111,7 +111,13 @@ TEST_F(Kinds, IntTweenRoundsAndReadsItsStartWhenItBegins) {
     int value = 0;
     std::vector<int> seen;
     auto owner = obj.life();
-    tw.intTo(owner, [&] { return value; }, [&](int v) { value = v; seen.push_back(v); }, 14, 1.0f)
+    tw.intTo(
+          owner, [&] { return value; },
+          [&](int v) {
+              value = v;
+              seen.push_back(v);
+          },
+          14, 1.0f)
         .ease(pf::Ease::Linear)
         .delay(0.5f);
     h.run(0.25);
@@ -129,8 +135,10 @@ TEST_F(Kinds, IntTweenRoundsAndReadsItsStartWhenItBegins) {
 TEST_F(Kinds, FloatAndVec4ValuesThroughGetterAndSetter) {
     float fill = 0.2f;
     glm::vec4 colour(1, 0, 0, 1);
-    tw.floatTo(obj.life(), [&] { return fill; }, [&](float f) { fill = f; }, 1.0f, 0.5f);
-    tw.vec4To(obj.life(), [&] { return colour; }, [&](glm::vec4 c) { colour = c; }, {0, 0, 1, 0}, 0.5f);
+    tw.floatTo(
+        obj.life(), [&] { return fill; }, [&](float f) { fill = f; }, 1.0f, 0.5f);
+    tw.vec4To(
+        obj.life(), [&] { return colour; }, [&](glm::vec4 c) { colour = c; }, {0, 0, 1, 0}, 0.5f);
     h.run(0.6);
     EXPECT_EQ(fill, 1.0f);
     EXPECT_EQ(colour, glm::vec4(0, 0, 1, 0));
@@ -142,7 +150,9 @@ TEST_F(Kinds, LoopTypes) {
         int loops;
         float end;
     };
-    const Case cases[] = {{pf::LoopType::Restart, 3, 1}, {pf::LoopType::Yoyo, 2, 0}, {pf::LoopType::Yoyo, 3, 1},
+    const Case cases[] = {{pf::LoopType::Restart, 3, 1},
+                          {pf::LoopType::Yoyo, 2, 0},
+                          {pf::LoopType::Yoyo, 3, 1},
                           {pf::LoopType::Incremental, 3, 3}};
     for (const Case& c : cases) {
         obj.transform().setPosition(glm::vec3(0));

@@ -63,7 +63,9 @@ TEST_F(Lifetime, TweensOfADestroyedObjectStopSilently) {
 TEST_F(Lifetime, ExtraOwnersAndValueOwnersEndTheirTweens) {
     auto owner = std::make_shared<pf::LifeToken>();
     float v = 0;
-    traced(tw.floatTo(owner, [&] { return v; }, [&](float f) { v = f; }, 1, 0.5f), "value");
+    traced(tw.floatTo(
+               owner, [&] { return v; }, [&](float f) { v = f; }, 1, 0.5f),
+           "value");
     traced(tw.moveX(obj, 1, 0.5f).owner(owner), "bound");
     auto seq = tw.sequence().owner(owner);
     seq.appendInterval(0.3f).appendCallback([&] { calls.push_back("seq"); });
@@ -122,7 +124,11 @@ TEST_F(Lifetime, HandlesOfFinishedTweensAreInertEvenWhenTheirSlotIsReused) {
 
 TEST_F(Lifetime, KillingItselfOrItsSequenceFromACallbackIsSafe) {
     pf::TweenHandle self = tw.moveX(obj, 1, 0.5f);
-    self.onUpdate([&] { self.kill(); calls.push_back("update"); }).onComplete([&] { calls.push_back("complete"); });
+    self.onUpdate([&] {
+            self.kill();
+            calls.push_back("update");
+        })
+        .onComplete([&] { calls.push_back("complete"); });
     auto seq = tw.sequence();
     seq.append(tw.moveY(obj, 1, 0.1f).onComplete([&] {
         seq.kill();

@@ -53,7 +53,7 @@ TEST_F(Sequence, TimelineOfAppendJoinInsertAndIntervals) {
     EXPECT_FLOAT_EQ(seq.duration(), 1.0f);
     h.run(1.5);
     const std::map<std::string, std::pair<double, double>> expected = {
-        {"A", {0.1, 0.3}}, {"B", {0.1, 0.5}}, {"C", {0.5, 0.6}},
+        {"A", {0.1, 0.3}},   {"B", {0.1, 0.5}},  {"C", {0.5, 0.6}},
         {"D", {0.15, 0.25}}, {"E", {0.15, 0.2}}, {"F", {0.9, 1.0}}};
     for (auto& [name, span] : expected) {
         EXPECT_NEAR(spans[name].first, span.first, 1e-6) << name;
@@ -95,9 +95,9 @@ TEST_F(Sequence, TheSequenceEaseRemapsItsTimeline) {
 TEST_F(Sequence, LoopsReplayChildrenAndYoyoComesBack) {
     int childEnds = 0, seqEnds = 0;
     auto seq = tw.sequence();
-    seq.append(tw.moveX(obj, 2, 0.2f).onComplete([&] { ++childEnds; }))
-        .loops(3)
-        .onComplete([&] { ++seqEnds; });
+    seq.append(tw.moveX(obj, 2, 0.2f).onComplete([&] { ++childEnds; })).loops(3).onComplete([&] {
+        ++seqEnds;
+    });
     h.run(0.5);
     EXPECT_EQ(childEnds, 2);
     EXPECT_LT(obj.transform().position().x, 2.0f) << "third pass restarted from 0";

@@ -32,8 +32,14 @@ TEST_F(Timing, DelayedSequenceStartsAndLandsOnExactFrames) {
     auto seq = tw.sequence();
     seq.append(tw.jump(obj, {1, 0, 2}, 0.5f, 1, 0.75f))
         .delay(0.3f)
-        .onStart([&] { startFrame = frame(); startAt = now(); })
-        .onComplete([&] { endFrame = frame(); endAt = now(); });
+        .onStart([&] {
+            startFrame = frame();
+            startAt = now();
+        })
+        .onComplete([&] {
+            endFrame = frame();
+            endAt = now();
+        });
     h.run(1.2);
     EXPECT_EQ(startFrame, 18u);
     EXPECT_NEAR(startAt, 0.3, 1e-9);
@@ -47,7 +53,8 @@ TEST_F(Timing, SingleTweensCompleteOnTheFirstFrameAtOrAfterTheirEnd) {
         float delay, duration;
         uint64_t frame;
     };
-    const Case cases[] = {{0, 0.5f, 30}, {0, 1.0f, 60}, {0, 0.01f, 1}, {0, 0, 1}, {0.25f, 0.25f, 30}, {0.1f, 0.11f, 13}};
+    const Case cases[] = {{0, 0.5f, 30}, {0, 1.0f, 60},      {0, 0.01f, 1},
+                          {0, 0, 1},     {0.25f, 0.25f, 30}, {0.1f, 0.11f, 13}};
     for (const Case& c : cases) {
         obj.transform().setPosition(glm::vec3(0));
         uint64_t at = 0;
@@ -70,9 +77,18 @@ TEST_F(Timing, CallbacksRunStartOnceAfterDelayThenUpdatesThenCompleteOnce) {
     std::vector<double> updates;
     double startAt = -1, endAt = -1;
     auto t = tw.moveX(obj, 5, 0.3f).delay(0.2f);
-    t.onStart([&] { log.push_back("start"); startAt = now(); })
-        .onUpdate([&] { log.push_back("update"); updates.push_back(obj.transform().position().x); })
-        .onComplete([&] { log.push_back("complete"); endAt = now(); });
+    t.onStart([&] {
+         log.push_back("start");
+         startAt = now();
+     })
+        .onUpdate([&] {
+            log.push_back("update");
+            updates.push_back(obj.transform().position().x);
+        })
+        .onComplete([&] {
+            log.push_back("complete");
+            endAt = now();
+        });
     h.run(0.1);
     EXPECT_TRUE(log.empty()) << "nothing fires while the delay runs";
     EXPECT_TRUE(t.isActive());
@@ -136,7 +152,10 @@ TEST_F(Timing, RealTimeIgnoresTheTimeScaleAndGameTimeFollowsIt) {
 TEST_F(Timing, PauseShiftsTheEndAndRestartReplaysFromTheStartValue) {
     double endAt = -1;
     int completions = 0;
-    auto t = tw.moveX(obj, 4, 0.5f).autoKill(false).onComplete([&] { endAt = now(); ++completions; });
+    auto t = tw.moveX(obj, 4, 0.5f).autoKill(false).onComplete([&] {
+        endAt = now();
+        ++completions;
+    });
     h.run(0.2);
     t.pause();
     float held = obj.transform().position().x;

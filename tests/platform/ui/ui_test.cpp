@@ -128,11 +128,10 @@ TEST_F(Ui, ClickNeedsPressAndReleaseInsideTheSameButton) {
         glm::vec2 down, up;
         std::vector<std::string> want;
     } cases[] = {
-        {{540, 960}, {560, 980}, {"ok"}},
-        {{540, 960}, {540, 1400}, {}},   // slid off before letting go
-        {{540, 400}, {540, 960}, {}},    // pressed elsewhere
-        {{540, 960}, {540, 1260}, {}},   // released on another button
-        {{441, 911}, {639, 1009}, {"ok"}},  // corners are inside
+        {{540, 960}, {560, 980}, {"ok"}},  {{540, 960}, {540, 1400}, {}},  // slid off before letting go
+        {{540, 400}, {540, 960}, {}},                                      // pressed elsewhere
+        {{540, 960}, {540, 1260}, {}},                                     // released on another button
+        {{441, 911}, {639, 1009}, {"ok"}},                                 // corners are inside
     };
     for (auto& c : cases) {
         clicks.clear();
@@ -152,15 +151,26 @@ TEST_F(Ui, OnlyTheTopmostButtonIsClicked) {
         std::function<void()> change, undo;
         std::vector<std::string> want;
     } cases[] = {
-        {"inactive top lets the press through", [&] { over.gameObject().setActive(false); },
-         [&] { over.gameObject().setActive(true); }, {"under"}},
-        {"non-interactable top blocks and does nothing", [&] { over.interactable = false; },
-         [&] { over.interactable = true; }, {}},
+        {"inactive top lets the press through",
+         [&] { over.gameObject().setActive(false); },
+         [&] { over.gameObject().setActive(true); },
+         {"under"}},
+        {"non-interactable top blocks and does nothing",
+         [&] { over.interactable = false; },
+         [&] { over.interactable = true; },
+         {}},
         {"top picture that takes no pointer lets it through",
          [&] { over.gameObject().getComponent<pf::Image>()->raycastTarget = false; },
-         [&] { over.gameObject().getComponent<pf::Image>()->raycastTarget = true; }, {"under"}},
-        {"collapsed top (scale 0) lets it through", [&] { over.transform().setLocalScale({0, 0, 1}); },
-         [&] { over.transform().setLocalScale({1, 1, 1}); }, {"under"}},
+         [&] { over.gameObject().getComponent<pf::Image>()->raycastTarget = true; },
+         {"under"}},
+        {"collapsed top (scale 0) lets it through",
+         [&] {
+             over.transform().setLocalScale({0, 0, 1});
+         },
+         [&] {
+             over.transform().setLocalScale({1, 1, 1});
+         },
+         {"under"}},
         {"a higher sorting canvas wins over hierarchy order",
          [&] {
              auto& top = h.world.createObject("Popup");
@@ -169,7 +179,8 @@ TEST_F(Ui, OnlyTheTopmostButtonIsClicked) {
              // moved before the main canvas in the hierarchy: sorting still puts it on top
              top.setSiblingIndex(0);
          },
-         [] {}, {"popup"}},
+         [] {},
+         {"popup"}},
     };
     for (auto& c : cases) {
         clicks.clear();
@@ -262,7 +273,9 @@ TEST_F(Ui, ImageMaterialEditsStayWithThatImage) {
 }
 
 TEST_F(Ui, SliderClampsAndDrivesItsFill) {
-    auto& s = rect(nullptr, "bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 40}, {0, 0}).gameObject().addComponent<pf::Slider>();
+    auto& s = rect(nullptr, "bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 40}, {0, 0})
+                  .gameObject()
+                  .addComponent<pf::Slider>();
     auto& fill = rect(&s.gameObject(), "fill", {0, 0}, {0, 1}, {0, 0}, {0, 0});
     s.fillRect = &fill;
     std::vector<float> seen;
