@@ -63,6 +63,7 @@ int Run_Window(Session& session, Script_Runner& runner, const Options& o, const 
     pf::DesktopOptions d;
     d.window.width = o.width;
     d.window.height = o.height;
+    d.chipSymbols = o.chipSymbols;
     if (!loop.init(d))
         return Fail(1, "no window: " + loop.error() + " (try SDL_VIDEODRIVER=offscreen, or --headless)");
     auto& screen = session.world().service<pf::Screen>();

@@ -24,6 +24,7 @@ Options:
   --screenshot FILE   write a PNG of the last frame drawn (needs a GL context; offscreen is fine)
   --size WxH          window size in pixels (default 540x960)
   --measure           print start-up time and frame-time figures at exit
+  --no-symbols        draw chips by colour alone, without the symbol on their top face
 
 report: plays each level of A-B N times with each bot (greedy and random), in J worker processes
 (default 2), and writes DIR/report.json and DIR/report.svg (pass rate and median moves per level).
@@ -69,6 +70,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--measure") {
             o.measure = true;
+        } else if (a == "--no-symbols") {
+            o.chipSymbols = false;
         } else if (a == "--seed") {
             if (!value(a, v)) return r;
             uint64_t s;

@@ -22,7 +22,8 @@ struct Options {
     std::optional<int> frames;  // stop after this many frames
     std::string bot;            // "", "greedy", "random"
     int width = 540, height = 960;
-    bool measure = false;  // print start-up and frame-time figures at exit
+    bool measure = false;     // print start-up and frame-time figures at exit
+    bool chipSymbols = true;  // the colour's symbol on each chip's top face
 
     // "report" sub-command
     bool report = false;

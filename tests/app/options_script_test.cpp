@@ -35,6 +35,8 @@ TEST(Options, GoodArguments) {
     EXPECT_EQ(*r.options.level, 3);
     EXPECT_EQ(r.options.scriptPath, "-");
     EXPECT_EQ(r.options.dumpPath, "-");
+    EXPECT_TRUE(r.options.chipSymbols);
+    EXPECT_FALSE(game::parseOptions({"--no-symbols"}).options.chipSymbols);
     auto rep =
         game::parseOptions({"report", "--levels", "1-50", "--runs", "20", "--seed", "7", "--out", "d"});
     ASSERT_EQ(rep.error, "");
