@@ -16,6 +16,20 @@ constexpr pf::Color kDialog{0.93f, 0.82f, 0.64f, 1};
 constexpr pf::Color kDialogText{0.2f, 0.16f, 0.12f, 1};
 constexpr pf::Color kYes{0.86f, 0.33f, 0.3f, 1};
 constexpr pf::Color kNo{0.35f, 0.72f, 0.38f, 1};
+constexpr pf::Color kBackdrop{0.05f, 0.08f, 0.15f, 0.6f};
+
+// Keeps the dimmed backdrop showing exactly while the dialog is: the dialog opens and closes
+// itself, so the backdrop follows it rather than being switched by every caller.
+class Backdrop_Follower : public pf::Component {
+public:
+    pf::Ref<pf::Object> dialog;
+    pf::Ref<pf::Object> backdrop;
+    void lateUpdate() override {
+        if (!backdrop) return;
+        const bool open = dialog && dialog->activeSelf();
+        if (backdrop->activeSelf() != open) backdrop->setActive(open);
+    }
+};
 
 pf::RectTransform& rect(pf::Object& o, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos = {0, 0}) {
     auto& r = o.addComponent<pf::RectTransform>();
@@ -115,6 +129,11 @@ Exit_Dialog_Objects buildExitDialog(pf::World& world) {
     canvas.sortingOrder = 100;  // over every screen of every scene
     out.root = &root;
 
+    // Drawn under the dialog, and takes the presses meant for the screen behind it.
+    auto& backdrop = root.createChild("Backdrop");
+    backdrop.addComponent<pf::RectTransform>().stretch();
+    backdrop.addComponent<pf::Image>().color = kBackdrop;
+
     auto& panel = root.createChild("Panel_Exit");
     rect(panel, {0.5f, 0.5f}, {900, 620});
     auto& box = panel.addComponent<pf::Image>();
@@ -137,7 +156,11 @@ Exit_Dialog_Objects buildExitDialog(pf::World& world) {
     out.exitGame->Panel_Exit = panel.ref();
     out.exitGame->YesButton = out.yes;
     out.exitGame->NoButton = out.no;
+    auto& follower = root.addComponent<Backdrop_Follower>();
+    follower.dialog = panel.ref();
+    follower.backdrop = backdrop.ref();
     panel.setActive(false);
+    backdrop.setActive(false);
     return out;
 }
 

@@ -76,6 +76,29 @@ TEST_F(ExitDialog, NoClosesAtOnceAndTheNextOpeningGrowsFromNothing) {
     EXPECT_FLOAT_EQ(scale(), 0.8f);
 }
 
+// The dimmed backdrop behind the dialog must never outstay it (it would swallow every press
+// on the board) nor go missing while it is open, in whichever scene.
+TEST_F(ExitDialog, BackdropShowsExactlyWhileTheDialogIsOpen) {
+    pf::Object* backdrop = dialog().gameObject().find("Backdrop");
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_FALSE(backdrop->activeSelf());
+    back();
+    EXPECT_TRUE(backdrop->activeSelf());
+    no();
+    EXPECT_FALSE(backdrop->activeSelf());
+    back();
+    no();
+    back();  // reopened during the closing shrink
+    h.run(0.3);
+    EXPECT_TRUE(backdrop->activeSelf());
+    no();
+    h.world.loadScene(1);
+    h.frames(2);
+    EXPECT_FALSE(backdrop->activeSelf());
+    back();
+    EXPECT_TRUE(backdrop->activeSelf());
+}
+
 TEST_F(ExitDialog, SecondBackPressWhileOpenIsIgnored) {
     back();
     h.run(0.5);
