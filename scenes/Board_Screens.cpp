@@ -379,9 +379,10 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     Build_Pass_Screen(canvas, ui);
 
     auto& fail = Screen(canvas, "Panel_MissionFail");
-    auto& failCard = Card(fail, "Card", {0.5f, 0.5f}, {860, 640}, {0, 0});
-    Label(failCard, "Title", "No space left!", {760, 120}, {0, -160}, 80);
-    ui.Button_Retry = &Button(failCard, "Button_Retry", {0.5f, 0.5f}, {380, 140}, {0, 140}, kGreen, "Retry");
+    // Held up over the jars so the whole full board shows beneath it: the player sees why.
+    auto& failCard = Card(fail, "Card", {0.5f, 0.5f}, {860, 470}, {0, -470});
+    Label(failCard, "Title", "No space left!", {760, 120}, {0, -100}, 80);
+    ui.Button_Retry = &Button(failCard, "Button_Retry", {0.5f, 0.5f}, {380, 140}, {0, 100}, kGreen, "Retry");
     ui.Panel_MissionFail = fail.ref();
     fail.setActive(false);
 
