@@ -34,7 +34,7 @@ namespace {
 
 constexpr float kPitch = 56.0f;        // degrees below the horizon the camera looks
 constexpr float kSlotSpacing = 0.36f;  // between the offered stacks' centres
-constexpr float kOfferingGap = 0.32f;  // from the board's southern edge to the stacks
+constexpr float kOfferingGap = 0.26f;  // from the board's southern edge to the stacks
 constexpr float kTileHalf = 0.12f;     // a tile's reach from its centre
 // The top of the screen is left to the banners (a 50 dp strip); the level caption and the jars
 // sit under that band, and the row of power-up buttons with their price badges under the jars
