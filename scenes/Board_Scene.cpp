@@ -43,7 +43,7 @@ constexpr float kTileHalf = 0.12f;     // a tile's reach from its centre
 constexpr float kBannerBand = 50 * Service_Overlays::Canvas_Units_Per_Dp;
 constexpr float kUiTop = (560 + kBannerBand) / 1920;  // share of the screen height above the board
 
-constexpr pf::Color kPanel{0.98f, 0.93f, 0.82f, 0.96f};
+constexpr pf::Color kPanel{0.98f, 0.93f, 0.82f, 1};
 constexpr pf::Color kInk{0.25f, 0.18f, 0.12f, 1};
 constexpr pf::Color kFill{0.99f, 0.72f, 0.26f, 1};
 constexpr pf::Color kCaptionBack{0.2f, 0.35f, 0.55f, 0.85f};
@@ -201,7 +201,10 @@ void Build_Jars(pf::Object& canvas, Board_Scene_Objects& out, const Board_Conten
     // Built before the holders so that the jars draw over it while they sit in it.
     auto& popup = canvas.createChild("Image_Popup");
     Rect(popup, {0.5f, 0.5f}, {980, 720}, {0, -80});
-    popup.addComponent<pf::Image>().color = kPanel;
+    auto& popupImage = popup.addComponent<pf::Image>();
+    popupImage.color = kPanel;
+    popupImage.sprite = "panel";
+    popupImage.raycastTarget = false;  // a short intro: taps still reach the buttons beneath
     jars.Image_Popup = popup.ref();
     jars.Text_LevelNumber = &Label(popup, "Text_LevelNumber", {600, 100}, {0, -270}, 72);
 
@@ -301,6 +304,11 @@ Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Boar
     out.canvas = &canvasObject.addComponent<pf::Canvas>();
     Build_Jars(canvasObject, out, c);
     out.screens = buildBoardScreens(world, canvasObject, c, out.generator);
+    // The level-start pop-up and its jars cover the gameplay panel while they show: put the
+    // panel beneath them in drawing order (the pass and fail screens stay on top of both).
+    if (auto popup = out.jars ? out.jars->Image_Popup : pf::Ref<pf::Object>{})
+        if (pf::Object* gameplay = canvasObject.find("Panel_Gameplay"))
+            gameplay->setSiblingIndex(popup->siblingIndex());
     // No runner world is built in this scene: the runner button would switch the board off
     // with nothing to play in its place, so it stays hidden until a runner world exists.
     if (!out.managers->Runner_Object && out.screens.runnerButton) out.screens.runnerButton->setActive(false);
