@@ -16,6 +16,7 @@
 #include "input/Input_Manager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/Camera.h"
+#include "platform/ui/Builders.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -120,20 +121,11 @@ void Place_Camera(pf::Camera& cam, const Extent& e, float offeringZ) {
 }
 
 pf::RectTransform& Rect(pf::Object& o, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) {
-    auto& r = o.addComponent<pf::RectTransform>();
-    r.set(anchor, anchor, {0.5f, 0.5f}, size, pos);
-    return r;
+    return pf::ui::placeAt(o, anchor, size, pos);
 }
 
 pf::Text& Label(pf::Object& parent, const std::string& name, glm::vec2 size, glm::vec2 pos, float fontSize) {
-    auto& o = parent.createChild(name);
-    Rect(o, {0.5f, 0.5f}, size, pos);
-    auto& t = o.addComponent<pf::Text>();
-    t.fontSize = fontSize;
-    t.color = kInk;
-    t.bold = true;
-    t.raycastTarget = false;
-    return t;
+    return pf::ui::textChild(parent, name, "", {0.5f, 0.5f}, size, pos, fontSize, kInk, true);
 }
 
 pf::Image& Picture(pf::Object& parent, const std::string& name, glm::vec2 size, glm::vec2 pos,

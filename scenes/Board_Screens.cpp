@@ -12,6 +12,7 @@
 #include "platform/material/Renderer.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenAnimation.h"
+#include "platform/ui/Builders.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -54,28 +55,16 @@ constexpr float kFlightTime = 0.8f;
 constexpr float kFlightGap = 0.06f;
 
 pf::RectTransform& Rect(pf::Object& o, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) {
-    auto& r = o.addComponent<pf::RectTransform>();
-    r.set(anchor, anchor, {0.5f, 0.5f}, size, pos);
-    return r;
+    return pf::ui::placeAt(o, anchor, size, pos);
 }
 
 pf::Object& Stretched(pf::Object& parent, const std::string& name) {
-    auto& o = parent.createChild(name);
-    o.addComponent<pf::RectTransform>().stretch();
-    return o;
+    return pf::ui::stretchedChild(parent, name);
 }
 
 pf::Text& Label(pf::Object& parent, const std::string& name, const std::string& s, glm::vec2 size,
                 glm::vec2 pos, float fontSize, pf::Color color = kInk) {
-    auto& o = parent.createChild(name);
-    Rect(o, {0.5f, 0.5f}, size, pos);
-    auto& t = o.addComponent<pf::Text>();
-    t.text = s;
-    t.fontSize = fontSize;
-    t.color = color;
-    t.bold = true;
-    t.raycastTarget = false;
-    return t;
+    return pf::ui::textChild(parent, name, s, {0.5f, 0.5f}, size, pos, fontSize, color, true);
 }
 
 pf::Image& Picture(pf::Object& parent, const std::string& name, const std::string& sprite, glm::vec2 size,

@@ -6,6 +6,7 @@
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/TestAdsNetwork.h"
 #include "platform/sdk/TestConsent.h"
+#include "platform/ui/Builders.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
@@ -27,11 +28,8 @@ constexpr pf::Color kAdaptiveStrip{0.2f, 0.4f, 0.68f, 0.95f};
 constexpr pf::Color kCollapsibleStrip{0.95f, 0.58f, 0.18f, 0.95f};
 constexpr pf::Color kPlainStrip{0.4f, 0.42f, 0.46f, 0.95f};
 
-// A rectangle centred on `anchor` of its parent (y down), `pos` away from it.
 pf::RectTransform& Rect(pf::Object& o, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos = {0, 0}) {
-    auto& r = o.addComponent<pf::RectTransform>();
-    r.set(anchor, anchor, {0.5f, 0.5f}, size, pos);
-    return r;
+    return pf::ui::placeAt(o, anchor, size, pos);
 }
 
 pf::Image& Picture(pf::Object& o, const char* sprite, pf::Color color, bool takesPointer) {
@@ -44,14 +42,7 @@ pf::Image& Picture(pf::Object& o, const char* sprite, pf::Color color, bool take
 
 pf::Text& Label(pf::Object& parent, const char* name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
                 float fontSize, pf::Color color, bool bold) {
-    auto& o = parent.createChild(name);
-    Rect(o, anchor, size, pos);
-    auto& t = o.addComponent<pf::Text>();
-    t.fontSize = fontSize;
-    t.color = color;
-    t.bold = bold;
-    t.raycastTarget = false;
-    return t;
+    return pf::ui::textChild(parent, name, "", anchor, size, pos, fontSize, color, bold);
 }
 
 // A full-screen dimmed layer that swallows every touch, so nothing beneath reacts.

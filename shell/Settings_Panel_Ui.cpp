@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/object/World.h"
+#include "platform/ui/Builders.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -18,9 +19,7 @@ constexpr pf::Color kKnob{1, 1, 1, 1};
 constexpr pf::Color kKnobOff{0.9f, 0.9f, 0.92f, 1};
 
 pf::RectTransform& rect(pf::Object& o, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos = {0, 0}) {
-    auto& r = o.addComponent<pf::RectTransform>();
-    r.set(anchor, anchor, {0.5f, 0.5f}, size, pos);
-    return r;
+    return pf::ui::placeAt(o, anchor, size, pos);
 }
 
 pf::Image& picture(pf::Object& parent, const std::string& name, glm::vec2 size, glm::vec2 pos,
@@ -35,14 +34,7 @@ pf::Image& picture(pf::Object& parent, const std::string& name, glm::vec2 size, 
 
 pf::Text& text(pf::Object& parent, const std::string& name, const std::string& s, glm::vec2 anchor,
                glm::vec2 size, float fontSize) {
-    auto& o = parent.createChild(name);
-    rect(o, anchor, size);
-    auto& t = o.addComponent<pf::Text>();
-    t.text = s;
-    t.fontSize = fontSize;
-    t.color = kInk;
-    t.raycastTarget = false;
-    return t;
+    return pf::ui::textChild(parent, name, s, anchor, size, {0, 0}, fontSize, kInk, false);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "shell/Splash_Scene.h"
 
+#include "platform/ui/Builders.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -32,16 +33,12 @@ public:
 };
 
 pf::RectTransform& rect(pf::Object& o, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos = {0, 0}) {
-    auto& r = o.addComponent<pf::RectTransform>();
-    r.set(anchor, anchor, {0.5f, 0.5f}, size, pos);
-    return r;
+    return pf::ui::placeAt(o, anchor, size, pos);
 }
 
 pf::Text& label(pf::Object& parent, const std::string& name, const std::string& text, float fontSize,
                 pf::Color color) {
-    auto& o = parent.createChild(name);
-    o.addComponent<pf::RectTransform>().stretch();
-    auto& t = o.addComponent<pf::Text>();
+    auto& t = pf::ui::stretchedChild(parent, name).addComponent<pf::Text>();
     t.text = text;
     t.fontSize = fontSize;
     t.color = color;
