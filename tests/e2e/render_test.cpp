@@ -18,18 +18,14 @@
 #include <stb/stb_image.h>
 
 #include "platform/render/Palette.h"
+#include "tests/e2e/App_Fixture.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-std::string Read(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using e2e::Read;
 
 struct Picture {
     int width = 0, height = 0;
@@ -52,45 +48,24 @@ int Lit_Pixels(const Picture& p, glm::vec3 colour) {
     return n;
 }
 
-class Render : public ::testing::Test {
+class Render : public e2e::App_Fixture {
 protected:
-    void SetUp() override {
-        const char* bin = std::getenv("STACKISLES_BIN");
-        ASSERT_NE(bin, nullptr) << "STACKISLES_BIN is not set";
-        bin_ = bin;
-        const char* src = std::getenv("STACKISLES_SOURCE_DIR");
-        content_ = (src ? fs::path(src) : fs::current_path()) / "content";
-        dir_ = fs::temp_directory_path() / ("stackisles-render-" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // Runs the app in an offscreen window; returns its exit status, its error text in `err`.
-    int App(const std::string& args, std::string& err) {
-        const fs::path errFile = dir_ / "stderr.txt";
-        // ASAN_OPTIONS: under the sanitizers the GL driver's allocations that live until exit
-        // would read as leaks of the game (ignored by other builds).
-        const std::string cmd =
-            "cd '" + dir_.string() +
-            "' && ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-            "STACKISLES_DATA_DIR='" + dir_.string() + "' STACKISLES_CONTENT_DIR='" + content_.string() +
-            "' '" + bin_ + "' " + args + " >/dev/null 2>'" + errFile.string() + "'";
-        const int raw = std::system(cmd.c_str());
-        err = Read(errFile);
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    // ASAN_OPTIONS: under the sanitizers the GL driver's allocations that live until exit would
+    // read as leaks of the game (ignored by other builds).
+    int App(const std::vector<std::string>& args, std::string& err) {
+        const e2e::Outcome r = App_Fixture::App(
+            args, "", "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+        err = r.err;
+        return r.status;
     }
-
-    std::string bin_;
-    fs::path dir_, content_;
 };
 
 TEST_F(Render, ABoardFrameShowsTheTilesAndTheOfferedChipsInTheirColours) {
     std::string err;
-    const int status =
-        App("--save save.db --seed 3 --level 1 --frames 150 --size 540x960 "
-            "--screenshot board.png --dump dump.json",
-            err);
+    const int status = App({"--save", "save.db", "--seed", "3", "--level", "1", "--frames", "150", "--size",
+                            "540x960", "--screenshot", "board.png", "--dump", "dump.json"},
+                           err);
     if (status == 1 && err.find("no window") != std::string::npos)
         GTEST_SKIP() << "no GL context can be made here (offscreen SDL video): " << err;
     ASSERT_EQ(status, 0) << err;
