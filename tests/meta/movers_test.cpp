@@ -43,16 +43,22 @@ TEST(Panda, StandsAtAStopMarkerForTheWaitTimeThenWalksOn) {
         Walk w(withAnimator);
         w.h.frames(1);
         EXPECT_TRUE(w.follower->isPlaying());
-        if (w.animator) EXPECT_EQ(w.animator->state(), "Walk");
+        if (w.animator) {
+            EXPECT_EQ(w.animator->state(), "Walk");
+        }
         w.h.run(2.0);  // reaches the marker at 1.5 (its edge)
         EXPECT_FALSE(w.follower->isPlaying());
-        if (w.animator) EXPECT_EQ(w.animator->state(), "Idle");
+        if (w.animator) {
+            EXPECT_EQ(w.animator->state(), "Idle");
+        }
         const float stoppedAt = w.follower->distance();
         w.h.run(2.4);
         EXPECT_FLOAT_EQ(w.follower->distance(), stoppedAt) << "still waiting";
         w.h.run(1.0);
         EXPECT_TRUE(w.follower->isPlaying());
-        if (w.animator) EXPECT_EQ(w.animator->state(), "Walk");
+        if (w.animator) {
+            EXPECT_EQ(w.animator->state(), "Walk");
+        }
         EXPECT_GT(w.follower->distance(), stoppedAt);
     }
 }
