@@ -201,7 +201,10 @@ bool Grid_Tile::Check_for_EmptyNeighbors() const {
 void Grid_Tile::OnGridRotated() {
     try {
         if (Total_Chips <= 0) return;
-        Chip* top = size_t(Total_Chips - 1) < Chips.size() ? Chips[size_t(Total_Chips - 1)] : nullptr;
+        // The count can run ahead of the list while a vanishing shortens it; there is no top chip
+        // to turn yet, and nothing is wrong.
+        if (size_t(Total_Chips - 1) >= Chips.size()) return;
+        Chip* top = Chips[size_t(Total_Chips - 1)];
         if (!top || top->destroyed()) {
             world().log().warning("Last chip is null.");
             return;

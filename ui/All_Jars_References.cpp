@@ -29,14 +29,6 @@ void Set_Score(int32_t value) {
     if (auto lm = Level_Manager::instance) lm->Current_Level_Score = value;
 }
 
-// How many times a completed colour counts for a jar: once per matching entry, or once per
-// entry when every colour counts. A jar listing no colour in such a level still counts once,
-// or it could never fill.
-int Counting_Entries(const Jar& jar, bool allChips, game::Chip_Color c) {
-    if (allChips) return std::max<int>(1, int(jar.Chip_Color.size()));
-    return int(std::count(jar.Chip_Color.begin(), jar.Chip_Color.end(), c));
-}
-
 }  // namespace
 
 const game::Single_Level_Data& All_Jars_References::Level() const {
