@@ -301,9 +301,8 @@ Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Boar
     if (auto popup = out.jars ? out.jars->Image_Popup : pf::Ref<pf::Object>{})
         if (pf::Object* gameplay = canvasObject.find("Panel_Gameplay"))
             gameplay->setSiblingIndex(popup->siblingIndex());
-    // No runner world is built in this scene: the runner button would switch the board off
-    // with nothing to play in its place, so it stays hidden until a runner world exists.
-    if (!out.managers->Runner_Object && out.screens.runnerButton) out.screens.runnerButton->setActive(false);
+    out.runner = buildRunnerWorld(world, c, out.camera, out.generator);
+    out.managers->Runner_Object = out.runner.root->ref();
     return out;
 }
 
