@@ -21,9 +21,11 @@
 #include "app/Script_Runner.h"
 #include "app/Session.h"
 #include "app/State_Dump.h"
+#include "art/Game_Pictures.h"
 #include "core/PP.h"
 #include "platform/camera/Screen.h"
 #include "platform/content/Content.h"
+#include "platform/picture/PictureLibrary.h"
 #include "platform/render/DesktopLoop.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/store/SqliteStore.h"
@@ -63,7 +65,8 @@ int Run_Window(Session& session, Script_Runner& runner, const Options& o, const 
     pf::DesktopOptions d;
     d.window.width = o.width;
     d.window.height = o.height;
-    d.chipSymbols = o.chipSymbols;
+    d.decals = o.chipSymbols;
+    Register_Game_Pictures(loop.renderer().pictures());
     if (!loop.init(d))
         return Fail(1, "no window: " + loop.error() + " (try SDL_VIDEODRIVER=offscreen, or --headless)");
     auto& screen = session.world().service<pf::Screen>();
