@@ -170,7 +170,10 @@ Jar_Data Build_Jar(pf::Object& holder, int index, float x) {
     return d;
 }
 
-void Build_Jars(pf::Object& canvas, Board_Scene_Objects& out, const Board_Content& content) {
+void Build_Jars(pf::Object& canvasObject, Board_Scene_Objects& out, const Board_Content& content) {
+    // The jars, the caption and the level-start pop-up share one layer, which the runner hides
+    // while it shows without touching what the jars show or hide themselves.
+    auto& canvas = pf::ui::stretchedChild(canvasObject, "Board_Overlays");
     const glm::vec2 top{0.5f, 0.0f};
     const glm::vec2 jarsAt{0, 250 + kBannerBand};
     auto& root = canvas.createChild("All_Jars_References");
@@ -298,11 +301,12 @@ Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Boar
     out.screens = buildBoardScreens(world, canvasObject, c, out.generator);
     // The level-start pop-up and its jars cover the gameplay panel while they show: put the
     // panel beneath them in drawing order (the pass and fail screens stay on top of both).
-    if (auto popup = out.jars ? out.jars->Image_Popup : pf::Ref<pf::Object>{})
+    if (pf::Object* overlays = canvasObject.find("Board_Overlays"))
         if (pf::Object* gameplay = canvasObject.find("Panel_Gameplay"))
-            gameplay->setSiblingIndex(popup->siblingIndex());
+            gameplay->setSiblingIndex(overlays->siblingIndex());
     out.runner = buildRunnerWorld(world, c, out.camera, out.generator);
     out.managers->Runner_Object = out.runner.root->ref();
+    out.runner.hideBoardOverlays({canvasObject.find("Board_Overlays")});
     return out;
 }
 

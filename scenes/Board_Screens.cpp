@@ -375,8 +375,13 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     ui.Panel_MissionFail = fail.ref();
     fail.setActive(false);
 
-    auto& runnerHome = Screen(canvas, "Panel_RunnerHome");
-    ui.Button_Play = &Button(runnerHome, "Button_Play", {0.5f, 0.5f}, {380, 140}, {0, 300}, kGreen, "Play");
+    // Over the track itself, not dimmed: the player sees the road ahead before starting.
+    auto& runnerHome = Stretched(canvas, "Panel_RunnerHome");
+    runnerHome.addComponent<pf::Image>().color = pf::colors::clear;
+    auto& runnerCard = Card(runnerHome, "Card", kTop, {860, 300}, {0, 300 + kBannerBand});
+    Label(runnerCard, "Title", "Runner", {760, 100}, {0, -80}, 80);
+    Label(runnerCard, "Hint", "Swipe to steer. Grab the stacks, dodge the hurdles!", {780, 140}, {0, 60}, 46);
+    ui.Button_Play = &Button(runnerHome, "Button_Play", {0.5f, 1}, {420, 150}, {0, -300}, kGreen, "Play");
     ui.Panel_RunnerHome = runnerHome.ref();
     runnerHome.setActive(false);
 

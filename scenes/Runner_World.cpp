@@ -34,8 +34,8 @@ constexpr glm::vec3 kOrigin{0, 0, 1000};
 // Runner stacks show five times the size of a board chip; single chips three times, standing
 // up at about the runner's knee.
 constexpr float kStackScale = Level::Easy_Stack_Scale;
-constexpr float kChipScale = 3.0f;
-constexpr float kRowsHeight = 0.7f;
+constexpr float kChipScale = 2.4f;
+constexpr float kRowsHeight = 0.6f;
 
 constexpr pf::Color kSky{0.56f, 0.80f, 0.96f, 1};
 constexpr pf::Color kGrass{0.47f, 0.74f, 0.36f, 1};
@@ -127,7 +127,7 @@ public:
     pf::Ref<pf::Camera> boardCamera;
     pf::Ref<pf::PathFollower> follower;
     pf::Ref<pf::Object> character;
-    float back = 7.5f, height = 5.0f, ahead = 6.0f, turnRate = 3.0f;
+    float back = 9.5f, height = 6.5f, ahead = 12.0f, turnRate = 3.0f;
 
     void onEnable() override {
         if (boardCamera) boardCamera->setEnabled(false);
@@ -191,6 +191,28 @@ private:
     }
 };
 
+// Hides the board's own overlays (the jars, the level caption) while the runner shows, and puts
+// them back as they were when it closes.
+class Hide_While_Shown : public pf::Component {
+public:
+    std::vector<pf::Ref<pf::Object>> objects;
+
+    void onEnable() override {
+        was_.clear();
+        for (auto& o : objects) {
+            was_.push_back(o && o->activeSelf());
+            if (o) o->setActive(false);
+        }
+    }
+    void onDisable() override {
+        for (size_t i = 0; i < objects.size() && i < was_.size(); ++i)
+            if (objects[i]) objects[i]->setActive(was_[i]);
+    }
+
+private:
+    std::vector<bool> was_;
+};
+
 void Build_Ground(pf::Object& level, const Runner_Track& t, float width) {
     auto& ground = level.createChild("Ground");
     const glm::vec3 mid = (t.path.front() + t.path.back()) * 0.5f;
@@ -209,8 +231,8 @@ void Build_Ground(pf::Object& level, const Runner_Track& t, float width) {
         Block(leg, "Edge_L", {-width * 0.5f - 0.2f, 0.15f, z}, {0.4f, 0.5f, l}, kEdge);
         Block(leg, "Edge_R", {width * 0.5f + 0.2f, 0.15f, z}, {0.4f, 0.5f, l}, kEdge);
         if (i > 0)  // a round pad fills the corner between two legs
-            Block(ground, "Corner_" + std::to_string(i), a + glm::vec3(0, -0.105f, 0), {width, 0.19f, width}, kTrack,
-                  pf::MeshKind::Cylinder);
+            Block(ground, "Corner_" + std::to_string(i), a + glm::vec3(0, -0.105f, 0), {width, 0.19f, width},
+                  kTrack, pf::MeshKind::Cylinder);
     }
     // Dashes down the middle and trees either side show the speed of the run.
     int n = 0;
@@ -226,7 +248,8 @@ void Build_Ground(pf::Object& level, const Runner_Track& t, float width) {
                                   {d, float(side) * off});
             Block(tree, "Trunk", {0, 0.8f, 0}, {0.5f, 1.6f, 0.5f}, kTrunk, pf::MeshKind::Cylinder);
             const float crown = 2.2f + float((n + side) % 3) * 0.4f;
-            Block(tree, "Crown", {0, 1.6f + crown * 0.4f, 0}, glm::vec3(crown), kLeaves, pf::MeshKind::Sphere);
+            Block(tree, "Crown", {0, 1.6f + crown * 0.4f, 0}, glm::vec3(crown), kLeaves,
+                  pf::MeshKind::Sphere);
         }
 }
 
@@ -237,11 +260,11 @@ void Build_Finish(pf::Object& level, const Runner_Track& t, float width) {
     for (int row = 0; row < 2; ++row)
         for (int k = 0; k < squares; ++k)
             Block(line, "Square_" + std::to_string(row) + "_" + std::to_string(k),
-                  {-width * 0.5f + side * (float(k) + 0.5f), 0.01f, side * (float(row) - 0.5f)}, {side, 0.02f, side},
-                  (k + row) % 2 ? pf::colors::black : pf::colors::white);
+                  {-width * 0.5f + side * (float(k) + 0.5f), 0.01f, side * (float(row) - 0.5f)},
+                  {side, 0.02f, side}, (k + row) % 2 ? pf::colors::black : pf::colors::white);
     for (int s : {-1, 1})
-        Block(line, s < 0 ? "Post_L" : "Post_R", {float(s) * (width * 0.5f + 0.4f), 2.2f, 0}, {0.35f, 4.4f, 0.35f},
-              kPost, pf::MeshKind::Cylinder);
+        Block(line, s < 0 ? "Post_L" : "Post_R", {float(s) * (width * 0.5f + 0.4f), 2.2f, 0},
+              {0.35f, 4.4f, 0.35f}, kPost, pf::MeshKind::Cylinder);
     Block(line, "Banner", {0, 4.2f, 0}, {width + 1.2f, 0.9f, 0.2f}, kBanner);
     Trigger(line, {width + 2, 4, 0.6f}, {0, 2, 0});
     line.addComponent<Finish_Line>();
@@ -252,7 +275,8 @@ void Build_Hurdle(pf::Object& level, const Runner_Track& t, const Runner_Track::
     Block(o, "Bar", {0, 0.45f, 0}, {h.width, 0.9f, 0.4f}, kHurdle);
     const int stripes = std::max(1, int(h.width / 1.2f));
     for (int k = 0; k < stripes; ++k)
-        Block(o, "Stripe_" + std::to_string(k), {-h.width * 0.5f + h.width * (float(k) + 0.5f) / float(stripes), 0.45f, 0},
+        Block(o, "Stripe_" + std::to_string(k),
+              {-h.width * 0.5f + h.width * (float(k) + 0.5f) / float(stripes), 0.45f, 0},
               {0.3f, 0.92f, 0.42f}, kStripe);
     Trigger(o, {h.width, 1.2f, 0.5f}, {0, 0.6f, 0});
     o.addComponent<Obstacles>();
@@ -295,7 +319,8 @@ pf::Object& Build_Track(pf::Object& parent, const Runner_Track& t, int index, co
         return out;
     };
     for (size_t i = 0; i < t.stacks.size(); ++i)
-        layout.Spawn_Positions.push_back(On_Track(level, t, "Spawn_Position_" + std::to_string(i), t.stacks[i]).ref());
+        layout.Spawn_Positions.push_back(
+            On_Track(level, t, "Spawn_Position_" + std::to_string(i), t.stacks[i]).ref());
 
     for (size_t i = 0; i < t.rows.size(); ++i) {
         const auto& r = t.rows[i];
@@ -312,7 +337,8 @@ pf::Object& Build_Track(pf::Object& parent, const Runner_Track& t, int index, co
     }
     for (size_t i = 0; i < t.hurdles.size(); ++i) Build_Hurdle(level, t, t.hurdles[i], int(i));
     auto& movers = level.addComponent<Track_Movers>();
-    for (size_t i = 0; i < t.movers.size(); ++i) movers.movers.push_back(&Build_Mover(level, t, t.movers[i], int(i)));
+    for (size_t i = 0; i < t.movers.size(); ++i)
+        movers.movers.push_back(&Build_Mover(level, t, t.movers[i], int(i)));
     Build_Finish(level, t, width);
     level.setActive(false);
     return level;
@@ -328,7 +354,7 @@ Character_Controller& Build_Character(pf::Object& follower, pf::Object& levelsPa
     character.Levels_Parent = levelsParent.ref();
 
     auto& model = body.createChild("Model");
-    model.transform().setLocalScale(glm::vec3(1.25f));
+    model.transform().setLocalScale(glm::vec3(1.1f));
     auto& animator = model.addComponent<pf::Animator>();
     auto& pose = model.addComponent<Runner_Pose>();
     pose.animator = &animator;
@@ -337,7 +363,8 @@ Character_Controller& Build_Character(pf::Object& follower, pf::Object& levelsPa
     Block(torso, "Shirt", {0, 1.15f, 0}, {0.62f, 0.72f, 0.36f}, kShirt);
     Block(torso, "Head", {0, 1.78f, 0}, glm::vec3(0.46f), kSkin, pf::MeshKind::Sphere);
     Block(torso, "Hair", {0, 1.9f, 0.04f}, {0.48f, 0.26f, 0.48f}, kHair, pf::MeshKind::Sphere);
-    auto limb = [&](const std::string& name, glm::vec3 pivot, glm::vec3 size, pf::Color color) -> pf::Object& {
+    auto limb = [&](const std::string& name, glm::vec3 pivot, glm::vec3 size,
+                    pf::Color color) -> pf::Object& {
         auto& joint = torso.createChild(name);
         joint.transform().setLocalPosition(pivot);
         Block(joint, "Mesh", {0, -size.y * 0.5f, 0}, size, color);
@@ -397,7 +424,8 @@ Runner_World_Objects buildRunnerWorld(pf::World& world, const Board_Content& con
     auto& levelsParent = root.createChild("Levels_Parent");
     if (content.Runner_Tracks)
         for (size_t i = 0; i < content.Runner_Tracks->levels.size(); ++i) {
-            auto& level = Build_Track(levelsParent, content.Runner_Tracks->levels[i], int(i), content, generator);
+            auto& level =
+                Build_Track(levelsParent, content.Runner_Tracks->levels[i], int(i), content, generator);
             out.levels->Levels.push_back(level.ref());
             out.tracks.push_back(&level);
         }
@@ -418,6 +446,12 @@ Runner_World_Objects buildRunnerWorld(pf::World& world, const Board_Content& con
     follow.follower = out.follower;
     follow.character = out.character->gameObject().ref();
 
+    out.hideBoardOverlays = [hide = pf::Ref<Hide_While_Shown>(&root.addComponent<Hide_While_Shown>())](
+                                std::vector<pf::Object*> objects) {
+        if (!hide) return;
+        for (auto* o : objects)
+            if (o) hide->objects.push_back(o->ref());
+    };
     root.setActive(false);
     return out;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct Runner_World_Objects {
     pf::PathFollower* follower = nullptr;
     Character_Controller* character = nullptr;
     pf::Camera* camera = nullptr;
+    // Names board overlays (jars, caption) to hide while the runner shows.
+    std::function<void(std::vector<pf::Object*>)> hideBoardOverlays;
 };
 
 // Builds the runner world of the board scene, hidden: the tracks of the content (path, ground
