@@ -28,6 +28,7 @@ inline constexpr pf::Color Bar_Back{0.12f, 0.22f, 0.35f, 1};     // the empty lo
 inline constexpr pf::Color Switch_Off{0.62f, 0.62f, 0.64f, 1};   // a settings switch, off
 inline constexpr pf::Color Knob{1, 1, 1, 1};
 inline constexpr pf::Color Knob_Off{0.9f, 0.9f, 0.92f, 1};
+inline constexpr pf::Color Warning{0.72f, 0.16f, 0.14f, 0.92f};  // something the player must know
 inline constexpr pf::Color Board_Sky{0.55f, 0.78f, 0.93f, 1};    // behind the board
 
 // The desktop stand-ins for the ads and consent forms draw as a network's own white cards do,

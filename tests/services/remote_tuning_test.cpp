@@ -56,14 +56,21 @@ TEST_F(RemoteTuning, StoresTheLowThirtyTwoBitsOfEveryKeyInOrder) {
     EXPECT_TRUE(errors().empty());
 }
 
-TEST_F(RemoteTuning, AKeyTheServiceDoesNotHoldIsStoredAsItsIntegerReading) {
+TEST_F(RemoteTuning, AKeyTheServiceDoesNotHoldKeepsItsStoredValueOrDefault) {
     write(R"({"_LevelsIntervalForNewChip": 9})");
-    h.world.store().setInt("_FirstLevelThreshold_Value", 77);
+    auto& st = h.world.store();
+    st.setInt("_SpawnMode_Level_StartingChips", 4);
+    st.setInt("_FirstLevelThreshold_Value", 77);
     h.world.createObject("RC").addComponent<game::FB_RC_Values_Accessor>();
     h.run(1);
-    EXPECT_EQ(h.world.store().getInt("_LevelsIntervalForNewChip"), 9);
-    EXPECT_TRUE(h.world.store().hasKey("_FirstLevelThreshold_Value"));
-    EXPECT_EQ(h.world.store().getInt("_FirstLevelThreshold_Value", -1), 0);
+    EXPECT_EQ(st.getInt("_LevelsIntervalForNewChip"), 9);
+    EXPECT_EQ(st.getInt("_SpawnMode_Level_StartingChips"), 4);
+    EXPECT_EQ(st.getInt("_FirstLevelThreshold_Value"), 77);
+    // Never stored before: still absent, so the readers keep their defaults.
+    for (const char* key : {"_TreisInterval_ForgridOpenTopChips", "_DefaultTreeHarvestTimeInMinutes",
+                            "_FirstLevelValueThreshold"})
+        EXPECT_FALSE(st.hasKey(key)) << key;
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(RemoteTuning, AnUnsuccessfulFetchWritesNothing) {
