@@ -46,6 +46,9 @@ public:
     void step(double seconds);
     // Draws the world and shows it.
     void drawFrame();
+    // Waits until the frame just drawn is finished by the driver (timing only: a real frame
+    // never waits).
+    void finishFrame() { renderer_.finish(); }
     // Draws the world as it is now and writes it to a PNG; false when it cannot.
     bool screenshot(const std::string& path);
 

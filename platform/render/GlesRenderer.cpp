@@ -1175,6 +1175,10 @@ void GlesRenderer::draw(World& world) {
     d.stats.cpuMs = Impl::msSince(started);
 }
 
+void GlesRenderer::finish() {
+    if (impl_->ready) glFinish();
+}
+
 Bitmap GlesRenderer::readPixels() const {
     Bitmap img(impl_->viewport.x, impl_->viewport.y);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -38,6 +38,8 @@ public:
     glm::ivec2 viewport() const override;
     void draw(World& world) override;
     bool screenshot(const std::string& path) override;
+    // Waits until the driver has drawn everything submitted so far (for timing a frame).
+    void finish();
     // The current framebuffer, rows top first.
     Bitmap readPixels() const;
 
