@@ -24,11 +24,12 @@
 #include "app/Script_Runner.h"
 #include "app/Session.h"
 #include "app/State_Dump.h"
+#include "art/Game_Pictures.h"
 #include "core/PP.h"
 #include "platform/camera/Screen.h"
 #include "platform/content/Content.h"
+#include "platform/picture/PictureLibrary.h"
 #include "platform/render/DesktopLoop.h"
-#include "platform/render/PictureLibrary.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/store/SqliteStore.h"
 #include "scenes/Board_Content.h"
@@ -169,7 +170,8 @@ int Run_Window(Session& session, Script_Runner& runner, const Options& o, const 
     pf::DesktopOptions d;
     d.window.width = o.width;
     d.window.height = o.height;
-    d.chipSymbols = o.chipSymbols;
+    d.decals = o.chipSymbols;
+    Register_Game_Pictures(loop.renderer().pictures());
     if (!loop.init(d))
         return Fail(1, "no window: " + loop.error() + " (try SDL_VIDEODRIVER=offscreen, or --headless)");
     auto& screen = session.world().service<pf::Screen>();
@@ -278,7 +280,8 @@ int runApp(int argc, char** argv) {
     }
     // A fruit name the picture library cannot draw would show nothing in the jars.
     if (board->Fruits_Images) {
-        const pf::PictureLibrary pictures;
+        pf::PictureLibrary pictures;
+        Register_Game_Pictures(pictures);
         const auto& names = board->Fruits_Images->Fruit_image;
         for (size_t i = 0; i < names.size(); ++i)
             if (!pictures.knows(names[i])) {
