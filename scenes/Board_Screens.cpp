@@ -59,7 +59,7 @@ pf::Object& Build_Settings_Screen(pf::World& world, pf::Object& canvas, Board_Sc
     out.settings = built.panel;
     auto& close = kit::Close_Cross(*built.root, "Button_Close_Settings");
     pf::Ref<pf::Object> ref = screen.ref();
-    close.addListener([ref] {
+    close.addListener(screen.life(), [ref] {
         if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();
         if (ref) ref->setActive(false);
         if (auto input = Input_Manager::instance) input->setEnabled(true);
@@ -191,7 +191,7 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
                      .button;
     out.settingsButton = &gear.gameObject();
     pf::Ref<pf::Object> settingsRef = settingsScreen.ref();
-    gear.addListener([settingsRef] {
+    gear.addListener(settingsScreen.life(), [settingsRef] {
         if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();
         if (settingsRef) settingsRef->setActive(true);
         // The board reads the pointer through the camera, not the interface: a press on a
@@ -249,7 +249,7 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     // Closing without watching: only the click.
     auto& close = kit::Close_Cross(buy, "Button_Close");
     pf::Ref<pf::Object> buyPanel = buy.ref();
-    close.addListener([buyPanel] {
+    close.addListener(buy.life(), [buyPanel] {
         if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();
         if (buyPanel) buyPanel->setActive(false);
     });

@@ -106,10 +106,10 @@ void Service_Overlays::Build() {
         Consent.consentLabel = yes.label;
         Consent.decline = no.button;
         Consent.declineLabel = no.label;
-        yes.button->addListener([this] {
+        yes.button->addListener(life(), [this] {
             if (auto* c = pf::sdk::Sdk::of(world()).testConsent()) c->consent();
         });
-        no.button->addListener([this] {
+        no.button->addListener(life(), [this] {
             if (auto* c = pf::sdk::Sdk::of(world()).testConsent()) c->decline();
         });
         back.setActive(false);
@@ -119,7 +119,7 @@ void Service_Overlays::Build() {
         Ad_Card.root = back.ref();
         auto& card = kit::Card(back, "Card", {.size = {860, 1040}}, look::Card);
         Ad_Card.card = card.addComponent<pf::Button>();
-        Ad_Card.card->addListener([this] {
+        Ad_Card.card->addListener(life(), [this] {
             if (auto* ads = pf::sdk::Sdk::of(world()).testAds()) ads->click();
         });
         Ad_Card.title = kit::Label(card, "Title", {.anchor = Top, .size = {780, 170}, .pos = {0, 180}}, "", 120, look::Ink);
@@ -132,7 +132,7 @@ void Service_Overlays::Build() {
         auto close = Make_Button(card, "Close", {.anchor = Bottom, .size = {440, 150}, .pos = {0, -150}}, look::Close);
         Ad_Card.close = close.button;
         Ad_Card.closeLabel = close.label;
-        close.button->addListener([this] {
+        close.button->addListener(life(), [this] {
             if (auto* ads = pf::sdk::Sdk::of(world()).testAds()) ads->close();
         });
         back.setActive(false);
