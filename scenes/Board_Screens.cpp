@@ -141,7 +141,7 @@ pf::Object& Build_Settings_Screen(pf::World& world, pf::Object& canvas, Board_Sc
     auto& close =
         Button(*built.root, "Button_Close_Settings", {1, 0}, {84, 84}, {-58, 58}, kRed, "", "close");
     pf::Ref<pf::Object> ref = screen.ref();
-    close.addListener([ref] {
+    close.addListener(screen.life(), [ref] {
         if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();
         if (ref) ref->setActive(false);
         if (auto input = Input_Manager::instance) input->setEnabled(true);
@@ -259,7 +259,7 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     auto& gear = Button(gameplay, "Button_Settings", {1, 0}, {100, 100}, {-70, kTopRowY}, kBlue, "", "gear");
     out.settingsButton = &gear.gameObject();
     pf::Ref<pf::Object> settingsRef = settingsScreen.ref();
-    gear.addListener([settingsRef] {
+    gear.addListener(settingsScreen.life(), [settingsRef] {
         if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();
         if (settingsRef) settingsRef->setActive(true);
         // The board reads the pointer through the camera, not the interface: a press on a
@@ -314,7 +314,7 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     // Closing without watching: only the click.
     auto& close = Button(buy, "Button_Close", {1, 0}, {84, 84}, {-58, 58}, kRed, "", "close");
     pf::Ref<pf::Object> buyPanel = buy.ref();
-    close.addListener([buyPanel] {
+    close.addListener(buy.life(), [buyPanel] {
         if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();
         if (buyPanel) buyPanel->setActive(false);
     });

@@ -139,10 +139,10 @@ void Service_Overlays::Build() {
         Consent.consentLabel = yes.label;
         Consent.decline = no.button;
         Consent.declineLabel = no.label;
-        yes.button->addListener([this] {
+        yes.button->addListener(life(), [this] {
             if (auto* c = pf::sdk::Sdk::of(world()).testConsent()) c->consent();
         });
-        no.button->addListener([this] {
+        no.button->addListener(life(), [this] {
             if (auto* c = pf::sdk::Sdk::of(world()).testConsent()) c->decline();
         });
         back.setActive(false);
@@ -154,7 +154,7 @@ void Service_Overlays::Build() {
         Rect(card, {0.5f, 0.5f}, {860, 1040});
         Picture(card, "panel", kCard, true);
         Ad_Card.card = card.addComponent<pf::Button>();
-        Ad_Card.card->addListener([this] {
+        Ad_Card.card->addListener(life(), [this] {
             if (auto* ads = pf::sdk::Sdk::of(world()).testAds()) ads->click();
         });
         Ad_Card.title = Label(card, "Title", {0.5f, 0}, {780, 170}, {0, 180}, 120, kInk, true);
@@ -164,7 +164,7 @@ void Service_Overlays::Build() {
         auto close = Make_Button(card, "Close", {0.5f, 1}, {440, 150}, {0, -150}, kClose);
         Ad_Card.close = close.button;
         Ad_Card.closeLabel = close.label;
-        close.button->addListener([this] {
+        close.button->addListener(life(), [this] {
             if (auto* ads = pf::sdk::Sdk::of(world()).testAds()) ads->close();
         });
         back.setActive(false);

@@ -74,13 +74,13 @@ Settings_Panel_Objects buildSettingsPanel(pf::World& world, pf::Object& parent) 
     panel.ToggleImages = pics;
     out.panel = &panel;
     pf::Ref<Settings_Panel> ref(panel);
-    out.switches[0]->addListener([ref] {
+    out.switches[0]->addListener(panel.life(), [ref] {
         if (ref) ref->SwitchMusic();
     });
-    out.switches[1]->addListener([ref] {
+    out.switches[1]->addListener(panel.life(), [ref] {
         if (ref) ref->SwitchSound();
     });
-    out.switches[2]->addListener([ref] {
+    out.switches[2]->addListener(panel.life(), [ref] {
         if (ref) ref->SwitchVibration();
     });
     return out;

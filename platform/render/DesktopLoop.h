@@ -14,7 +14,7 @@ class World;
 struct DesktopOptions {
     WindowOptions window;
     bool audio = true;
-    bool chipSymbols = true;
+    bool decals = true;  // see RenderSettings::decals
     // The longest step a frame may take: after a stall the game slows rather than leaps.
     double maxStep = 0.1;
 };
