@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/Board_Content.h"
 #include "scenes/Service_Overlays.h"
+#include "shell/SceneLoad.h"
 #include "shell/Scene_Index.h"
 #include "shell/Settings_Panel_Ui.h"
 #include "ui/Coin_Manager.h"
@@ -116,6 +117,14 @@ pf::Object& Screen(pf::Object& parent, const std::string& name) {
     return o;
 }
 
+// A button that changes the scene (the UI_Manager loads it) resets the banners first.
+void Reset_Banners_On_Click(pf::Button& button) {
+    pf::Ref<SceneLoad> load(button.gameObject().addComponent<SceneLoad>());
+    button.addListener([load] {
+        if (load) load->DestroyBanners();
+    });
+}
+
 // Removes a one-off effect once it has played.
 class Effect_Lifetime : public pf::Component {
 public:
@@ -211,6 +220,7 @@ void Build_Pass_Screen(pf::Object& canvas, UI_Manager& ui) {
     ui.Button_X2_Reward =
         &Button(card, "Button_X2_Reward", {0.5f, 0.5f}, {380, 130}, {-200, 400}, kOrange, "x2", "ad_badge");
     ui.Button_Next = &Button(card, "Button_Next", {0.5f, 0.5f}, {340, 130}, {200, 400}, kGreen, "Next");
+    Reset_Banners_On_Click(*ui.Button_Next);
 
     // The pop-up covers the fruit, never the two buttons.
     auto& popup = Card(card, "Panel_NewChipUnlocked", {0.5f, 0.5f}, {760, 560}, {0, -60});
@@ -232,7 +242,7 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     auto& ui = uiObject.addComponent<UI_Manager>();
     out.ui = &ui;
     ui.Chip_Stack_Generator = generator;
-    ui.SceneNumber = Scene_Index::Board;
+    ui.SceneNumber = Scene_Index::Islands;
     ui.Fruits_Images = content.Fruits_Images;
 
     // Gameplay panel: coins, runner button, power-ups, spawn-chips.
@@ -372,6 +382,7 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     auto& failCard = Card(fail, "Card", {0.5f, 0.5f}, {860, 470}, {0, -470});
     Label(failCard, "Title", "No space left!", {760, 120}, {0, -100}, 80);
     ui.Button_Retry = &Button(failCard, "Button_Retry", {0.5f, 0.5f}, {380, 140}, {0, 100}, kGreen, "Retry");
+    Reset_Banners_On_Click(*ui.Button_Retry);
     ui.Panel_MissionFail = fail.ref();
     fail.setActive(false);
 
