@@ -31,14 +31,15 @@ void Add_Islands_Dump(nlohmann::ordered_json& d) {
                 const House* house = island->Houses[size_t(h)].get();
                 if (!house) continue;
                 const bool shown = house->gameObject().activeSelf();
-                const bool building = shown && house->Canvas_Gameobject && house->Canvas_Gameobject->activeSelf();
-                houses.push_back({{"price", island->Price(h)},
-                                  {"stored", PP::store().getInt(PP::Island_House_Key(n, h), 0)},
-                                  {"shown", shown},
-                                  {"finished", house->HouseCompleted},
-                                  {"percentage", building && house->Text_Percentage
-                                                     ? json(house->Text_Percentage->text)
-                                                     : json(nullptr)}});
+                const bool building =
+                    shown && house->Canvas_Gameobject && house->Canvas_Gameobject->activeSelf();
+                houses.push_back(
+                    {{"price", island->Price(h)},
+                     {"stored", PP::store().getInt(PP::Island_House_Key(n, h), 0)},
+                     {"shown", shown},
+                     {"finished", house->HouseCompleted},
+                     {"percentage", building && house->Text_Percentage ? json(house->Text_Percentage->text)
+                                                                       : json(nullptr)}});
             }
             islands.push_back({{"number", n},
                                {"name", island->Island_Name},

@@ -6,6 +6,8 @@
 
 #include "core/PP.h"
 #include "core/Sound_Manager.h"
+#include "kit/Kit.h"
+#include "kit/Theme.h"
 #include "meta/Bullet_Pooler.h"
 #include "meta/ButtonHold.h"
 #include "meta/House.h"
@@ -24,13 +26,11 @@
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenAnimation.h"
-#include "platform/ui/Builders.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "scenes/Service_Overlays.h"
 #include "shell/ExitGame.h"
 #include "shell/SceneLoad.h"
 #include "shell/Scene_Index.h"
@@ -43,11 +43,11 @@ namespace {
 
 // World: the island row runs along x at z = 0 (the current island slides to x = 0), the
 // cameras look at it from the south (-z), the backgrounds stand far to the north.
-constexpr float kGap = 9.0f;           // between neighbouring islands
+constexpr float kGap = 9.0f;  // between neighbouring islands
 constexpr float kSandRadius = 3.2f;
 constexpr float kGrassRadius = 2.75f;
-constexpr float kGround = 0.18f;       // the grass top, where houses stand
-constexpr float kPandaPath = 2.95f;    // radius of the walk on the beach
+constexpr float kGround = 0.18f;     // the grass top, where houses stand
+constexpr float kPandaPath = 2.95f;  // radius of the walk on the beach
 constexpr float kWallHeight = 0.55f;
 constexpr float kHouseScale = 1.3f;
 
@@ -66,22 +66,17 @@ constexpr pf::Color kGhost{1, 1, 1, 0.28f};
 constexpr pf::Color kRoofs[] = {{0.85f, 0.33f, 0.31f, 1}, {0.27f, 0.5f, 0.8f, 1}, {0.95f, 0.63f, 0.2f, 1},
                                 {0.45f, 0.65f, 0.3f, 1},  {0.6f, 0.4f, 0.7f, 1},  {0.2f, 0.6f, 0.6f, 1}};
 
-// Interface (canvas units of the 1080x1920 reference).
-constexpr float kBannerBand = 50 * Service_Overlays::Canvas_Units_Per_Dp;
-constexpr pf::Color kInk{0.25f, 0.18f, 0.12f, 1};
-constexpr pf::Color kPlate{0.99f, 0.93f, 0.78f, 1};
-constexpr pf::Color kGreen{0.3f, 0.7f, 0.35f, 1};
-constexpr pf::Color kBlue{0.25f, 0.5f, 0.85f, 1};
-constexpr pf::Color kOrange{0.96f, 0.6f, 0.18f, 1};
-constexpr pf::Color kRed{0.86f, 0.33f, 0.3f, 1};
-constexpr pf::Color kBarBack{0.12f, 0.22f, 0.35f, 0.85f};
-constexpr pf::Color kBarFill{0.99f, 0.78f, 0.24f, 1};
-constexpr pf::Color kDim{0.05f, 0.08f, 0.15f, 0.6f};
+// Interface (canvas units of the 1080x1920 reference): the title banner under the banner band,
+// the browse arrows at the sides, the faces' controls at the foot of the screen.
+constexpr glm::vec2 kBannerAt{0, 150 + theme::layout::Banner_Band};
+constexpr glm::vec2 kFootButton{640, 190};
+constexpr float kFootButtonY = -275;
+constexpr float kFootCaption = 56;
 
 // ---- world pieces ----
 
-pf::Renderer& Mesh(pf::Object& parent, const std::string& name, pf::MeshKind kind, glm::vec3 pos, glm::vec3 scale,
-                   pf::Color color) {
+pf::Renderer& Mesh(pf::Object& parent, const std::string& name, pf::MeshKind kind, glm::vec3 pos,
+                   glm::vec3 scale, pf::Color color) {
     auto& o = parent.createChild(name);
     o.transform().setLocalPosition(pos);
     o.transform().setLocalScale(scale);
@@ -101,28 +96,30 @@ public:
 };
 
 pf::Template Confetti_Template() {
-    return {"Confetti", [](pf::Object& root) {
-                const pf::Color colours[] = {{1, 0.85f, 0.2f, 1}, {0.95f, 0.35f, 0.45f, 1}, {0.4f, 0.8f, 1, 1}};
-                int k = 0;
-                for (const auto& c : colours) {
-                    auto& o = root.createChild("Burst_" + std::to_string(k++));
-                    o.transform().setLocalPosition({0, 1.2f, 0});
-                    auto& b = o.addComponent<pf::ParticleBurst>();
-                    b.color = c;
-                    b.count = 24;
-                    b.speed = 2.5f;
-                    b.size = 0.12f;
-                    b.duration = 1.2f;
-                }
-                root.addComponent<Effect_Lifetime>();
-            }};
+    return {
+        "Confetti", [](pf::Object& root) {
+            const pf::Color colours[] = {{1, 0.85f, 0.2f, 1}, {0.95f, 0.35f, 0.45f, 1}, {0.4f, 0.8f, 1, 1}};
+            int k = 0;
+            for (const auto& c : colours) {
+                auto& o = root.createChild("Burst_" + std::to_string(k++));
+                o.transform().setLocalPosition({0, 1.2f, 0});
+                auto& b = o.addComponent<pf::ParticleBurst>();
+                b.color = c;
+                b.count = 24;
+                b.speed = 2.5f;
+                b.size = 0.12f;
+                b.duration = 1.2f;
+            }
+            root.addComponent<Effect_Lifetime>();
+        }};
 }
 
 pf::Template Cube_Template() {
-    return {"Cube", [](pf::Object& root) {
-                auto& r = Mesh(root, "Mesh", pf::MeshKind::Box, {0, 0, 0}, glm::vec3(0.11f), pf::colors::white);
-                r.sortingOrder = 1;  // over the house it lands on
-            }};
+    return {
+        "Cube", [](pf::Object& root) {
+            auto& r = Mesh(root, "Mesh", pf::MeshKind::Box, {0, 0, 0}, glm::vec3(0.11f), pf::colors::white);
+            r.sortingOrder = 1;  // over the house it lands on
+        }};
 }
 
 // One house: the finished look (walls, roof, door, windows, chimney), the unfinished look
@@ -148,7 +145,8 @@ pf::Object& Build_House(pf::Object& island, int k) {
     house.House_Complete = complete.ref();
 
     auto& incomplete = model.createChild("House_Incomplete");
-    Mesh(incomplete, "Walls", pf::MeshKind::Box, {0, kWallHeight * 0.5f, 0}, {0.86f, kWallHeight, 0.71f}, kScaffold);
+    Mesh(incomplete, "Walls", pf::MeshKind::Box, {0, kWallHeight * 0.5f, 0}, {0.86f, kWallHeight, 0.71f},
+         kScaffold);
     for (int c = 0; c < 4; ++c) {
         const float x = (c & 1) ? 0.47f : -0.47f, z = (c & 2) ? 0.4f : -0.4f;
         Mesh(incomplete, "Post_" + std::to_string(c), pf::MeshKind::Box, {x, kWallHeight * 0.5f, z},
@@ -158,7 +156,8 @@ pf::Object& Build_House(pf::Object& island, int k) {
 
     // Shown exactly while the house is being built: the outline of what it becomes and its share.
     auto& site = o.createChild("Canvas_Gameobject");
-    Mesh(site, "Outline_Walls", pf::MeshKind::Box, {0, kWallHeight * 0.5f, 0}, {0.92f, kWallHeight, 0.77f}, kGhost);
+    Mesh(site, "Outline_Walls", pf::MeshKind::Box, {0, kWallHeight * 0.5f, 0}, {0.92f, kWallHeight, 0.77f},
+         kGhost);
     auto& outlineRoof =
         Mesh(site, "Outline_Roof", pf::MeshKind::Box, {0, kWallHeight, 0}, {0.69f, 0.69f, 0.74f}, kGhost);
     outlineRoof.transform().setLocalEulerAngles({0, 0, 45});
@@ -177,7 +176,9 @@ pf::Object& Build_House(pf::Object& island, int k) {
     house.Visual = visual.ref();
 
     auto& pop = model.addComponent<pf::TweenAnimation>();
-    pop.build = [](pf::Tweens& tw, pf::Object& m) { return tw.scale(m, glm::vec3(1.08f, 1.12f, 1.08f), 0.06f); };
+    pop.build = [](pf::Tweens& tw, pf::Object& m) {
+        return tw.scale(m, glm::vec3(1.08f, 1.12f, 1.08f), 0.06f);
+    };
     pop.loops = 2;
     pop.loopType = pf::LoopType::Yoyo;
     pop.autoPlay = false;
@@ -209,7 +210,8 @@ pf::Object& Build_Island(pf::Object& row, const Island_Entry& entry, int n) {
     auto& o = row.createChild("Island_" + std::to_string(n));
     o.transform().setLocalPosition({kGap * float(n), 0, 0});
     Mesh(o, "Sand", pf::MeshKind::Cylinder, {0, -0.15f, 0}, {kSandRadius * 2, 0.5f, kSandRadius * 2}, kSand);
-    Mesh(o, "Grass", pf::MeshKind::Cylinder, {0, 0.12f, 0}, {kGrassRadius * 2, 0.12f, kGrassRadius * 2}, kGrass);
+    Mesh(o, "Grass", pf::MeshKind::Cylinder, {0, 0.12f, 0}, {kGrassRadius * 2, 0.12f, kGrassRadius * 2},
+         kGrass);
     Build_Palm(o, "Palm_West", {-2.45f, 0.1f, 0.9f}, 12);
     Build_Palm(o, "Palm_East", {2.4f, 0.1f, 1.4f}, -10);
     auto& island = o.addComponent<Island>();
@@ -217,7 +219,9 @@ pf::Object& Build_Island(pf::Object& row, const Island_Entry& entry, int n) {
     for (int k = 0; k < int(entry.Houses_Price.size()) && k < 6; ++k) Build_House(o, k);
     // The idle bob, paused while there are balls to build with.
     auto& idle = o.addComponent<pf::TweenAnimation>();
-    idle.build = [](pf::Tweens& tw, pf::Object& i) { return tw.moveLocalY(i, 0.06f, 1.6f).ease(pf::Ease::InOutSine); };
+    idle.build = [](pf::Tweens& tw, pf::Object& i) {
+        return tw.moveLocalY(i, 0.06f, 1.6f).ease(pf::Ease::InOutSine);
+    };
     idle.loops = -1;
     idle.loopType = pf::LoopType::Yoyo;
     return o;
@@ -296,7 +300,7 @@ ObjectRotator& Build_Gull(pf::World& world) {
     wingL.transform().setLocalEulerAngles({0, 0, -15});
     auto& wingR = Mesh(gull, "Wing_R", pf::MeshKind::Box, {0.22f, 0.03f, 0}, {0.4f, 0.02f, 0.13f}, white);
     wingR.transform().setLocalEulerAngles({0, 0, 15});
-    Mesh(gull, "Beak", pf::MeshKind::Box, {0, 0, -0.17f}, {0.04f, 0.04f, 0.08f}, kOrange);
+    Mesh(gull, "Beak", pf::MeshKind::Box, {0, 0, -0.17f}, {0.04f, 0.04f, 0.08f}, theme::Orange);
     auto& rotator = gull.addComponent<ObjectRotator>();
     rotator.pivotPoint = pivot.ref();
     rotator.targetObject = axis.ref();
@@ -305,38 +309,6 @@ ObjectRotator& Build_Gull(pf::World& world) {
 }
 
 // ---- interface pieces ----
-
-pf::Image& Picture(pf::Object& parent, const std::string& name, const std::string& sprite, glm::vec2 anchor,
-                   glm::vec2 size, glm::vec2 pos, pf::Color color = pf::colors::white) {
-    auto& o = parent.createChild(name);
-    pf::ui::placeAt(o, anchor, size, pos);
-    auto& img = o.addComponent<pf::Image>();
-    img.sprite = sprite;
-    img.color = color;
-    img.raycastTarget = false;
-    return img;
-}
-
-pf::Button& Button(pf::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
-                   pf::Color color, const std::string& caption, const std::string& icon = {}) {
-    auto& o = parent.createChild(name);
-    pf::ui::placeAt(o, anchor, size, pos);
-    auto& face = o.addComponent<pf::Image>();
-    face.sprite = "button_shape";
-    face.color = color;
-    // An icon sits at the left end; the caption takes the rest of the face.
-    const float side = std::min(size.x, size.y) * 0.62f;
-    if (!icon.empty()) {
-        const float x = caption.empty() ? 0 : -size.x * 0.5f + side * 0.8f;
-        Picture(o, "Icon", icon, {0.5f, 0.5f}, {side, side}, {x, 0});
-    }
-    if (!caption.empty()) {
-        const float inset = icon.empty() ? 0 : side * 1.3f;
-        pf::ui::textChild(o, "Caption", caption, {0.5f, 0.5f}, {size.x - inset - 30, size.y}, {inset * 0.5f, 0},
-                          size.y * 0.27f, pf::colors::white, true);
-    }
-    return o.addComponent<pf::Button>();
-}
 
 void Click_Sound() {
     if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();
@@ -350,21 +322,26 @@ public:
 };
 
 void Build_Settings(pf::World& world, pf::Object& canvas, pf::Object& homePanel, Island_Scene_Objects& out) {
-    auto& screen = pf::ui::stretchedChild(canvas, "Panel_Settings");
-    screen.addComponent<pf::Image>().color = kDim;
+    auto& screen = kit::Screen(canvas, "Panel_Settings");
     const Settings_Panel_Objects built = buildSettingsPanel(world, screen);
     out.settings = built.panel;
-    auto& close = Button(*built.root, "Button_Close_Settings", {1, 0}, {84, 84}, {-58, 58}, kRed, "", "close");
+    auto& close = kit::Close_Cross(*built.root, "Button_Close_Settings");
     pf::Ref<pf::Object> ref = screen.ref();
-    close.addListener([ref] {
+    close.addListener(screen.life(), [ref] {
         Click_Sound();
         if (ref) ref->setActive(false);
     });
+    // Added after the panel: it wakes after the panel has applied the settings.
     screen.addComponent<Hide_After_Wake>();
     out.settingsScreen = &screen;
 
-    auto& gear = Button(homePanel, "Button_Settings", {1, 0}, {100, 100}, {-70, 60 + kBannerBand}, kBlue, "", "gear");
-    gear.addListener([ref] {
+    auto& gear =
+        kit::Button(
+            homePanel, "Button_Settings",
+            {.anchor = theme::layout::Top_Right, .size = {100, 100}, .pos = {-70, theme::layout::Top_Row_Y}},
+            {.color = theme::Blue, .icon = "gear"})
+            .button;
+    gear.addListener(gear.gameObject().life(), [ref] {
         Click_Sound();
         if (ref) ref->setActive(true);
     });
@@ -420,50 +397,54 @@ Island_Scene_Objects buildIslandScene(pf::World& world, std::shared_ptr<const Is
     auto& canvasObject = world.createObject("Islands_Canvas");
     canvasObject.addComponent<pf::Canvas>();
 
-    auto& plate = canvasObject.createChild("Island_Banner");
-    pf::ui::placeAt(plate, {0.5f, 0}, {760, 150}, {0, 150 + kBannerBand});
-    auto& plateImage = plate.addComponent<pf::Image>();
-    plateImage.sprite = "panel";
-    plateImage.color = kPlate;
-    plateImage.raycastTarget = false;
-    auto& emblem = Picture(plate, "Island_Banner_Image", "", {0, 0.5f}, {120, 120}, {90, 0});
-    auto& name = pf::ui::textChild(plate, "Text_IslandName", "", {0.5f, 0.5f}, {520, 120}, {50, 0}, 64, kInk, true);
+    auto& plate = kit::Panel(canvasObject, "Island_Banner",
+                             {.anchor = theme::layout::Top, .size = {760, 150}, .pos = kBannerAt});
+    kit::Face(plate, "panel", theme::Card, false);
+    auto& emblem = kit::Picture(plate, "Island_Banner_Image",
+                                {.anchor = {0, 0.5f}, .size = {120, 120}, .pos = {90, 0}}, "tree");
+    auto& name =
+        kit::Label(plate, "Text_IslandName", {.size = {520, 120}, .pos = {50, 0}}, "", theme::type::Question);
 
-    auto& back = Button(canvasObject, "Button_Backward", {0, 0.5f}, {120, 120}, {80, -40}, kOrange, "", "arrow");
-    back.gameObject().transform().setLocalEulerAngles({0, 0, 180});
-    auto& forward = Button(canvasObject, "Button_Forward", {1, 0.5f}, {120, 120}, {-80, -40}, kOrange, "", "arrow");
+    auto& back = kit::Button(canvasObject, "Button_Backward",
+                             {.anchor = {0, 0.5f}, .size = {120, 120}, .pos = {80, -40}},
+                             {.color = theme::Orange, .icon = "arrow"})
+                     .button;
+    back.gameObject().transform().setLocalEulerAngles({0, 0, 180});  // the arrow picture points forward
+    auto& forward = kit::Button(canvasObject, "Button_Forward",
+                                {.anchor = {1, 0.5f}, .size = {120, 120}, .pos = {-80, -40}},
+                                {.color = theme::Orange, .icon = "arrow"})
+                        .button;
 
     // Build face: the ball bar and the hold-to-build button.
-    auto& filler = pf::ui::stretchedChild(canvasObject, "Panel_Filler");
-    auto& bar = filler.createChild("Ball_Bar");
-    pf::ui::placeAt(bar, {0.5f, 1}, {680, 76}, {0, -480});
-    auto& barBack = bar.addComponent<pf::Image>();
-    barBack.sprite = "pill";
-    barBack.color = kBarBack;
-    barBack.raycastTarget = false;
-    auto& fillObject = pf::ui::stretchedChild(bar, "Image_To_Fill");
-    auto& fill = fillObject.addComponent<pf::Image>();
-    fill.sprite = "pill";
-    fill.color = kBarFill;
-    fill.raycastTarget = false;
+    auto& filler = kit::Stretched(canvasObject, "Panel_Filler");
+    auto& bar = kit::Panel(filler, "Ball_Bar", {.anchor = {0.5f, 1}, .size = {680, 76}, .pos = {0, -480}});
+    kit::Face(bar, "pill", theme::Bar_Back, false);
+    auto& fillObject = kit::Stretched(bar, "Image_To_Fill");
+    auto& fill = kit::Face(fillObject, "pill", theme::Gold, false);
     fill.type = pf::Image::Type::Filled;
     fill.fillMethod = pf::Image::FillMethod::Horizontal;
-    Picture(bar, "Ball_Icon", "ball", {0, 0.5f}, {110, 110}, {-10, 0});
-    auto& balls = pf::ui::textChild(bar, "Text_remainingBalls", "", {0.5f, 0.5f}, {400, 76}, {0, 0}, 50,
-                                    pf::colors::white, true);
+    kit::Picture(bar, "Ball_Icon", {.anchor = {0, 0.5f}, .size = {110, 110}, .pos = {-10, 0}}, "ball");
+    auto& balls = kit::Filling_Label(bar, "Text_remainingBalls", "", theme::type::Counter, pf::colors::white);
     auto& holdButton =
-        Button(filler, "ButtonHold", {0.5f, 1}, {640, 190}, {0, -270}, kGreen, "Hold to build", "house");
+        kit::Button(
+            filler, "ButtonHold", {.anchor = {0.5f, 1}, .size = kFootButton, .pos = {0, kFootButtonY}},
+            {.color = theme::Green, .caption = "Hold to build", .icon = "house", .captionSize = kFootCaption})
+            .button;
     out.hold = &holdButton.gameObject().addComponent<ButtonHold>();
 
     // Home face: the play button and the settings.
-    auto& homePanel = pf::ui::stretchedChild(canvasObject, "Panel_HomeScreen");
-    auto& play = Button(homePanel, "Button_PlayLevel", {0.5f, 1}, {560, 190}, {0, -280}, kGreen,
-                        "Level " + std::to_string(PP::CurrentLevel() + 1));
+    auto& homePanel = kit::Stretched(canvasObject, "Panel_HomeScreen");
+    auto& play = kit::Button(homePanel, "Button_PlayLevel",
+                             {.anchor = {0.5f, 1}, .size = kFootButton, .pos = {0, kFootButtonY}},
+                             {.color = theme::Green,
+                              .caption = "Level " + std::to_string(PP::CurrentLevel() + 1),
+                              .captionSize = theme::type::Title})
+                     .button;
     out.play = &play;
     out.playLoad = &play.gameObject().addComponent<SceneLoad>();
     out.playLoad->SceneNumber = Scene_Index::Board;
     pf::Ref<SceneLoad> load(out.playLoad);
-    play.addListener([load] {
+    play.addListener(play.gameObject().life(), [load] {
         Click_Sound();
         if (!load) return;
         load->DestroyBanners();

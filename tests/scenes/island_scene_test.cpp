@@ -1,3 +1,5 @@
+#include "scenes/Island_Scene.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,7 +14,6 @@
 #include "platform/content/Content.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "scenes/Island_Scene.h"
 #include "shell/SceneLoad.h"
 #include "shell/Scene_Index.h"
 #include "tests/support/Harness.h"
@@ -31,9 +32,10 @@ struct Island_Scene {
         game::PP::bind(*h.store);
         game::PP::PlayerBalls(balls);
         game::PP::CurrentLevel(level);
-        h.world.setScenes({{"Splash", [](pf::World&) {}},
-                           {"Islands", [this](pf::World& w) { objects = game::buildIslandScene(w, Shipped()); }},
-                           {"Board", [](pf::World& w) { w.createObject("Board_Scene"); }}});
+        h.world.setScenes(
+            {{"Splash", [](pf::World&) {}},
+             {"Islands", [this](pf::World& w) { objects = game::buildIslandScene(w, Shipped()); }},
+             {"Board", [](pf::World& w) { w.createObject("Board_Scene"); }}});
         h.world.loadSceneNow(game::Scene_Index::Islands);
         h.run(0.5);
     }
