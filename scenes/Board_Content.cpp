@@ -86,6 +86,7 @@ Board_Content Board_Content::Load(const pf::Content& content) {
     out.Levels = Layout_Loader::Make_Templates(out.Layouts);
     out.Runner_Tracks = std::make_shared<const game::Runner_Tracks>(game::Runner_Tracks::Load(content));
     out.Runner_Chips_Prefabs = Make_Runner_Chip_Templates(*out.Chips_Prefabs);
+    out.Islands = std::make_shared<const Island_Content>(Island_Content::Load(content));
     return out;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/Board_Content.h"
 #include "scenes/Service_Overlays.h"
+#include "shell/SceneLoad.h"
 #include "shell/Scene_Index.h"
 #include "shell/Settings_Panel_Ui.h"
 #include "ui/Coin_Manager.h"
@@ -34,6 +35,14 @@ using namespace theme::layout;
 // Seconds of the reward flight (one picture) and between two pictures of a batch.
 constexpr float kFlightTime = 0.8f;
 constexpr float kFlightGap = 0.06f;
+
+// A button that changes the scene (the UI_Manager loads it) resets the banners first.
+void Reset_Banners_On_Click(pf::Button& button) {
+    pf::Ref<SceneLoad> load(button.gameObject().addComponent<SceneLoad>());
+    button.addListener(button.gameObject().life(), [load] {
+        if (load) load->DestroyBanners();
+    });
+}
 
 // Removes a one-off effect once it has played.
 class Effect_Lifetime : public pf::Component {
@@ -84,13 +93,13 @@ Power_Button Build_Power_Button(pf::Object& row, const std::string& name, const 
     auto& priceSection = kit::Picture(b.gameObject(), "Image_" + name + "_PriceSection",
                                       {.size = {120, 48}, .pos = {0, 62}}, "pill", theme::Badge);
     kit::Picture(priceSection.gameObject(), "Coin", {.size = {32, 32}, .pos = {-30, 0}}, "coin");
-    out.price = &kit::Label(priceSection.gameObject(), "Text_" + name + "_Price",
-                            {.size = {70, 40}, .pos = {16, 0}}, "", theme::type::Badge, pf::colors::white);
+    out.price = &kit::Label(priceSection.gameObject(), "Text_" + name + "_Price", {.size = {70, 40}, .pos = {16, 0}},
+                            "", theme::type::Badge, pf::colors::white);
     out.priceSection = &priceSection;
     auto& countSection = kit::Picture(b.gameObject(), "Image_" + name + "_RemainingPowers",
                                       {.size = {50, 50}, .pos = {60, -44}}, "circle", theme::Red);
-    out.count = &kit::Label(countSection.gameObject(), "Text_" + name + "_RemainingTurns", {.size = {50, 50}},
-                            "", theme::type::Badge, pf::colors::white);
+    out.count = &kit::Label(countSection.gameObject(), "Text_" + name + "_RemainingTurns", {.size = {50, 50}}, "",
+                            theme::type::Badge, pf::colors::white);
     out.countSection = &countSection;
     return out;
 }
@@ -111,8 +120,8 @@ void Build_Pass_Screen(pf::Object& canvas, UI_Manager& ui) {
     ui.Panel_MissionPass = pass.ref();
     auto& card = kit::Card(pass, "Card", {.size = {900, 1100}});
     kit::Picture(card, "Star", {.size = {180, 180}, .pos = {0, -450}}, "star");
-    ui.Text_Level_Number_Passed = &kit::Label(card, "Text_Level_Number_Passed",
-                                              {.size = {700, 100}, .pos = {0, -320}}, "", theme::type::Title);
+    ui.Text_Level_Number_Passed =
+        &kit::Label(card, "Text_Level_Number_Passed", {.size = {700, 100}, .pos = {0, -320}}, "", theme::type::Title);
     kit::Label(card, "Completed", {.size = {700, 80}, .pos = {0, -230}}, "Completed!", theme::type::Body);
 
     // Next fruit: the picture greyed, and over it the same picture filled as far as the player
@@ -138,11 +147,11 @@ void Build_Pass_Screen(pf::Object& canvas, UI_Manager& ui) {
     ui.Button_Next = &kit::Button(card, "Button_Next", {.size = {340, 130}, .pos = {200, 400}},
                                   {.color = theme::Green, .caption = "Next"})
                           .button;
+    Reset_Banners_On_Click(*ui.Button_Next);
 
     // The pop-up covers the fruit, never the two buttons.
     auto& popup = kit::Card(card, "Panel_NewChipUnlocked", {.size = {760, 560}, .pos = {0, -60}});
-    kit::Label(popup, "Title", {.size = {700, 90}, .pos = {0, -200}}, "New fruit unlocked!",
-               theme::type::Subtitle);
+    kit::Label(popup, "Title", {.size = {700, 90}, .pos = {0, -200}}, "New fruit unlocked!", theme::type::Subtitle);
     ui.Image_NewFruit_ForPopup =
         &kit::Picture(popup, "Image_NewFruit_ForPopup", {.size = {300, 300}, .pos = {0, 40}}, "");
     ui.Panel_NewChipUnlocked = popup.ref();
@@ -161,36 +170,33 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     auto& ui = uiObject.addComponent<UI_Manager>();
     out.ui = &ui;
     ui.Chip_Stack_Generator = generator;
-    ui.SceneNumber = Scene_Index::Board;
+    ui.SceneNumber = Scene_Index::Islands;
     ui.Fruits_Images = content.Fruits_Images;
 
     // Gameplay panel: coins, runner button, power-ups, spawn-chips.
     auto& gameplay = kit::Stretched(canvas, "Panel_Gameplay");
     ui.Panel_Gameplay = gameplay.ref();
 
-    auto& coinArea =
-        kit::Card(gameplay, "Panel_CoinArea", {.anchor = {0, 0}, .size = {260, 90}, .pos = {150, Top_Row_Y}});
+    auto& coinArea = kit::Card(gameplay, "Panel_CoinArea", {.anchor = {0, 0}, .size = {260, 90}, .pos = {150, Top_Row_Y}});
     kit::Picture(coinArea, "Coin", {.size = {64, 64}, .pos = {-80, 0}}, "coin");
     auto& coins = uiObject.addComponent<Coin_Manager>();
     out.coins = &coins;
     coins.Panel_CoinArea = coinArea.ref();
-    coins.Text_Coins =
-        &kit::Label(coinArea, "Text_Coins", {.size = {160, 80}, .pos = {30, 0}}, "", theme::type::Counter);
+    coins.Text_Coins = &kit::Label(coinArea, "Text_Coins", {.size = {160, 80}, .pos = {30, 0}}, "", theme::type::Counter);
     auto& burst = coinArea.createChild("Particle_Coins").addComponent<pf::ParticleBurst>();
     burst.playOnEnable = false;
     burst.color = theme::Orange;
     coins.Particle_Coins = &burst;
 
-    ui.Button_SpawnRunner = &kit::Button(gameplay, "Button_SpawnRunner",
-                                         {.anchor = Top_Right, .size = {170, 90}, .pos = {-235, Top_Row_Y}},
-                                         {.color = theme::Green, .caption = "Runner"})
-                                 .button;
+    ui.Button_SpawnRunner =
+        &kit::Button(gameplay, "Button_SpawnRunner", {.anchor = Top_Right, .size = {170, 90}, .pos = {-235, Top_Row_Y}},
+                     {.color = theme::Green, .caption = "Runner"})
+             .button;
     out.runnerButton = &ui.Button_SpawnRunner->gameObject();
 
     auto& settingsScreen = Build_Settings_Screen(world, canvas, out);
     out.settingsScreen = &settingsScreen;
-    auto& gear = kit::Button(gameplay, "Button_Settings",
-                             {.anchor = Top_Right, .size = {100, 100}, .pos = {-70, Top_Row_Y}},
+    auto& gear = kit::Button(gameplay, "Button_Settings", {.anchor = Top_Right, .size = {100, 100}, .pos = {-70, Top_Row_Y}},
                              {.color = theme::Blue, .icon = "gear"})
                      .button;
     out.settingsButton = &gear.gameObject();
@@ -206,10 +212,9 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     auto& spawn = kit::Stretched(gameplay, "Panel_SpawnChips");
     ui.Panel_SpawnChips = spawn.ref();
     // Shown only while the offering is empty, so it may sit over the empty slots.
-    ui.Button_SpawnChips =
-        &kit::Button(spawn, "Button_SpawnChips", {.anchor = {0.5f, 1}, .size = {460, 130}, .pos = {0, -200}},
-                     {.color = theme::Green, .caption = "New stacks"})
-             .button;
+    ui.Button_SpawnChips = &kit::Button(spawn, "Button_SpawnChips", {.anchor = {0.5f, 1}, .size = {460, 130}, .pos = {0, -200}},
+                                        {.color = theme::Green, .caption = "New stacks"})
+                                .button;
     spawn.setActive(false);
 
     auto& powerObject = world.createObject("PowerUpManager");
@@ -242,8 +247,7 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
                               .ref();
 
     auto& buy = kit::Card(canvas, "Panel_PowerUpsBuy", {.anchor = Top, .size = {960, 300}, .pos = Cards_At});
-    kit::Label(buy, "Title", {.size = {800, 70}, .pos = {0, -100}}, "Watch an ad for a free one",
-               theme::type::Small);
+    kit::Label(buy, "Title", {.size = {800, 70}, .pos = {0, -100}}, "Watch an ad for a free one", theme::type::Small);
     const auto adButton = [&buy](const std::string& name, float x, const std::string& icon) {
         return &kit::Button(buy, name, {.size = {240, 140}, .pos = {x, 40}},
                             {.color = theme::Orange, .caption = "+1", .icon = icon})
@@ -311,25 +315,22 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     auto& fail = kit::Screen(canvas, "Panel_MissionFail");
     // Held up over the jars so the whole full board shows beneath it: the player sees why.
     auto& failCard = kit::Card(fail, "Card", {.size = {860, 470}, .pos = {0, -470}});
-    kit::Label(failCard, "Title", {.size = {760, 120}, .pos = {0, -100}}, "No space left!",
-               theme::type::Title);
+    kit::Label(failCard, "Title", {.size = {760, 120}, .pos = {0, -100}}, "No space left!", theme::type::Title);
     ui.Button_Retry =
-        &kit::Button(failCard, "Button_Retry", {.size = {380, 140}, .pos = {0, 100}}, {.caption = "Retry"})
-             .button;
+        &kit::Button(failCard, "Button_Retry", {.size = {380, 140}, .pos = {0, 100}}, {.caption = "Retry"}).button;
+    Reset_Banners_On_Click(*ui.Button_Retry);
     ui.Panel_MissionFail = fail.ref();
     fail.setActive(false);
 
     // Over the track itself, not dimmed: the player sees the road ahead before starting.
     auto& runnerHome = kit::Screen(canvas, "Panel_RunnerHome", pf::colors::clear);
-    auto& runnerCard =
-        kit::Card(runnerHome, "Card", {.anchor = Top, .size = {860, 300}, .pos = {0, 300 + Banner_Band}});
+    auto& runnerCard = kit::Card(runnerHome, "Card", {.anchor = Top, .size = {860, 300}, .pos = {0, 300 + Banner_Band}});
     kit::Label(runnerCard, "Title", {.size = {760, 100}, .pos = {0, -80}}, "Runner", theme::type::Title);
     kit::Label(runnerCard, "Hint", {.size = {780, 140}, .pos = {0, 60}},
                "Swipe to steer. Grab the stacks, dodge the hurdles!", theme::type::Small);
-    ui.Button_Play =
-        &kit::Button(runnerHome, "Button_Play", {.anchor = {0.5f, 1}, .size = {420, 150}, .pos = {0, -300}},
-                     {.caption = "Play"})
-             .button;
+    ui.Button_Play = &kit::Button(runnerHome, "Button_Play", {.anchor = {0.5f, 1}, .size = {420, 150}, .pos = {0, -300}},
+                                  {.caption = "Play"})
+                          .button;
     ui.Panel_RunnerHome = runnerHome.ref();
     runnerHome.setActive(false);
 
