@@ -11,7 +11,6 @@
 #include "core/Managers_Controller.h"
 #include "core/PP.h"
 #include "core/Sound_Manager.h"
-#include "input/Board_Input_Manager.h"
 #include "input/Chip_Stack_Generator.h"
 #include "input/Input_Manager.h"
 #include "kit/Kit.h"
@@ -245,7 +244,7 @@ Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Boar
     };
 
     auto& inputObject = world.createObject("Input_Manager");
-    out.input = &inputObject.addComponent<Board_Input_Manager>();
+    out.input = &inputObject.addComponent<Input_Manager>();
     out.input->stackLayerMask = pf::layerBit(Board_Content::Stack_Layer);
     out.input->gridLayerMask = pf::layerBit(Layout_Loader::Tile_Layer);
     out.input->Grid_Data = gridData;
