@@ -7,6 +7,7 @@
 #include <map>
 #include <variant>
 
+#include "app/Islands_Dump.h"
 #include "app/Session.h"
 #include "board/Chip.h"
 #include "board/Chip_Stack.h"
@@ -232,6 +233,7 @@ json State_Dump(Session& session) {
     d["offer"] = Offer();
     d["boardRotationY"] = Board_Yaw(world);
     d["jars"] = Jars(world);
+    Add_Islands_Dump(d);
     d["panels"] = Panels(world);
     d["texts"] = Texts(world);
     d["pp"] = Saved_Values();
