@@ -155,15 +155,20 @@ int runApp(int argc, char** argv) {
         return Fail(2, "--content: '" + o.contentDir + "' is not a folder");
     if (!o.settingsPath.empty() && !fs::is_regular_file(o.settingsPath))
         return Fail(2, "--settings: cannot read '" + o.settingsPath + "'");
-    if (!o.recordPath.empty()) {
-        const fs::path parent = fs::path(o.recordPath).parent_path();
-        if (!parent.empty() && !fs::is_directory(parent))
-            return Fail(2, "--record: no folder '" + parent.string() + "'");
-    }
-    if (!o.dumpPath.empty() && o.dumpPath != "-") {
-        const fs::path parent = fs::path(o.dumpPath).parent_path();
-        if (!parent.empty() && !fs::is_directory(parent))
-            return Fail(2, "--dump: no folder '" + parent.string() + "'");
+    const fs::path savePath = o.savePath.empty() ? pf::defaultStorePath() : fs::path(o.savePath);
+    {
+        // Every file the run will write is checked now, before the save is opened.
+        std::vector<std::pair<std::string, std::string>> outputs;
+        if (!o.recordPath.empty()) outputs.emplace_back("--record", o.recordPath);
+        if (!o.dumpPath.empty()) outputs.emplace_back("--dump", o.dumpPath);
+        if (!o.screenshotPath.empty()) outputs.emplace_back("--screenshot", o.screenshotPath);
+        for (const auto& c : script.commands)
+            if (c.kind == ScriptCommand::Kind::Dump && !c.text.empty())
+                outputs.emplace_back("--script " + o.scriptPath + ": line " + std::to_string(c.line) + ": dump",
+                                     c.text);
+        for (const auto& [what, path] : outputs)
+            if (auto problem = Output_Path_Problem(what, path, savePath.string()); !problem.empty())
+                return Fail(2, problem);
     }
 
     const pf::Content content = pf::Content::standard(o.contentDir);
@@ -175,7 +180,6 @@ int runApp(int argc, char** argv) {
     }
 
     pf::Log openLog;
-    const fs::path savePath = o.savePath.empty() ? pf::defaultStorePath() : fs::path(o.savePath);
     // A scripted run holds its writes until the script has run through; with no save file yet
     // it does not even create one before then.
     const bool deferOpen = !o.scriptPath.empty() && !fs::exists(savePath);
@@ -208,6 +212,18 @@ int runApp(int argc, char** argv) {
     auto owned = std::make_unique<Session>(std::move(setup));
     Session& session = *owned;
     for (const auto& l : openLog.lines()) session.world().log().write(l.level, l.text);
+    // The store keeps reporting during play (a write the disk refuses): on stderr at once,
+    // and in the world's log for the dump while the world lives.
+    auto liveWorld = std::make_shared<pf::World*>(&session.world());
+    openLog.addSink([liveWorld](const pf::LogLine& l) {
+        std::fprintf(stderr, "stackisles: %s\n", l.text.c_str());
+        if (*liveWorld) (*liveWorld)->log().write(l.level, l.text);
+    });
+    // Whatever way this function returns, the world goes before the log stops forwarding to it.
+    struct Detach {
+        std::shared_ptr<pf::World*> world;
+        ~Detach() { *world = nullptr; }
+    } detach{liveWorld};
     if (o.level) session.store().setInt(PP::CurrentLevel.key, *o.level - 1);
     if (!o.recordPath.empty()) session.record();
 
@@ -236,6 +252,7 @@ int runApp(int argc, char** argv) {
     if (!o.dumpPath.empty() && !Write_Dump(session, o.dumpPath, error)) status = Fail(1, "--dump: " + error);
     if (auto* rec = session.recorder(); rec && !rec->write(o.recordPath, error)) status = Fail(1, error);
     // Scene objects may write while they are torn down: commit after the world is gone.
+    *liveWorld = nullptr;
     owned.reset();
     if (pending && deferOpen && pending->hasPending()) {
         opened = pf::SqliteStore::open(savePath, openLog);
@@ -245,6 +262,9 @@ int runApp(int argc, char** argv) {
     }
     if (!opened.persistent)
         std::fprintf(stderr, "stackisles: progress of this run is not saved (no usable save file)\n");
+    else if (const std::string problem = opened.store->writeProblem(); !problem.empty())
+        status = Fail(1, "progress of this run was not saved: the save file " + savePath.string() +
+                             " refused the last write (" + problem + ")");
     return status;
 }
 

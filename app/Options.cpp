@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include <filesystem>
+
 #include <charconv>
 
 namespace game {
@@ -151,6 +153,24 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     if (o.report && o.seed) o.reportSeed = *o.seed;
     return r;
+}
+
+std::string Output_Path_Problem(const std::string& what, const std::string& path, const std::string& savePath) {
+    namespace fs = std::filesystem;
+    if (path == "-") return {};
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return what + ": '" + path + "' is a folder, not a file";
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty() && !fs::is_directory(parent, ec)) return what + ": no folder '" + parent.string() + "'";
+    // Compared by where they resolve to, so "./save.db" or a link to it is caught too.
+    const fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const fs::path side = fs::weakly_canonical(fs::absolute(savePath + suffix, ec), ec);
+        if (!side.empty() && side == target)
+            return what + ": '" + path + "' is the save file" + (*suffix ? std::string(" log") : "") +
+                   "; it would be overwritten";
+    }
+    return {};
 }
 
 }  // namespace game
