@@ -25,7 +25,9 @@ Options:
   --frames N          run N more frames after the script and the bot (a window closes after them)
   --screenshot FILE   write a PNG of the last frame drawn (needs a GL context; offscreen is fine)
   --size WxH          window size in pixels (default 540x960)
-  --measure           print start-up time and frame-time figures at exit
+  --measure           wait for each frame to be drawn and print at exit: exec to first frame,
+                      CPU time per frame over frames 100-400 after the script
+                      and bot, peak memory
   --no-symbols        draw chips by colour alone, without the symbol on their top face
 
 report: plays each level of A-B N times with each bot (greedy and random), in J worker processes
