@@ -17,6 +17,7 @@
 #include "app/Bot.h"
 #include "app/Input_Recorder.h"
 #include "app/Options.h"
+#include "app/PP_Keys.h"
 #include "app/Pending_Store.h"
 #include "app/Report.h"
 #include "app/Script.h"
@@ -57,6 +58,20 @@ bool Read_All(const std::string& path, std::string& out) {
     if (!f) return false;
     out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     return !f.bad();
+}
+
+// Every PP value is a whole number; a row of another type (a text under "_CurrentLevel", say)
+// reads as the default, so the player is told rather than silently sent back.
+void Report_Mistyped_Keys(const pf::KeyValueStore& store, const fs::path& savePath, pf::Log& log) {
+    const auto rows = store.all();
+    for (const auto& k : PP_Keys()) {
+        auto it = rows.find(std::string(k.value->key));
+        if (it == rows.end() || std::holds_alternative<int32_t>(it->second)) continue;
+        const char* type = std::holds_alternative<float>(it->second) ? "a decimal number" : "a text";
+        log.error("The save file \"" + savePath.string() + "\" holds " + type + " under \"" +
+                  std::string(k.value->key) + "\", not a whole number; it reads as " +
+                  std::to_string(k.value->Default) + " until the game writes it.");
+    }
 }
 
 // Frame figures for --measure. A frame's cost is the process CPU time from the end of one drawn
@@ -263,6 +278,18 @@ int runApp(int argc, char** argv) {
     } catch (const std::exception& e) {
         return Fail(1, e.what());
     }
+    // A fruit name the picture library cannot draw would show nothing in the jars.
+    if (board->Fruits_Images) {
+        pf::PictureLibrary pictures;
+        Register_Game_Pictures(pictures);
+        const auto& names = board->Fruits_Images->Fruit_image;
+        for (size_t i = 0; i < names.size(); ++i)
+            if (!pictures.knows(names[i])) {
+                const auto file = content.find(Fruits_Images::File);
+                return Fail(1, (file ? file->string() : std::string(Fruits_Images::File)) + ": Fruit_image entry " +
+                                   std::to_string(i) + ": \"" + names[i] + "\" is not a picture");
+            }
+    }
 
     pf::Log openLog;
     // A scripted run holds its writes until the script has run through; with no save file yet
@@ -273,6 +300,7 @@ int runApp(int argc, char** argv) {
         opened.store = std::make_shared<pf::MemoryStore>(), opened.persistent = true;
     else
         opened = pf::SqliteStore::open(savePath, openLog);
+    Report_Mistyped_Keys(*opened.store, savePath, openLog);
     for (const auto& l : openLog.lines()) std::fprintf(stderr, "stackisles: %s\n", l.text.c_str());
     std::shared_ptr<Pending_Store> pending;
     std::shared_ptr<pf::KeyValueStore> store = opened.store;

@@ -54,8 +54,8 @@ void PowerUpManager::start() {
         hub->OnHammerUsed.subscribe(life(), [this](Grid_Tile* t) { OnHammerUsed(t); });
         hub->OnHandUsed.subscribe(life(), [this] { OnHandUsed(); });
     }
-    auto attach = [](const pf::Ref<pf::Button>& b, std::function<void()> fn) {
-        if (b) b->addListener(std::move(fn));
+    auto attach = [this](const pf::Ref<pf::Button>& b, std::function<void()> fn) {
+        if (b) b->addListener(life(), std::move(fn));
     };
     attach(Button_HandFeature, [this] { Select_Hand(); });
     attach(Button_HammerFeature, [this] { Select_Hammer(); });

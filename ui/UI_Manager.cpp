@@ -70,7 +70,7 @@ void UI_Manager::start() {
 
 void UI_Manager::Attach(const pf::Ref<pf::Button>& button, std::function<void()> action) {
     if (!button) return;
-    button->addListener([action = std::move(action)] {
+    button->addListener(life(), [action = std::move(action)] {
         Play(&Sound_Manager::ButtonPressed);
         action();
     });

@@ -99,6 +99,32 @@ TEST_F(Save_Robustness, OutputOntoTheSaveOrAFolderIsRefusedBeforeAnythingIsWritt
     }
 }
 
+TEST_F(Save_Robustness, AValueOfTheWrongTypeInTheSaveIsReported) {
+    ASSERT_EQ(App({"--headless", "--save", "save.db", "--level", "8", "--frames", "5"}).status, 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Path("save.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE kv SET type = 'string', value = '7' WHERE key = '_CurrentLevel'", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    Outcome r = App({"--headless", "--save", "save.db", "--frames", "5"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("holds a text under \"_CurrentLevel\", not a whole number; it reads as 0"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(Save_Robustness, AFruitNameThatIsNoPictureIsAContentError) {
+    fs::create_directories(Path("mods/tuning"));
+    Write(Path("mods/tuning/Fruits_Images.json"), R"({"Fruit_image": ["fruit_1", "fruit_two"]})");
+    Outcome r = App({"--headless", "--save", "save.db", "--content", Path("mods").string(), "--frames", "5"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Fruits_Images.json: Fruit_image entry 1: \"fruit_two\" is not a picture"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(Path("save.db")));
+}
+
 // The game plays unattended and is killed at random moments (in the middle of a move, a pass
 // or the write after it). After each kill the save must be sound, must never go back, and
 // must hold a pass whole: the level and the balls it paid move together.

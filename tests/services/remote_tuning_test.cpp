@@ -102,6 +102,34 @@ TEST_F(RemoteTuning, AnUnsuccessfulFetchWritesNothing) {
     }
 }
 
+TEST_F(RemoteTuning, AHostileFileIsANamedWarningAndWritesNothing) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"deep nesting", R"({"_LevelsIntervalForNewChip": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "is not valid JSON: nested deeper than 64 levels"},
+        {"number beyond a double", R"({"_LevelsIntervalForNewChip": 1e999})", "is not valid JSON: number overflow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.world.log().clear();
+        write(c.text);
+        h.world.store().setInt("_LevelsIntervalForNewChip", 3);
+        auto& acc = h.world.createObject("RC").addComponent<game::FB_RC_Values_Accessor>();
+        h.run(1);
+        bool named = false;
+        for (const auto& l : h.world.log().lines())
+            named = named || (l.level == pf::LogLevel::Warning &&
+                              l.text.find("Remote config: " + file.string() + " " + c.says) != std::string::npos);
+        EXPECT_TRUE(named);
+        EXPECT_EQ(h.world.store().getInt("_LevelsIntervalForNewChip"), 3);
+        h.world.destroy(acc.gameObject());
+    }
+}
+
 TEST_F(RemoteTuning, TheReturnedTaskEndsWhenTheCycleHasRun) {
     write(R"({"_FirstLevelValueThreshold": 15})");
     auto& acc = h.world.createObject("RC").addComponent<game::FB_RC_Values_Accessor>();
