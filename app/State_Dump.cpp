@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "app/Islands_Dump.h"
 #include "app/PP_Keys.h"
 #include "app/Session.h"
 #include "board/Chip.h"
@@ -103,7 +104,7 @@ json Offer() {
 double Board_Yaw(pf::World& world) {
     pf::Object* board = nullptr;
     if (auto in = Input_Manager::instance) board = in->Grid_Tiles.get();
-    if (!board) board = world.find("Board");
+    if (!board) board = world.find("Grid_Tiles");
     if (!board) return 0;
     const glm::vec3 f = board->transform().forward();
     double yaw = glm::degrees(std::atan2(double(f.x), double(f.z)));
@@ -214,6 +215,7 @@ json State_Dump(Session& session) {
     d["offer"] = Offer();
     d["boardRotationY"] = Board_Yaw(world);
     d["jars"] = Jars(world);
+    Add_Islands_Dump(d);
     d["panels"] = Panels(world);
     d["texts"] = Texts(world);
     json pp = json::object();
