@@ -27,6 +27,7 @@
 #include "app/State_Dump.h"
 #include "art/Game_Pictures.h"
 #include "core/PP.h"
+#include "core/Sound_Manager.h"
 #include "platform/camera/Screen.h"
 #include "platform/content/Content.h"
 #include "platform/picture/PictureLibrary.h"
@@ -278,6 +279,8 @@ int runApp(int argc, char** argv) {
                 return Fail(2, problem);
     }
 
+    // The sound clips are made while the content loads and the window opens.
+    Sound_Manager::Synthesise_In_Background();
     const pf::Content content = pf::Content::standard(o.contentDir);
     std::shared_ptr<const Board_Content> board;
     try {

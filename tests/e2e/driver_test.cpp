@@ -125,6 +125,20 @@ TEST_F(Driver, ScriptedLevelPassesAndProgressSurvivesARestart) {
     EXPECT_FALSE(d2["missionEnded"].get<bool>());
 }
 
+TEST_F(Driver, PowerUpButtonsAndBadgesGoByTheirFieldNames) {
+    Outcome r = App({"--headless", "--save", "save.db", "--level", "1", "--script", "-", "--dump", "end.json"},
+                    "set PlayerHandPowerUp 1\nwait 4\nclick Button_HandFeature\ndump armed.json\n"
+                    "click Button_HandFeature_Cross\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json armed = Dump("armed.json"), end = Dump("end.json");
+    EXPECT_EQ(armed["inputState"], "HandFeature");
+    EXPECT_TRUE(armed["panels"]["Panel_HandFeature"].get<bool>());
+    EXPECT_EQ(end["inputState"], "Normal");
+    EXPECT_FALSE(end["panels"]["Panel_HandFeature"].get<bool>());
+    EXPECT_EQ(end["texts"]["Text_Hand_RemainingTurns"], "1");
+    EXPECT_EQ(end["texts"]["Text_Hammer_Price"], "25");
+}
+
 TEST_F(Driver, DumpShowsTheBoardTheOfferAndTheTurn) {
     Outcome r = App(
         {"--headless", "--save", "save.db", "--seed", "9", "--level", "1", "--script", "-", "--dump", "-"},
