@@ -11,7 +11,6 @@
 #include "core/Managers_Controller.h"
 #include "core/PP.h"
 #include "core/Sound_Manager.h"
-#include "input/Board_Input_Manager.h"
 #include "input/Chip_Stack_Generator.h"
 #include "input/Input_Manager.h"
 #include "kit/Kit.h"
@@ -211,20 +210,23 @@ Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Boar
     out.hub = &hubObject.addComponent<Game_Controller>();
 
     auto& soundObject = world.createObject("Sound_Manager");
-    auto& music = soundObject.createChild("Music").addComponent<pf::AudioSource>();
-    auto& effects = soundObject.createChild("Effects").addComponent<pf::AudioSource>();
+    auto& music = soundObject.createChild("bgSoundSource").addComponent<pf::AudioSource>();
+    auto& effects = soundObject.createChild("effectSource").addComponent<pf::AudioSource>();
     out.sound = &soundObject.addComponent<Sound_Manager>();
     out.sound->bgSoundSource = &music;
     out.sound->effectSource = &effects;
     out.sound->Use_Synthesised_Clips();
 
-    out.board = &world.createObject("Board");
+    // The swipe turns Grid_Tiles; the level's layout is created under Levels_Spawn_Position
+    // inside it, so the whole board turns.
+    out.board = &world.createObject("Grid_Tiles");
+    auto& spawnAt = out.board->createChild("Levels_Spawn_Position");
     auto& lmObject = world.createObject("Level_Manager");
     out.levels = &lmObject.addComponent<Level_Manager>();
     out.levels->Chip_Level_Data = c.Chip_Level_Data;
     out.levels->Chips_Prefabs = c.Chips_Prefabs;
     out.levels->Levels = c.Levels;
-    out.levels->Levels_Spawn_Position = out.board->ref();
+    out.levels->Levels_Spawn_Position = spawnAt.ref();
 
     auto& offering = world.createObject("Offering");
     offering.transform().setPosition({0, 0, offeringZ});
@@ -248,7 +250,7 @@ Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Boar
     };
 
     auto& inputObject = world.createObject("Input_Manager");
-    out.input = &inputObject.addComponent<Board_Input_Manager>();
+    out.input = &inputObject.addComponent<Input_Manager>();
     out.input->stackLayerMask = pf::layerBit(Board_Content::Stack_Layer);
     out.input->gridLayerMask = pf::layerBit(Layout_Loader::Tile_Layer);
     out.input->Grid_Data = gridData;
