@@ -1,6 +1,6 @@
 #include "scenes/Save_Notice.h"
 
-#include "platform/ui/Builders.h"
+#include "kit/Kit.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 
@@ -8,21 +8,14 @@ namespace game {
 
 pf::Ref<Save_Notice> Save_Notice::instance;
 
-namespace {
-constexpr pf::Color kStrip{0.72f, 0.16f, 0.14f, 0.92f};
-}
-
 void Save_Notice::awake() {
     instance = this;
     world().dontDestroyOnLoad(gameObject());
     if (Strip) return;
-    auto& strip = gameObject().createChild("Save_Notice_Strip");
-    pf::ui::placeAt(strip, {0.5f, 0}, {1080, 96}, {0, 48});
-    auto& img = strip.addComponent<pf::Image>();
-    img.color = kStrip;
-    img.raycastTarget = false;
-    Label = pf::ui::textChild(strip, "Save_Notice_Text", Message, {0.5f, 0.5f}, {1040, 96}, {0, 0}, 44,
-                              pf::colors::white, true);
+    auto& strip =
+        kit::Panel(gameObject(), "Save_Notice_Strip", {.anchor = theme::layout::Top, .size = {1080, 96}, .pos = {0, 48}});
+    kit::Face(strip, "", theme::Warning, false);
+    Label = kit::Label(strip, "Save_Notice_Text", {.size = {1040, 96}}, Message, theme::type::Small, pf::colors::white);
     Strip = strip.ref();
     strip.setActive(false);
 }

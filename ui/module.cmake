@@ -1,1 +1,1 @@
-stackisles_uses(game_input)
+stackisles_uses(game_input game_kit)
