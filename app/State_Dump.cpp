@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "app/Islands_Dump.h"
 #include "app/PP_Keys.h"
 #include "app/Session.h"
 #include "board/Chip.h"
@@ -214,6 +215,7 @@ json State_Dump(Session& session) {
     d["offer"] = Offer();
     d["boardRotationY"] = Board_Yaw(world);
     d["jars"] = Jars(world);
+    Add_Islands_Dump(d);
     d["panels"] = Panels(world);
     d["texts"] = Texts(world);
     json pp = json::object();

@@ -82,6 +82,7 @@ Board_Content Board_Content::Load(const pf::Content& content) {
     out.Chip_Level_Data = std::make_shared<const game::Chip_Level_Data>(game::Chip_Level_Data::Load(content));
     out.Layouts = Layout_Loader::Load_All(content, out.Chips_Data, out.Grid_Data);
     out.Levels = Layout_Loader::Make_Templates(out.Layouts);
+    out.Islands = std::make_shared<const Island_Content>(Island_Content::Load(content));
     return out;
 }
 

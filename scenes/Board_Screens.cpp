@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/Board_Content.h"
 #include "scenes/Service_Overlays.h"
+#include "shell/SceneLoad.h"
 #include "shell/Scene_Index.h"
 #include "shell/Settings_Panel_Ui.h"
 #include "ui/Coin_Manager.h"
@@ -34,6 +35,14 @@ using namespace theme::layout;
 // Seconds of the reward flight (one picture) and between two pictures of a batch.
 constexpr float kFlightTime = 0.8f;
 constexpr float kFlightGap = 0.06f;
+
+// A button that changes the scene (the UI_Manager loads it) resets the banners first.
+void Reset_Banners_On_Click(pf::Button& button) {
+    pf::Ref<SceneLoad> load(button.gameObject().addComponent<SceneLoad>());
+    button.addListener(button.gameObject().life(), [load] {
+        if (load) load->DestroyBanners();
+    });
+}
 
 // Removes a one-off effect once it has played.
 class Effect_Lifetime : public pf::Component {
@@ -138,6 +147,7 @@ void Build_Pass_Screen(pf::Object& canvas, UI_Manager& ui) {
     ui.Button_Next = &kit::Button(card, "Button_Next", {.size = {340, 130}, .pos = {200, 400}},
                                   {.color = theme::Green, .caption = "Next"})
                           .button;
+    Reset_Banners_On_Click(*ui.Button_Next);
 
     // The pop-up covers the fruit, never the two buttons.
     auto& popup = kit::Card(card, "Panel_NewChipUnlocked", {.size = {760, 560}, .pos = {0, -60}});
@@ -160,7 +170,7 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     auto& ui = uiObject.addComponent<UI_Manager>();
     out.ui = &ui;
     ui.Chip_Stack_Generator = generator;
-    ui.SceneNumber = Scene_Index::Board;
+    ui.SceneNumber = Scene_Index::Islands;
     ui.Fruits_Images = content.Fruits_Images;
 
     // Gameplay panel: coins, runner button, power-ups, spawn-chips.
@@ -308,6 +318,7 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     kit::Label(failCard, "Title", {.size = {760, 120}, .pos = {0, -100}}, "No space left!", theme::type::Title);
     ui.Button_Retry =
         &kit::Button(failCard, "Button_Retry", {.size = {380, 140}, .pos = {0, 100}}, {.caption = "Retry"}).button;
+    Reset_Banners_On_Click(*ui.Button_Retry);
     ui.Panel_MissionFail = fail.ref();
     fail.setActive(false);
 

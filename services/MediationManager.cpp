@@ -257,12 +257,16 @@ void MediationManager::LogResponseInfoRewarded() {
 
 void MediationManager::showRewardedWithCallback(const FullScreenAd& ad) {
     pf::Ref<MediationManager> self(this);
+    pf::World* w = &world();
     auto keep = ad;
-    keep->show([self](const pf::sdk::Reward&) {
-        // The network may report from its own thread: the delay carries the action onto the main thread.
-        if (self)
-            self->invoke(
-                0.15, [m = self.get()] { m->AllRewardedAds_Success(); }, pf::TimeKind::Real);
+    keep->show([self, w](const pf::sdk::Reward&) {
+        // The network may report from its own thread: only the queue is touched here, and the
+        // main thread then waits the delay before the action.
+        w->mainThread().post(nullptr, [self] {
+            if (self)
+                self->invoke(
+                    0.15, [m = self.get()] { m->AllRewardedAds_Success(); }, pf::TimeKind::Real);
+        });
     });
 }
 

@@ -104,12 +104,22 @@ TEST_F(Driver, ScriptedLevelPassesAndProgressSurvivesARestart) {
     const auto& sounds = d["sounds"];
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "MissionPass"), sounds.end()) << sounds.dump();
 
-    // A new run on the same save goes through the splash to the next level.
+    // A new run on the same save goes through the splash to the islands, where the level's
+    // balls are spent, and plays the next level from there.
     r = App({"--headless", "--save", "save.db", "--script", "-", "--dump", "d2.json"},
-            "dump first.json\nwait 4\n");
+            "dump first.json\nwait 4\nclick Consent\ndump islands.json\nhold ButtonHold 4\ndump built.json\nclick Button_PlayLevel\nwait 1\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Dump("first.json")["scene"], "Splash");
+    json islands = Dump("islands.json");
+    EXPECT_EQ(islands["scene"], "Islands");
+    EXPECT_EQ(islands["face"], "Build");
+    EXPECT_EQ(islands["pp"]["_PlayerBalls"], 20);
     json d2 = Dump("d2.json");
+    json built = Dump("built.json");
+    EXPECT_EQ(built["face"], "Home");
+    EXPECT_EQ(built["islands"][0]["houses"][0]["stored"], 20);
+    EXPECT_EQ(built["islands"][0]["houses"][0]["finished"], true);
+    EXPECT_EQ(built["pp"]["_PlayerBalls"], 0);
     EXPECT_EQ(d2["scene"], "Board");
     EXPECT_EQ(d2["level"], 2);
     EXPECT_FALSE(d2["missionEnded"].get<bool>());

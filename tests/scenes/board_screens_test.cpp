@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/Board_Content.h"
 #include "scenes/Headless_Game.h"
+#include "meta/Island_Manager.h"
 #include "shell/Scene_Index.h"
 #include "shell/Settings_Panel.h"
 #include "ui/All_Jars_References.h"
@@ -118,7 +119,7 @@ TEST(BoardScreens, AHammerStrikeBringsTheGameplayScreenBackWhenTheKnifeHasChoppe
     EXPECT_TRUE(store->Image_Hammer_PriceSection->gameObject().activeSelf());
 }
 
-TEST(BoardScreens, NextOnThePassScreenPlaysTheFollowingLevel) {
+TEST(BoardScreens, NextOnThePassScreenGoesToTheIslandsWithTheLevelsBalls) {
     Headless_Game g({.level = 2, .content = Standard()});
     PP::PlayerCash(0);
     game::Game_Controller::instance->MissionPass();
@@ -129,11 +130,11 @@ TEST(BoardScreens, NextOnThePassScreenPlaysTheFollowingLevel) {
     Tap(g, Centre(*ui->Button_Next));
     g.world.runFrames(2);
     EXPECT_EQ(PP::PlayerCash(), 5);
-    EXPECT_EQ(g.world.activeSceneIndex(), game::Scene_Index::Board);
+    EXPECT_EQ(g.world.activeSceneIndex(), game::Scene_Index::Islands);
     EXPECT_EQ(PP::CurrentLevel(), 3);
-    ASSERT_TRUE(game::UI_Manager::instance);
-    EXPECT_TRUE(game::UI_Manager::instance->Panel_Gameplay->activeSelf());
-    EXPECT_FALSE(game::UI_Manager::instance->Panel_MissionPass->activeSelf());
+    EXPECT_GT(PP::PlayerBalls(), 0);
+    EXPECT_FALSE(game::UI_Manager::instance);
+    EXPECT_TRUE(game::Island_Manager::Instance);
 }
 
 pf::Button* Named_Button(Headless_Game& g, const std::string& name) {
