@@ -104,7 +104,7 @@ json Offer() {
 double Board_Yaw(pf::World& world) {
     pf::Object* board = nullptr;
     if (auto in = Input_Manager::instance) board = in->Grid_Tiles.get();
-    if (!board) board = world.find("Board");
+    if (!board) board = world.find("Grid_Tiles");
     if (!board) return 0;
     const glm::vec3 f = board->transform().forward();
     double yaw = glm::degrees(std::atan2(double(f.x), double(f.z)));

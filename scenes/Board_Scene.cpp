@@ -208,20 +208,23 @@ Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Boar
     out.hub = &hubObject.addComponent<Game_Controller>();
 
     auto& soundObject = world.createObject("Sound_Manager");
-    auto& music = soundObject.createChild("Music").addComponent<pf::AudioSource>();
-    auto& effects = soundObject.createChild("Effects").addComponent<pf::AudioSource>();
+    auto& music = soundObject.createChild("bgSoundSource").addComponent<pf::AudioSource>();
+    auto& effects = soundObject.createChild("effectSource").addComponent<pf::AudioSource>();
     out.sound = &soundObject.addComponent<Sound_Manager>();
     out.sound->bgSoundSource = &music;
     out.sound->effectSource = &effects;
     out.sound->Use_Synthesised_Clips();
 
-    out.board = &world.createObject("Board");
+    // The swipe turns Grid_Tiles; the level's layout is created under Levels_Spawn_Position
+    // inside it, so the whole board turns.
+    out.board = &world.createObject("Grid_Tiles");
+    auto& spawnAt = out.board->createChild("Levels_Spawn_Position");
     auto& lmObject = world.createObject("Level_Manager");
     out.levels = &lmObject.addComponent<Level_Manager>();
     out.levels->Chip_Level_Data = c.Chip_Level_Data;
     out.levels->Chips_Prefabs = c.Chips_Prefabs;
     out.levels->Levels = c.Levels;
-    out.levels->Levels_Spawn_Position = out.board->ref();
+    out.levels->Levels_Spawn_Position = spawnAt.ref();
 
     auto& offering = world.createObject("Offering");
     offering.transform().setPosition({0, 0, offeringZ});

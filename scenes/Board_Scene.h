@@ -31,7 +31,7 @@ struct Board_Scene_Objects {
     Game_Controller* hub = nullptr;
     Managers_Controller* managers = nullptr;
     Level_Manager* levels = nullptr;
-    pf::Object* board = nullptr;  // the layout is created under it; the swipe turns it
+    pf::Object* board = nullptr;  // Grid_Tiles: the swipe turns it; the layout is created inside it
     Sound_Manager* sound = nullptr;
     Chip_Stack_Generator* generator = nullptr;
     std::array<pf::Object*, 3> spawnPositions{};

@@ -13,6 +13,7 @@
 #include "input/Board_Input_Manager.h"
 #include "input/PowerUpManager.h"
 #include "platform/clock/WallClock.h"
+#include "platform/clock/WallClockService.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/TestAdsNetwork.h"
 #include "platform/ui/Button.h"
@@ -51,7 +52,7 @@ struct PowerFixture : OfferingFixture {
         : OfferingFixture(layout, Without_Input(s.level)) {
         if (s.ads) {
             auto& sdk = pf::sdk::Sdk::of(world);
-            sdk.setWallClock(std::make_shared<pf::FakeWallClock>());
+            pf::WallClockService::of(world).setSource(std::make_shared<pf::FakeWallClock>());
             auto settings = sdk.settings();
             settings.analyticsPath.clear();
             sdk.setSettings(settings);

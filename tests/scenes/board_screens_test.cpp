@@ -168,7 +168,7 @@ TEST(BoardScreens, TheGearOpensTheSettingsWhereSoundOffSilencesLaterOneShots) {
     // The board takes no pointer while the panel is over it.
     EXPECT_FALSE(game::Input_Manager::instance->enabled());
 
-    Tap(g, Centre(*Named_Button(g, "Switch_Sound")));
+    Tap(g, Centre(*Named_Button(g, "SwitchSound")));
     EXPECT_EQ(PP::PlayerSoundState(), 2);
     EXPECT_FALSE(sound->effectSource->enabled());
     const size_t before = One_Shots(g).size();
