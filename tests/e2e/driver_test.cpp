@@ -193,3 +193,26 @@ TEST_F(Driver, HelpListsTheOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Driver, TheGreedyBotPlaysOnFromTheSplashBuildingBetweenLevels) {
+    // Four minutes of play from a first start: the consent form, level 1, Next to the islands,
+    // the balls spent on the first house, play, and on with the next levels.
+    Outcome r = App({"--headless", "--save", "save.db", "--seed", "4", "--bot", "greedy", "--frames", "14400",
+                     "--dump", "d.json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("greedy bot:"), std::string::npos) << r.err;
+    json d = Dump("d.json");
+    EXPECT_GE(d["level"].get<int>(), 3) << "at least two levels passed";
+
+    r = App({"--headless", "--save", "save.db", "--script", "-", "--dump", "i.json"}, "load-scene 1\nwait 1\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    json islands = Dump("i.json");
+    const auto& first = islands["islands"][0]["houses"][0];
+    EXPECT_EQ(first["stored"], first["price"]);
+    EXPECT_TRUE(first["finished"].get<bool>());
+    EXPECT_GT(islands["islands"][0]["houses"][1]["stored"].get<int>(), 0);
+}
+
+}  // namespace
