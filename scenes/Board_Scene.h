@@ -5,6 +5,7 @@
 #include "platform/object/Object.h"
 #include "platform/object/World.h"
 #include "scenes/Board_Screens.h"
+#include "scenes/Runner_World.h"
 #include "services/Service_Managers.h"
 
 namespace pf {
@@ -39,6 +40,7 @@ struct Board_Scene_Objects {
     pf::Canvas* canvas = nullptr;
     All_Jars_References* jars = nullptr;
     Board_Screens_Objects screens;      // panels, power-ups, coins, reward flight
+    Runner_World_Objects runner;        // hidden until the runner opens
     Service_Managers_Objects services;  // the managers made here (none when already live)
 };
 

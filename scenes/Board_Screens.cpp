@@ -325,9 +325,15 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     ui.Panel_MissionFail = fail.ref();
     fail.setActive(false);
 
-    auto& runnerHome = kit::Screen(canvas, "Panel_RunnerHome");
-    ui.Button_Play =
-        &kit::Button(runnerHome, "Button_Play", {.size = {380, 140}, .pos = {0, 300}}, {.caption = "Play"}).button;
+    // Over the track itself, not dimmed: the player sees the road ahead before starting.
+    auto& runnerHome = kit::Screen(canvas, "Panel_RunnerHome", pf::colors::clear);
+    auto& runnerCard = kit::Card(runnerHome, "Card", {.anchor = Top, .size = {860, 300}, .pos = {0, 300 + Banner_Band}});
+    kit::Label(runnerCard, "Title", {.size = {760, 100}, .pos = {0, -80}}, "Runner", theme::type::Title);
+    kit::Label(runnerCard, "Hint", {.size = {780, 140}, .pos = {0, 60}},
+               "Swipe to steer. Grab the stacks, dodge the hurdles!", theme::type::Small);
+    ui.Button_Play = &kit::Button(runnerHome, "Button_Play", {.anchor = {0.5f, 1}, .size = {420, 150}, .pos = {0, -300}},
+                                  {.caption = "Play"})
+                          .button;
     ui.Panel_RunnerHome = runnerHome.ref();
     runnerHome.setActive(false);
 

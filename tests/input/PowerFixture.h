@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "input/Board_Input_Manager.h"
+#include "input/Input_Manager.h"
 #include "input/PowerUpManager.h"
 #include "platform/clock/WallClock.h"
 #include "platform/clock/WallClockService.h"
@@ -32,7 +32,7 @@ struct PowerSetup {
 struct PowerFixture : OfferingFixture {
     using Setup = PowerSetup;
 
-    game::Board_Input_Manager* features = nullptr;
+    game::Input_Manager* features = nullptr;
     game::PowerUpManager* store = nullptr;
     game::MediationManager* ads = nullptr;
     pf::sdk::TestAdsNetwork* net = nullptr;
@@ -61,7 +61,7 @@ struct PowerFixture : OfferingFixture {
         {
             pf::World::BuildScope scope(world);
             auto& inObject = world.createObject("Input_Manager");
-            features = &inObject.addComponent<game::Board_Input_Manager>();
+            features = &inObject.addComponent<game::Input_Manager>();
             features->stackLayerMask = pf::layerBit(kStackLayer);
             features->gridLayerMask = pf::layerBit(game::Layout_Loader::Tile_Layer);
             features->Grid_Data = gridData;

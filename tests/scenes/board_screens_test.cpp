@@ -192,21 +192,6 @@ TEST(BoardScreens, TheGearOpensTheSettingsWhereSoundOffSilencesLaterOneShots) {
     EXPECT_EQ(One_Shots(g).size(), quiet);
 }
 
-TEST(BoardScreens, TheRunnerButtonStaysHiddenWithoutARunnerWorld) {
-    Headless_Game g({.content = Standard()});
-    auto* ui = game::UI_Manager::instance.get();
-    ASSERT_NE(ui, nullptr);
-    ASSERT_TRUE(ui->Button_SpawnRunner);
-    EXPECT_FALSE(ui->Button_SpawnRunner->gameObject().activeSelf());
-    // Bringing the gameplay panel back (after a power-up, a showcase) leaves it hidden.
-    ui->Turn_Panels_On_Off(false, false, false, false, false, false);
-    ui->Turn_Panels_On_Off(true, false, false, false, false, false);
-    EXPECT_TRUE(ui->Panel_Gameplay->activeSelf());
-    EXPECT_FALSE(ui->Button_SpawnRunner->gameObject().activeInHierarchy());
-    // So the board keeps its input.
-    EXPECT_TRUE(game::Input_Manager::instance->enabled());
-}
-
 }  // namespace
 
 namespace {
