@@ -33,7 +33,8 @@ Options:
 report: plays each level of A-B N times with each bot (greedy and random), in J worker processes
 (default 2), and writes DIR/report.json and DIR/report.svg (pass rate and median moves per level).
 
-Exit status: 0 on success, 2 on a bad argument or script line (nothing is written to the save store).
+Exit status: 0 on success, 2 on a bad argument or script line (nothing is written to the save store),
+1 on a content error or when the save file refused the run's last writes.
 )";
 }
 

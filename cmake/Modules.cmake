@@ -17,7 +17,7 @@
 # live in tests/support/game/ (test_support_game, linked by the game's tests only).
 
 # Top-level folders that are not game subsystems.
-set(STACKISLES_NOT_MODULES platform tests bench main cmake content docs scripts)
+set(STACKISLES_NOT_MODULES platform tests bench main cmake content docs scripts fuzz)
 
 # Called from a module.cmake: what the module links (and so which headers it can include).
 macro(stackisles_uses)
@@ -212,7 +212,12 @@ macro(stackisles_add_all)
   if(NOT STACKISLES_PLATFORM_ONLY AND NOT STACKISLES_SANITIZE)
     add_test(NAME platform_only_build
              COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/platform_only.sh ${CMAKE_BINARY_DIR}/platform-only)
-    set_tests_properties(platform_only_build PROPERTIES TIMEOUT 600 RUN_SERIAL FALSE)
+    set_tests_properties(platform_only_build PROPERTIES TIMEOUT 600)
+    # The module list itself: found, scoped and checked, in a scratch tree.
+    add_test(NAME module_discovery
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/cmake_modules_check.sh ${CMAKE_SOURCE_DIR}
+                     ${CMAKE_BINARY_DIR}/module-discovery)
+    set_tests_properties(module_discovery PROPERTIES TIMEOUT 300)
   endif()
 
   if(STACKISLES_BENCH AND NOT STACKISLES_PLATFORM_ONLY)

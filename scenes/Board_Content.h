@@ -10,6 +10,7 @@
 #include "core/Fruits_Images.h"
 #include "meta/Island_Content.h"
 #include "platform/object/World.h"
+#include "runner/Runner_Tracks.h"
 
 namespace pf {
 class Content;
@@ -27,6 +28,8 @@ struct Board_Content {
     std::shared_ptr<const game::Chip_Level_Data> Chip_Level_Data;
     std::vector<Board_Layout> Layouts;
     std::vector<pf::Template> Levels;  // one layout template per entry of Layouts
+    std::shared_ptr<const game::Runner_Tracks> Runner_Tracks;
+    std::shared_ptr<const game::Chips_Prefabs> Runner_Chips_Prefabs;  // single chips as track pickups
     // The island screen's chain of islands (islands/islands.json).
     std::shared_ptr<const Island_Content> Islands;
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/clock/WallClockService.h"
 #include "platform/content/Json.h"
 #include "platform/object/World.h"
 #include "platform/sdk/Report.h"
@@ -65,7 +66,7 @@ void TestRemoteConfig::fetch(std::chrono::seconds, std::function<void(TaskResult
                     break;
             }
             if (r.isCompleted && info_.lastFetchStatus == LastFetchStatus::Success)
-                info_.fetchTime = Sdk::of(world_).now();
+                info_.fetchTime = WallClockService::of(world_).now();
             if (onDone) onDone(r);
         });
 }

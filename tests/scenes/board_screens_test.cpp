@@ -168,7 +168,7 @@ TEST(BoardScreens, TheGearOpensTheSettingsWhereSoundOffSilencesLaterOneShots) {
     // The board takes no pointer while the panel is over it.
     EXPECT_FALSE(game::Input_Manager::instance->enabled());
 
-    Tap(g, Centre(*Named_Button(g, "Switch_Sound")));
+    Tap(g, Centre(*Named_Button(g, "SwitchSound")));
     EXPECT_EQ(PP::PlayerSoundState(), 2);
     EXPECT_FALSE(sound->effectSource->enabled());
     const size_t before = One_Shots(g).size();
@@ -190,21 +190,6 @@ TEST(BoardScreens, TheGearOpensTheSettingsWhereSoundOffSilencesLaterOneShots) {
     const size_t quiet = One_Shots(g).size();
     game::Sound_Manager::instance->PlayButtonClickSound();
     EXPECT_EQ(One_Shots(g).size(), quiet);
-}
-
-TEST(BoardScreens, TheRunnerButtonStaysHiddenWithoutARunnerWorld) {
-    Headless_Game g({.content = Standard()});
-    auto* ui = game::UI_Manager::instance.get();
-    ASSERT_NE(ui, nullptr);
-    ASSERT_TRUE(ui->Button_SpawnRunner);
-    EXPECT_FALSE(ui->Button_SpawnRunner->gameObject().activeSelf());
-    // Bringing the gameplay panel back (after a power-up, a showcase) leaves it hidden.
-    ui->Turn_Panels_On_Off(false, false, false, false, false, false);
-    ui->Turn_Panels_On_Off(true, false, false, false, false, false);
-    EXPECT_TRUE(ui->Panel_Gameplay->activeSelf());
-    EXPECT_FALSE(ui->Button_SpawnRunner->gameObject().activeInHierarchy());
-    // So the board keeps its input.
-    EXPECT_TRUE(game::Input_Manager::instance->enabled());
 }
 
 }  // namespace
