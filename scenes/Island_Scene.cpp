@@ -368,8 +368,8 @@ Island_Scene_Objects buildIslandScene(pf::World& world, std::shared_ptr<const Is
     light.transform().setEulerAngles({50, -30, 0});
 
     auto& soundObject = world.createObject("Sound_Manager");
-    auto& music = soundObject.createChild("Music").addComponent<pf::AudioSource>();
-    auto& effects = soundObject.createChild("Effects").addComponent<pf::AudioSource>();
+    auto& music = soundObject.createChild("bgSoundSource").addComponent<pf::AudioSource>();
+    auto& effects = soundObject.createChild("effectSource").addComponent<pf::AudioSource>();
     out.sound = &soundObject.addComponent<Sound_Manager>();
     out.sound->bgSoundSource = &music;
     out.sound->effectSource = &effects;
@@ -472,6 +472,15 @@ Island_Scene_Objects buildIslandScene(pf::World& world, std::shared_ptr<const Is
     m.Island_Move_Gap = kGap;
     m.Button_Forward = forward.gameObject().ref();
     m.Button_Backward = back.gameObject().ref();
+    pf::Ref<Island_Manager> manager(m);
+    forward.addListener(forward.gameObject().life(), [manager] {
+        Click_Sound();
+        if (manager) manager->MoveIsland_Forward();
+    });
+    back.addListener(back.gameObject().life(), [manager] {
+        Click_Sound();
+        if (manager) manager->MoveIsland_Backward();
+    });
     m.Image_To_Fill = &fill;
     m.Text_remainingBalls = &balls;
     m.Text_IslandName = &name;
