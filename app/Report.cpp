@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "app/Economy_Pace.h"
 #include "app/Options.h"
 #include "app/Script_Runner.h"
 #include "app/Session.h"
@@ -19,6 +20,11 @@
 #include "scenes/Board_Content.h"
 
 namespace game {
+
+namespace {
+// The pass-rate chart's height; the islands' pace is drawn beneath it.
+constexpr double Report_Svg_Height = 480;
+}  // namespace
 
 namespace fs = std::filesystem;
 
@@ -148,7 +154,7 @@ nlohmann::ordered_json Report_Json(const std::vector<Level_Stats>& stats, const 
 
 std::string Report_Svg(const std::vector<Level_Stats>& stats) {
     const auto levels = Levels_Of(stats);
-    const double W = 1000, H = 480, left = 60, right = 60, top = 50, bottom = 60;
+    const double W = 1000, H = Report_Svg_Height, left = 60, right = 60, top = 50, bottom = 60;
     const double pw = W - left - right, ph = H - top - bottom;
     double maxMoves = 10;
     for (const auto& s : stats)
@@ -332,9 +338,13 @@ int Run_Report(const Options& o) {
         grouped[{entries[i].level, int(entries[i].bot)}].push_back(results[i]);
     std::vector<Level_Stats> stats;
     for (auto& [key, runs] : grouped) stats.push_back(Summarise(key.first, Bot_Kind(key.second), runs));
-    const auto json = Report_Json(stats, o);
+    auto json = Report_Json(stats, o);
+    // The islands' pace rides along: the balls these levels pay against the house prices.
+    const Economy_Pace pace = Pace_Of(*content->Chip_Level_Data, *content->Islands, o.reportTo);
+    json["economy"] = Pace_Json(pace);
+    const std::string svg = Stack_Svgs(Report_Svg(stats), Report_Svg_Height, Pace_Svg(pace), Pace_Svg_Height, 1000);
     if (!Write_Text(fs::path(o.reportOut) / "report.json", json.dump(2) + "\n") ||
-        !Write_Text(fs::path(o.reportOut) / "report.svg", Report_Svg(stats))) {
+        !Write_Text(fs::path(o.reportOut) / "report.svg", svg)) {
         std::fprintf(stderr, "stackisles: --out: cannot write the report in '%s'\n", o.reportOut.c_str());
         return 2;
     }
@@ -344,6 +354,7 @@ int Run_Report(const Options& o) {
         std::printf("unwinnable for the greedy bot: %s\n", json["unwinnableForGreedy"].dump().c_str());
     if (!json["flatForGreedy"].empty())
         std::printf("flat for the greedy bot: %s\n", json["flatForGreedy"].dump().c_str());
+    std::printf("%s", Pace_Summary(pace).c_str());
     return 0;
 }
 
