@@ -87,6 +87,9 @@ bool Script_Runner::runOne(const ScriptCommand& c, std::string& error) {
             return hold(c.text, c.seconds, error);
         case K::Swipe:
             return swipe(c.x, error);
+        case K::Steer:
+            steer(c.x, c.a);
+            return true;
         case K::KeyBack:
             session_.start();
             session_.world().service<pf::Input>().tapKey(pf::Key::Back);
@@ -260,6 +263,15 @@ bool Script_Runner::swipe(float dx, std::string& error) {
     const glm::vec2 to{std::clamp(mid.x + s * half, 0.0f, kReference.x), mid.y};
     drag(from, to);
     return true;
+}
+
+void Script_Runner::steer(float dx, int frames) {
+    // Along the lower half of the screen, where nothing of the interface takes the finger while
+    // the runner runs; centred on the middle so the finger stays on the screen.
+    const glm::vec2 from{540 - dx * 0.5f, 1500};
+    press(from);
+    for (int k = 1; k <= frames; ++k) move(from + glm::vec2(dx * float(k) / float(frames), 0));
+    release();
 }
 
 bool Script_Runner::offer(int slot, const std::vector<int>& colours, std::string& error) {
