@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Bot_Expert.h"
 #include "app/Script_Runner.h"
 #include "app/Session.h"
 #include "board/Chip.h"
@@ -17,16 +18,25 @@
 #include "input/Chip_Stack_Generator.h"
 #include "input/Input_Manager.h"
 #include "scenes/Board_Content.h"
+#include "ui/All_Jars_References.h"
 
 namespace game {
 
 const char* toString(Bot_Kind kind) {
-    return kind == Bot_Kind::Greedy ? "greedy" : "random";
+    switch (kind) {
+        case Bot_Kind::Greedy:
+            return "greedy";
+        case Bot_Kind::Random:
+            return "random";
+        case Bot_Kind::Expert:
+            return "expert";
+    }
+    return "?";
 }
 
 std::optional<Bot_Kind> Bot_Kind_From(const std::string& name) {
-    if (name == "greedy") return Bot_Kind::Greedy;
-    if (name == "random") return Bot_Kind::Random;
+    for (Bot_Kind k : {Bot_Kind::Greedy, Bot_Kind::Random, Bot_Kind::Expert})
+        if (name == toString(k)) return k;
     return std::nullopt;
 }
 
@@ -94,6 +104,7 @@ std::optional<Bot_Move> Choose_Move(Bot_Kind kind, const Bot_View& v, std::mt199
             if (v.tiles[size_t(t)].open) moves.push_back({s, t});
     }
     if (moves.empty()) return std::nullopt;
+    if (kind == Bot_Kind::Expert) return Expert_Move(v, rng);
     if (kind == Bot_Kind::Random)
         return moves[std::uniform_int_distribution<size_t>(0, moves.size() - 1)(rng)];
     std::uniform_real_distribution<double> jitter(0, 0.01);
@@ -118,13 +129,22 @@ Bot_View Read_Board(Session& session) {
                 if (c) bt.chips.push_back(toInt(c->Chip_Color));
             bt.open = t->Is_Open();
             bt.locked = t->IsAdBased || t->IsScoreBased;
+            bt.adLocked = t->IsAdBased;
+            bt.scoreLocked = t->IsScoreBased;
+            bt.scoreToUnlock = t->ScoreToUnlock;
             for (const auto& n : t->Neighboring_Cells) {
                 auto it = std::find(tiles.begin(), tiles.end(), n.get());
                 if (n && it != tiles.end()) bt.neighbours.push_back(int(it - tiles.begin()));
             }
             v.tiles.push_back(std::move(bt));
         }
-        if (grid->Chips_Data) v.runToComplete = grid->Chips_Data->MinNumberOfChipStack_ForCompleteStack;
+        if (const auto& d = grid->Chips_Data) {
+            v.runToComplete = d->MinNumberOfChipStack_ForCompleteStack;
+            v.jumpTime = d->Chips_Jump_Time;
+            v.jumpGap = d->Multiple_Chips_Jump_Time_Gap;
+            v.vanishTime = d->Vanishing_Time;
+            v.vanishDelay = d->Vanishing_Time_Delay;
+        }
     }
     if (auto gen = Chip_Stack_Generator::Instance)
         for (int s = 0; s < 3; ++s)
@@ -137,11 +157,25 @@ Bot_View Read_Board(Session& session) {
         if (!level.Use_All_Chips)
             for (const auto& jar : level.Jar)
                 for (auto c : jar.Chip_Color) v.wanted.push_back(toInt(c));
+        v.useAllChips = level.Use_All_Chips;
+        auto* jars = session.world().findObjectOfType<All_Jars_References>(true);
+        for (size_t j = 0; j < level.Jar.size() && j < 3; ++j) {
+            Bot_View::Jar jar;
+            for (auto c : level.Jar[j].Chip_Color) jar.colours.push_back(toInt(c));
+            jar.total = j < level.Chip_Score.size() ? level.Chip_Score[j] : 0;
+            if (jars) jar.current = std::min(jars->current_Score[j], jar.total);
+            v.jars.push_back(std::move(jar));
+        }
+        v.score = lm->Current_Level_Score;
     }
     return v;
 }
 
 namespace {
+
+// Frames the board must stay calm before a move: a tile that met a busy neighbour retries its
+// check every 0.5 s, so a board calm for longer than that has no merge left to start.
+constexpr int kCalmFrames = 33;
 
 // A move can be made: the offer has slid in, nothing is moving on the board, no drag is on.
 bool Ready() {
@@ -169,6 +203,7 @@ Bot_Result Play_Level(Session& session, Script_Runner& runner, Bot_Kind kind, ui
     auto life = std::make_shared<pf::LifeToken>();
     pf::Ref<Game_Controller> watched;
     int failures = 0;
+    int calm = 0;
     while (world.clock().time() < deadline && r.moves < limits.maxMoves && !world.quitRequested()) {
         auto hub = Game_Controller::instance;
         if (hub && hub.get() != watched.get()) {
@@ -182,7 +217,8 @@ Bot_Result Play_Level(Session& session, Script_Runner& runner, Bot_Kind kind, ui
             session.frames(int64_t(2.0 / Session::Frame_Seconds));
             break;
         }
-        if (!Ready()) {
+        calm = Ready() ? calm + 1 : 0;
+        if (calm < kCalmFrames) {
             session.frame();
             continue;
         }
@@ -205,6 +241,7 @@ Bot_Result Play_Level(Session& session, Script_Runner& runner, Bot_Kind kind, ui
             session.frames(10);
         } else {
             ++r.moves;
+            calm = 0;
         }
     }
     r.seconds = world.clock().time() - startTime;

@@ -110,7 +110,7 @@ nlohmann::ordered_json Report_Json(const std::vector<Level_Stats>& stats, const 
     for (int level : levels) {
         json row;
         row["level"] = level;
-        for (Bot_Kind b : {Bot_Kind::Greedy, Bot_Kind::Random}) {
+        for (Bot_Kind b : {Bot_Kind::Expert, Bot_Kind::Greedy, Bot_Kind::Random}) {
             const Level_Stats* s = Find(stats, level, b);
             if (!s) continue;
             row[toString(b)] = {
@@ -279,7 +279,7 @@ int Run_Report(const Options& o) {
     }
     std::vector<Entry> entries;
     for (int level = o.reportFrom; level <= o.reportTo; ++level)
-        for (Bot_Kind b : {Bot_Kind::Greedy, Bot_Kind::Random})
+        for (Bot_Kind b : {Bot_Kind::Expert, Bot_Kind::Greedy, Bot_Kind::Random})
             for (int run = 0; run < o.reportRuns; ++run) entries.push_back({level, b, run});
 
     // Worker processes, not threads: the game's managers are process-wide singletons.

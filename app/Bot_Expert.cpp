@@ -1,0 +1,129 @@
+#include "app/Bot_Expert.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace game {
+
+namespace {
+
+constexpr double kPassed = 1e9;
+constexpr double kLost = -1e9;
+
+bool Wanted(const Bot_Board& b, int colour) {
+    for (const auto& j : b.jars)
+        if (j.current < j.total && j.entries[size_t(colour)] > 0) return true;
+    return false;
+}
+
+}  // namespace
+
+double Expert_Value(const Bot_Board& b) {
+    if (b.passed) return kPassed;
+    double progress = 0;
+    for (const auto& j : b.jars) progress += std::min(j.current, j.total);
+    const int open = b.Open_Count();
+    if (open == 0) return kLost + progress;
+
+    double v = 40.0 * progress + 4.0 * b.chipsCompleted;
+    // Room to play: each open tile counts, and the last few count far more.
+    v += 25.0 * open - 300.0 / open;
+    for (int i = 0; i < int(b.tiles.size()); ++i) {
+        const auto& t = b.tiles[size_t(i)];
+        if (t.chips.empty()) continue;
+        int layers = 1;
+        for (size_t k = 1; k < t.chips.size(); ++k) layers += t.chips[k] != t.chips[k - 1];
+        v -= 8.0 * (layers - 1) + 0.6 * double(t.chips.size());
+        // A long run on top is nearly a completion, worth more when the jars take it.
+        const double run = std::min(t.topRun, b.runToComplete - 1);
+        v += (Wanted(b, t.topColour) ? 0.6 : 0.3) * run * run;
+        // A pile that nothing can reach any more is dead weight.
+        bool reachable = false;
+        for (int k = 0; k < t.neighbourCount && !reachable; ++k) reachable = b.Is_Open(t.neighbours[size_t(k)]);
+        if (!reachable) v -= 5.0;
+    }
+    return v;
+}
+
+namespace {
+
+struct Plan {
+    Bot_Board board;
+    Bot_Move first;
+    unsigned used = 0;  // offer slots placed
+    double value = 0;
+};
+
+// The plans of each depth live here between decisions, so the boards' storage is reused.
+struct Plans {
+    std::vector<Plan> pool;
+    size_t size = 0;
+    Plan& next() {
+        if (size == pool.size()) pool.emplace_back();
+        return pool[size++];
+    }
+};
+
+}  // namespace
+
+std::optional<Bot_Move> Expert_Move(const Bot_View& view, std::mt19937_64& rng, const Expert_Tuning& tuning) {
+    thread_local Plans layers[2];
+    thread_local std::vector<size_t> order;
+    std::uniform_real_distribution<double> jitter(0, 1e-3);
+
+    const Bot_Board root = Bot_Board::From_View(view);
+    std::vector<const std::vector<int>*> offer(view.offer.size(), nullptr);
+    int stacks = 0;
+    for (size_t s = 0; s < view.offer.size(); ++s)
+        if (!view.offer[s].empty()) offer[s] = &view.offer[s], ++stacks;
+    if (stacks == 0) return std::nullopt;
+
+    Plans* now = &layers[0];
+    Plans* next = &layers[1];
+    now->size = 0;
+    {
+        Plan& p = now->next();
+        p.board = root;
+        p.used = 0;
+        p.value = 0;
+    }
+    Bot_Move bestMove;
+    double bestValue = -1e300;
+    for (int depth = 0; depth < stacks; ++depth) {
+        next->size = 0;
+        for (size_t pi = 0; pi < now->size; ++pi) {
+            const Plan& parent = now->pool[pi];
+            for (size_t s = 0; s < offer.size(); ++s) {
+                if (!offer[s] || (parent.used & (1u << s))) continue;
+                for (int t = 0; t < int(parent.board.tiles.size()); ++t) {
+                    if (!parent.board.Is_Open(t)) continue;
+                    Plan& child = next->next();
+                    child.board = parent.board;
+                    child.board.Place(t, *offer[s]);
+                    child.first = depth == 0 ? Bot_Move{int(s), t} : parent.first;
+                    child.used = parent.used | (1u << s);
+                    child.value = Expert_Value(child.board) + jitter(rng);
+                }
+            }
+        }
+        if (next->size == 0) break;  // every plan of this depth is lost or done
+        order.resize(next->size);
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        const size_t keep = std::min(order.size(), size_t(std::max(1, tuning.beam)));
+        std::partial_sort(order.begin(), order.begin() + long(keep), order.end(),
+                          [&](size_t a, size_t b) { return next->pool[a].value > next->pool[b].value; });
+        // The deepest plans decide; a pass found on the way wins at once.
+        const Plan& top = next->pool[order[0]];
+        bestMove = top.first;
+        bestValue = top.value;
+        if (bestValue >= kPassed) break;
+        // The best plans go on to the next depth (swapped over, so no board is copied).
+        now->size = 0;
+        for (size_t k = 0; k < keep; ++k) std::swap(now->next(), next->pool[order[k]]);
+    }
+    if (bestValue == -1e300) return std::nullopt;
+    return bestMove;
+}
+
+}  // namespace game
