@@ -132,6 +132,7 @@ Bot_View Read_Board(Session& session) {
             bt.adLocked = t->IsAdBased;
             bt.scoreLocked = t->IsScoreBased;
             bt.scoreToUnlock = t->ScoreToUnlock;
+            bt.busy = t->Chips_Are_Being_Vanished;
             for (const auto& n : t->Neighboring_Cells) {
                 auto it = std::find(tiles.begin(), tiles.end(), n.get());
                 if (n && it != tiles.end()) bt.neighbours.push_back(int(it - tiles.begin()));

@@ -25,6 +25,7 @@ struct Bot_View {
         bool adLocked = false;
         bool scoreLocked = false;
         int scoreToUnlock = 0;
+        bool busy = false;  // chips are landing on it or vanishing from it
     };
     struct Jar {
         int current = 0;

@@ -58,6 +58,8 @@ Bot_Board Bot_Board::From_View(const Bot_View& v) {
     // A lone jar that takes every colour counts each run once, whatever it lists.
     if (v.useAllChips && v.jars.size() == 1) b.jars[0].entries.fill(1);
     b.jarCount = int(v.jars.size());
+    // While a lone jar counts up the level score reads 0; it becomes the jar's count.
+    if (b.jarCount == 1) b.score = std::max(b.score, std::min(b.jars[0].current, b.jars[0].total));
     return b;
 }
 
