@@ -34,7 +34,7 @@ double Expert_Value(const Bot_Board& b) {
         if (t.chips.empty()) continue;
         int layers = 1;
         for (size_t k = 1; k < t.chips.size(); ++k) layers += t.chips[k] != t.chips[k - 1];
-        v -= 8.0 * (layers - 1) + 0.6 * double(t.chips.size());
+        v -= 10.0 * (layers - 1) + 0.6 * double(t.chips.size());
         // A long run on top is nearly a completion, worth more when the jars take it.
         const double run = std::min(t.topRun, b.runToComplete - 1);
         v += (Wanted(b, t.topColour) ? 0.6 : 0.3) * run * run;
@@ -42,6 +42,12 @@ double Expert_Value(const Bot_Board& b) {
         bool reachable = false;
         for (int k = 0; k < t.neighbourCount && !reachable; ++k) reachable = b.Is_Open(t.neighbours[size_t(k)]);
         if (!reachable) v -= 5.0;
+        // Different colours on top side by side block each other (each pair is counted from
+        // both sides).
+        for (int k = 0; k < t.neighbourCount; ++k) {
+            const auto& nb = b.tiles[size_t(t.neighbours[size_t(k)])];
+            if (!nb.chips.empty() && nb.topColour != t.topColour) v -= 4.0;
+        }
     }
     return v;
 }
