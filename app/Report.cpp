@@ -10,10 +10,12 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include "app/Options.h"
 #include "app/Script_Runner.h"
 #include "app/Session.h"
+#include "core/Chip_Color.h"
 #include "core/PP.h"
 #include "platform/content/Content.h"
 #include "scenes/Board_Content.h"
@@ -426,6 +428,32 @@ std::string Report_Svg(const std::vector<Level_Stats>& stats, const Difficulty_C
     return o.str();
 }
 
+std::vector<std::pair<int, int>> Identical_Levels(const game::Chip_Level_Data& goals, int layoutCount, int levels) {
+    using Key = std::tuple<int, int, bool, std::vector<std::pair<std::vector<int>, int>>>;
+    std::map<Key, int> seen;
+    std::vector<std::pair<int, int>> out;
+    if (layoutCount < 1) return out;
+    for (int i = 0; i < levels; ++i) {
+        const auto& level = goals.Level(i);
+        const int interval = PP::LevelsIntervalForNewChip.Default;
+        const int colours = std::min(game::Chip_Color_Count,
+                                     PP::SpawnMode_Level_StartingChips.Default + (interval ? i / interval : 0));
+        std::vector<std::pair<std::vector<int>, int>> jars;
+        for (size_t j = 0; j < level.Jar.size(); ++j) {
+            std::vector<int> c;
+            for (auto colour : level.Jar[j].Chip_Color) c.push_back(toInt(colour));
+            std::sort(c.begin(), c.end());
+            // With every colour counting, a jar's colours only count how many times a run counts.
+            if (level.Use_All_Chips) c.assign(c.size(), 0);
+            jars.emplace_back(std::move(c), j < level.Chip_Score.size() ? level.Chip_Score[j] : 0);
+        }
+        const Key key{i % layoutCount, colours, level.Use_All_Chips, std::move(jars)};
+        auto [it, fresh] = seen.emplace(key, i + 1);
+        if (!fresh) out.emplace_back(it->second, i + 1);
+    }
+    return out;
+}
+
 namespace {
 
 struct Entry {
@@ -519,7 +547,11 @@ int Run_Report(const Options& o) {
         grouped[{entries[i].level, int(entries[i].bot)}].push_back(results[i]);
     std::vector<Level_Stats> stats;
     for (auto& [key, runs] : grouped) stats.push_back(Summarise(key.first, Bot_Kind(key.second), runs));
-    const auto json = Report_Json(stats, o, curve);
+    auto json = Report_Json(stats, o, curve);
+    json["identicalLevels"] = nlohmann::ordered_json::array();
+    if (content->Chip_Level_Data)
+        for (auto [a, b] : Identical_Levels(*content->Chip_Level_Data, int(content->Layouts.size()), o.reportTo))
+            json["identicalLevels"].push_back({a, b});
     if (!Write_Text(fs::path(o.reportOut) / "report.json", json.dump(2) + "\n") ||
         !Write_Text(fs::path(o.reportOut) / "report.svg", Report_Svg(stats, curve))) {
         std::fprintf(stderr, "stackisles: --out: cannot write the report in '%s'\n", o.reportOut.c_str());
@@ -528,7 +560,7 @@ int Run_Report(const Options& o) {
     std::printf("report: %zu plays, written to %s/report.json and report.svg\n", entries.size(),
                 o.reportOut.c_str());
     for (const char* key : {"unwinnableForExpert", "flatForExpert", "outsideBand", "aboveBandForGreedy",
-                            "aboveBandForRandom"})
+                            "aboveBandForRandom", "identicalLevels"})
         if (!json[key].empty()) std::printf("%s: %s\n", key, json[key].dump().c_str());
     if (!json["unwinnableForGreedy"].empty())
         std::printf("unwinnable for the greedy bot: %s\n", json["unwinnableForGreedy"].dump().c_str());

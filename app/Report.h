@@ -2,9 +2,11 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Bot.h"
+#include "core/Chip_Level_Data.h"
 
 namespace game {
 
@@ -57,6 +59,11 @@ Level_Stats Summarise(int level, Bot_Kind bot, const std::vector<Bot_Result>& ru
 nlohmann::ordered_json Report_Json(const std::vector<Level_Stats>& stats, const Options& o,
                                    const Difficulty_Curve& curve = {});
 std::string Report_Svg(const std::vector<Level_Stats>& stats, const Difficulty_Curve& curve = {});
+
+// Pairs of levels (1-based, a < b) among the first `levels` that would play the same: the same
+// layout, the same number of colours offered and the same goals (jar by jar, its colours in
+// any order and its target). Colours in play follow the offering's default tuning.
+std::vector<std::pair<int, int>> Identical_Levels(const game::Chip_Level_Data& goals, int layoutCount, int levels);
 
 // `stackisles report ...`: returns the exit status.
 int Run_Report(const Options& o);
