@@ -2,9 +2,9 @@
 """Tunes the level goals to the designed difficulty curve.
 
 Plays the difficulty report (all levels, every bot), then moves each level whose expert pass
-rate is off its band's target towards it: a harder level gets larger jar targets (and, once
-they are large, fewer colours per jar), an easier one smaller targets (and, once they are
-small, more colours per jar). Repeats until every level is inside its band or the rounds run
+rate lies outside its band towards the band's middle: every goal shape has a weight (the chips
+its jars need, scaled by how rare their colours are), the level's wanted weight grows or shrinks
+by a step, and the level takes the goal nearest to it. Repeats until every level is inside its band or the rounds run
 out, and writes content/levels/goals.json after every round.
 
     scripts/tune_levels.py [--rounds N] [--runs 20] [--seed 1] [--jobs 8] [--levels 100] [--fresh]
@@ -14,6 +14,7 @@ report is left in build/tune-report (copy it to docs/difficulty when it is the f
 """
 import argparse
 import json
+import math
 import os
 import random
 import subprocess
@@ -28,6 +29,8 @@ START_COLOURS, NEW_COLOUR_EVERY, MAX_COLOURS = 4, 4, 10
 RUN = 10  # chips in a completed run
 STEP = 5  # a jar target moves by this much
 MIN_TARGET, MAX_TARGET = 10, 90
+FACTOR = 1.15  # a level's goal weight moves by this factor a step
+MAX_WEIGHT = 320
 
 
 def colours_in_play(index):
@@ -92,52 +95,66 @@ def goal_from_plan(index, plan):
     return {"Use_All_Chips": plan["all"], "Jar": jars, "Chip_Score": list(plan["t"])}
 
 
-def room(index, plan):
-    """Colours left to give a jar one more."""
-    return colours_in_play(index) - sum(plan["m"])
+def weight(index, plan):
+    """How much play a goal asks for: the chips each jar needs, scaled by how rare its colours
+    are among those in play (a jar taking every colour counts its chips as they are)."""
+    n = colours_in_play(index)
+    if plan["all"]:
+        return float(max(plan["t"]))
+    return float(sum(t * n / m for t, m in zip(plan["t"], plan["m"])))
 
 
-def harder(index, plan, steps):
-    for _ in range(steps):
-        if plan["all"]:
-            if plan["t"][0] < MAX_TARGET:
-                plan["t"][0] += STEP
+def candidates(index):
+    """Every goal shape a level may take, with its weight. Levels up to 6 take every colour,
+    up to 20 have one jar, later ones two or three (one jar or every colour only as a way out
+    at the easy end)."""
+    level, n = index + 1, colours_in_play(index)
+    out = []
+    for t in range(20, 101, STEP):
+        out.append(({"all": True, "m": [n], "t": [t]}, level > 6))
+    if level > 6:
+        for m in range(2, n + 1):
+            for t in range(MIN_TARGET, MAX_TARGET + 1, STEP):
+                out.append(({"all": False, "m": [m], "t": [t]}, level > 20))
+    if level > 20:
+        for jars in (2, 3):
+            for m in range(1, n // jars + 1):
+                for t in range(MIN_TARGET, 61, STEP):
+                    ms = [m] * jars
+                    # A spare colour goes to the first jar.
+                    if sum(ms) < n and m > 1:
+                        ms[0] += 1
+                    out.append(({"all": False, "m": ms, "t": [t] * jars}, False))
+    # Past this weight a level runs well over two minutes.
+    return [(c, off, weight(index, c)) for c, off in out if weight(index, c) <= MAX_WEIGHT]
+
+
+def pick(index, wanted, boards, taken):
+    """The goal whose weight is nearest the wanted one (off-era shapes cost a little more),
+    above the board's score-lock floor and not already played on the same board."""
+    floor_total = min_total(index, boards)
+    best = None
+    for c, off, w in candidates(index):
+        if sum(c["t"]) < floor_total:
             continue
-        j = min(range(len(plan["t"])), key=lambda k: plan["t"][k])
-        if plan["t"][j] < MAX_TARGET:
-            plan["t"][j] += STEP
-        else:
-            k = max(range(len(plan["m"])), key=lambda k: plan["m"][k])
-            if plan["m"][k] > 2:
-                plan["m"][k] -= 1
-
-
-def easier(index, plan, steps, floor_total):
-    for _ in range(steps):
-        j = max(range(len(plan["t"])), key=lambda k: plan["t"][k])
-        if plan["t"][j] - STEP >= MIN_TARGET and sum(plan["t"]) - STEP >= floor_total:
-            plan["t"][j] -= STEP
-        elif not plan["all"] and room(index, plan) > 0:
-            k = min(range(len(plan["m"])), key=lambda k: plan["m"][k])
-            plan["m"][k] += 1
+        g = goal_from_plan(index, c)
+        if key_of(index, boards, g) in taken:
+            continue
+        cost = abs(math.log(w / wanted)) + (0.25 if off else 0)
+        if best is None or cost < best[0]:
+            best = (cost, c, g)
+    return best[1], best[2]
 
 
 def key_of(index, boards, goal):
     return (index % len(boards), colours_in_play(index), json.dumps(goal, sort_keys=True))
 
 
-def fix_floor_and_duplicates(plans, boards):
-    seen = set()
-    goals = []
-    for i, p in enumerate(plans):
-        floor_total = min_total(i, boards)
-        while sum(p["t"]) < floor_total:
-            p["t"][min(range(len(p["t"])), key=lambda k: p["t"][k])] += STEP
-        g = goal_from_plan(i, p)
-        while key_of(i, boards, g) in seen:
-            p["t"][-1] += STEP
-            g = goal_from_plan(i, p)
-        seen.add(key_of(i, boards, g))
+def build(weights, boards):
+    taken, goals = set(), []
+    for i, w in enumerate(weights):
+        _, g = pick(i, w, boards, taken)
+        taken.add(key_of(i, boards, g))
         goals.append(g)
     return goals
 
@@ -172,7 +189,8 @@ def main():
         with open(GOALS) as f:
             plans = [plan_from_goal(g) for g in json.load(f)][: args.levels]
         plans += first_guess(args.levels)[len(plans):]
-    write_goals(fix_floor_and_duplicates(plans, boards))
+    weights = [weight(i, p) for i, p in enumerate(plans)]
+    write_goals(build(weights, boards))
     for rnd in range(args.rounds):
         report = run_report(args)
         outside = report["outsideBand"]
@@ -186,10 +204,10 @@ def main():
             rate = row["expert"]["passRate"]
             # Only levels outside the band move; the further out, the bigger the step.
             if rate > high:
-                harder(i, plans[i], 1 + int((rate - target) / 0.1))
+                weights[i] *= FACTOR ** (1 + int((rate - target) / 0.1))
             elif rate < low:
-                easier(i, plans[i], 1 + int((target - rate) / 0.1), min_total(i, boards))
-        write_goals(fix_floor_and_duplicates(plans, boards))
+                weights[i] /= FACTOR ** (1 + int((target - rate) / 0.1))
+        write_goals(build(weights, boards))
     return 0
 
 
