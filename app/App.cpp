@@ -1,6 +1,8 @@
 #include "app/App.h"
 
 #include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,15 +17,18 @@
 #include "app/Bot.h"
 #include "app/Input_Recorder.h"
 #include "app/Options.h"
+#include "app/PP_Keys.h"
 #include "app/Pending_Store.h"
 #include "app/Report.h"
 #include "app/Script.h"
 #include "app/Script_Runner.h"
 #include "app/Session.h"
 #include "app/State_Dump.h"
+#include "art/Game_Pictures.h"
 #include "core/PP.h"
 #include "platform/camera/Screen.h"
 #include "platform/content/Content.h"
+#include "platform/picture/PictureLibrary.h"
 #include "platform/render/DesktopLoop.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/store/SqliteStore.h"
@@ -55,6 +60,108 @@ bool Read_All(const std::string& path, std::string& out) {
     return !f.bad();
 }
 
+// Every PP value is a whole number; a row of another type (a text under "_CurrentLevel", say)
+// reads as the default, so the player is told rather than silently sent back.
+void Report_Mistyped_Keys(const pf::KeyValueStore& store, const fs::path& savePath, pf::Log& log) {
+    const auto rows = store.all();
+    for (const auto& k : PP_Keys()) {
+        auto it = rows.find(std::string(k.value->key));
+        if (it == rows.end() || std::holds_alternative<int32_t>(it->second)) continue;
+        const char* type = std::holds_alternative<float>(it->second) ? "a decimal number" : "a text";
+        log.error("The save file \"" + savePath.string() + "\" holds " + type + " under \"" +
+                  std::string(k.value->key) + "\", not a whole number; it reads as " +
+                  std::to_string(k.value->Default) + " until the game writes it.");
+    }
+}
+
+// Frame figures for --measure. A frame's cost is the process CPU time from the end of one drawn
+// frame to the end of the next: the game's step, building the draw lists and the driver drawing
+// them (a software driver draws on our CPU), waits for the pacing left out.
+class Frame_Timings {
+public:
+    void add(double drawWallMs, Clock::time_point mainStart) {
+        const double cpu = Process_Cpu_Ms();
+        if (frames_.empty()) {
+            const auto now = Clock::now();
+            mainToFirstMs_ = std::chrono::duration<double, std::milli>(now - mainStart).count();
+            execToFirstMs_ = Since_Exec_Ms();
+        } else {
+            frames_.back().cpuMs = cpu - lastCpu_;
+        }
+        lastCpu_ = cpu;
+        frames_.push_back({drawWallMs, -1});
+    }
+    // Frames are counted from here on (after the script and the bot: the screen they led to).
+    void startCounting() { counted_ = frames_.size(); }
+
+    void print(std::FILE* out) const {
+        std::fprintf(out, "exec to first frame: %.1f ms (process start as the kernel keeps it, to %d ms)\n",
+                     execToFirstMs_, Tick_Ms());
+        std::fprintf(out, "main to first frame: %.1f ms\n", mainToFirstMs_);
+        // Frames 100-400 of the counted ones when there are that many: past the first uploads
+        // and compiles, and past a screen's opening animation.
+        const size_t n = frames_.size() - counted_;
+        size_t from = n > 101 ? 100 : (n > 1 ? 1 : 0), to = std::min(n, size_t(401));
+        std::vector<double> cpu, wall;
+        for (size_t i = from; i < to; ++i) {
+            const Frame& f = frames_[counted_ + i];
+            if (f.cpuMs >= 0) cpu.push_back(f.cpuMs);
+            wall.push_back(f.drawWallMs);
+        }
+        if (!wall.empty())
+            std::fprintf(out, "frames %zu-%zu: CPU per frame median %.2f ms, mean %.2f ms; drawing (waited for) "
+                         "median %.2f ms\n",
+                         from, to - 1, Median(cpu), Mean(cpu), Median(wall));
+        struct rusage ru {};
+        getrusage(RUSAGE_SELF, &ru);
+        std::fprintf(out, "peak memory: %.1f MB\n", double(ru.ru_maxrss) / 1024.0);
+    }
+
+private:
+    struct Frame {
+        double drawWallMs, cpuMs;
+    };
+
+    static double Process_Cpu_Ms() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
+    static int Tick_Ms() { return int(1000 / std::max(1L, sysconf(_SC_CLK_TCK))); }
+    // Milliseconds since the kernel started this process (before the loader and static set-up).
+    static double Since_Exec_Ms() {
+        std::ifstream f("/proc/self/stat");
+        std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        // The command name is in parentheses and may hold spaces: count fields after the last ')'.
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos) return -1;
+        std::istringstream rest(stat.substr(close + 1));
+        std::string field;
+        for (int i = 3; i <= 22 && rest >> field; ++i)
+            if (i == 22) {
+                timespec now{};
+                clock_gettime(CLOCK_BOOTTIME, &now);
+                const double startMs = std::stod(field) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+                return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6 - startMs;
+            }
+        return -1;
+    }
+    static double Median(std::vector<double> v) {
+        if (v.empty()) return 0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
+    static double Mean(const std::vector<double>& v) {
+        double sum = 0;
+        for (double x : v) sum += x;
+        return v.empty() ? 0 : sum / double(v.size());
+    }
+
+    std::vector<Frame> frames_;
+    size_t counted_ = 0;
+    double lastCpu_ = 0, mainToFirstMs_ = -1, execToFirstMs_ = -1;
+};
+
 // Runs the window until it closes (or --frames have been drawn): fixed 1/60 s steps paced by
 // the wall clock, so a recorded session replays headless frame for frame.
 int Run_Window(Session& session, Script_Runner& runner, const Options& o, const ScriptParse& script,
@@ -63,15 +170,15 @@ int Run_Window(Session& session, Script_Runner& runner, const Options& o, const 
     pf::DesktopOptions d;
     d.window.width = o.width;
     d.window.height = o.height;
-    d.chipSymbols = o.chipSymbols;
+    d.decals = o.chipSymbols;
+    Register_Game_Pictures(loop.renderer().pictures());
     if (!loop.init(d))
         return Fail(1, "no window: " + loop.error() + " (try SDL_VIDEODRIVER=offscreen, or --headless)");
     auto& screen = session.world().service<pf::Screen>();
     session.setScreenSize({screen.width, screen.height});
     forwardAppState(loop, session.world());
 
-    std::vector<double> frameMs;
-    double coldStartMs = -1;
+    Frame_Timings timings;
     bool open = true;
     int64_t drawn = 0;
     session.afterFrame = [&] {
@@ -79,9 +186,11 @@ int Run_Window(Session& session, Script_Runner& runner, const Options& o, const 
         session.setScreenSize({screen.width, screen.height});
         const auto t0 = Clock::now();
         loop.drawFrame();
-        frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        if (coldStartMs < 0)
-            coldStartMs = std::chrono::duration<double, std::milli>(Clock::now() - processStart).count();
+        if (o.measure) {
+            // A frame costs what the driver takes to draw it, not just what it takes to hand it over.
+            loop.finishFrame();
+            timings.add(std::chrono::duration<double, std::milli>(Clock::now() - t0).count(), processStart);
+        }
         ++drawn;
     };
     std::string error;
@@ -89,6 +198,7 @@ int Run_Window(Session& session, Script_Runner& runner, const Options& o, const 
     if (!o.bot.empty()) Play_Level(session, runner, *Bot_Kind_From(o.bot), session.seed());
 
     const int64_t stopAt = o.frames ? drawn + *o.frames : -1;
+    timings.startCounting();
     auto last = Clock::now();
     double pending = 0;
     while (open && !session.world().quitRequested() && (stopAt < 0 || drawn < stopAt)) {
@@ -105,17 +215,7 @@ int Run_Window(Session& session, Script_Runner& runner, const Options& o, const 
     }
     if (!o.screenshotPath.empty() && !loop.screenshot(o.screenshotPath))
         return Fail(1, "--screenshot: cannot write '" + o.screenshotPath + "'");
-    if (o.measure) {
-        std::vector<double> sorted = frameMs;
-        std::sort(sorted.begin(), sorted.end());
-        struct rusage ru {};
-        getrusage(RUSAGE_SELF, &ru);
-        std::printf(
-            "cold start to first frame: %.1f ms\nmedian frame (draw): %.2f ms over %zu frames\npeak memory: "
-            "%.1f MB\n",
-            coldStartMs, sorted.empty() ? 0.0 : sorted[sorted.size() / 2], sorted.size(),
-            double(ru.ru_maxrss) / 1024.0);
-    }
+    if (o.measure) timings.print(stdout);
     session.afterFrame = nullptr;
     return 0;
 }
@@ -155,15 +255,20 @@ int runApp(int argc, char** argv) {
         return Fail(2, "--content: '" + o.contentDir + "' is not a folder");
     if (!o.settingsPath.empty() && !fs::is_regular_file(o.settingsPath))
         return Fail(2, "--settings: cannot read '" + o.settingsPath + "'");
-    if (!o.recordPath.empty()) {
-        const fs::path parent = fs::path(o.recordPath).parent_path();
-        if (!parent.empty() && !fs::is_directory(parent))
-            return Fail(2, "--record: no folder '" + parent.string() + "'");
-    }
-    if (!o.dumpPath.empty() && o.dumpPath != "-") {
-        const fs::path parent = fs::path(o.dumpPath).parent_path();
-        if (!parent.empty() && !fs::is_directory(parent))
-            return Fail(2, "--dump: no folder '" + parent.string() + "'");
+    const fs::path savePath = o.savePath.empty() ? pf::defaultStorePath() : fs::path(o.savePath);
+    {
+        // Every file the run will write is checked now, before the save is opened.
+        std::vector<std::pair<std::string, std::string>> outputs;
+        if (!o.recordPath.empty()) outputs.emplace_back("--record", o.recordPath);
+        if (!o.dumpPath.empty()) outputs.emplace_back("--dump", o.dumpPath);
+        if (!o.screenshotPath.empty()) outputs.emplace_back("--screenshot", o.screenshotPath);
+        for (const auto& c : script.commands)
+            if (c.kind == ScriptCommand::Kind::Dump && !c.text.empty())
+                outputs.emplace_back("--script " + o.scriptPath + ": line " + std::to_string(c.line) + ": dump",
+                                     c.text);
+        for (const auto& [what, path] : outputs)
+            if (auto problem = Output_Path_Problem(what, path, savePath.string()); !problem.empty())
+                return Fail(2, problem);
     }
 
     const pf::Content content = pf::Content::standard(o.contentDir);
@@ -173,9 +278,20 @@ int runApp(int argc, char** argv) {
     } catch (const std::exception& e) {
         return Fail(1, e.what());
     }
+    // A fruit name the picture library cannot draw would show nothing in the jars.
+    if (board->Fruits_Images) {
+        pf::PictureLibrary pictures;
+        Register_Game_Pictures(pictures);
+        const auto& names = board->Fruits_Images->Fruit_image;
+        for (size_t i = 0; i < names.size(); ++i)
+            if (!pictures.knows(names[i])) {
+                const auto file = content.find(Fruits_Images::File);
+                return Fail(1, (file ? file->string() : std::string(Fruits_Images::File)) + ": Fruit_image entry " +
+                                   std::to_string(i) + ": \"" + names[i] + "\" is not a picture");
+            }
+    }
 
     pf::Log openLog;
-    const fs::path savePath = o.savePath.empty() ? pf::defaultStorePath() : fs::path(o.savePath);
     // A scripted run holds its writes until the script has run through; with no save file yet
     // it does not even create one before then.
     const bool deferOpen = !o.scriptPath.empty() && !fs::exists(savePath);
@@ -184,6 +300,7 @@ int runApp(int argc, char** argv) {
         opened.store = std::make_shared<pf::MemoryStore>(), opened.persistent = true;
     else
         opened = pf::SqliteStore::open(savePath, openLog);
+    Report_Mistyped_Keys(*opened.store, savePath, openLog);
     for (const auto& l : openLog.lines()) std::fprintf(stderr, "stackisles: %s\n", l.text.c_str());
     std::shared_ptr<Pending_Store> pending;
     std::shared_ptr<pf::KeyValueStore> store = opened.store;
@@ -208,6 +325,18 @@ int runApp(int argc, char** argv) {
     auto owned = std::make_unique<Session>(std::move(setup));
     Session& session = *owned;
     for (const auto& l : openLog.lines()) session.world().log().write(l.level, l.text);
+    // The store keeps reporting during play (a write the disk refuses): on stderr at once,
+    // and in the world's log for the dump while the world lives.
+    auto liveWorld = std::make_shared<pf::World*>(&session.world());
+    openLog.addSink([liveWorld](const pf::LogLine& l) {
+        std::fprintf(stderr, "stackisles: %s\n", l.text.c_str());
+        if (*liveWorld) (*liveWorld)->log().write(l.level, l.text);
+    });
+    // Whatever way this function returns, the world goes before the log stops forwarding to it.
+    struct Detach {
+        std::shared_ptr<pf::World*> world;
+        ~Detach() { *world = nullptr; }
+    } detach{liveWorld};
     if (o.level) session.store().setInt(PP::CurrentLevel.key, *o.level - 1);
     if (!o.recordPath.empty()) session.record();
 
@@ -236,6 +365,7 @@ int runApp(int argc, char** argv) {
     if (!o.dumpPath.empty() && !Write_Dump(session, o.dumpPath, error)) status = Fail(1, "--dump: " + error);
     if (auto* rec = session.recorder(); rec && !rec->write(o.recordPath, error)) status = Fail(1, error);
     // Scene objects may write while they are torn down: commit after the world is gone.
+    *liveWorld = nullptr;
     owned.reset();
     if (pending && deferOpen && pending->hasPending()) {
         opened = pf::SqliteStore::open(savePath, openLog);
@@ -245,6 +375,9 @@ int runApp(int argc, char** argv) {
     }
     if (!opened.persistent)
         std::fprintf(stderr, "stackisles: progress of this run is not saved (no usable save file)\n");
+    else if (const std::string problem = opened.store->writeProblem(); !problem.empty())
+        status = Fail(1, "progress of this run was not saved: the save file " + savePath.string() +
+                             " refused the last write (" + problem + ")");
     return status;
 }
 

@@ -18,6 +18,7 @@
 #include "input/Chip_Stack_Generator.h"
 #include "input/Input_Manager.h"
 #include "scenes/Board_Content.h"
+#include "core/Saturating.h"
 #include "ui/All_Jars_References.h"
 
 namespace game {
@@ -209,7 +210,7 @@ Bot_Result Play_Level(Session& session, Script_Runner& runner, Bot_Kind kind, ui
         auto hub = Game_Controller::instance;
         if (hub && hub.get() != watched.get()) {
             watched = hub;
-            r.level = PP::CurrentLevel() + 1;
+            r.level = Saturating_Add(PP::CurrentLevel(), 1);
             hub->OnMissionPass.subscribe(life, [&r] { r.passed = true; });
         }
         if (hub && hub->MissionEnded) {

@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include <filesystem>
+
 #include <charconv>
 
 namespace game {
@@ -23,7 +25,9 @@ Options:
   --frames N          run N more frames after the script and the bot (a window closes after them)
   --screenshot FILE   write a PNG of the last frame drawn (needs a GL context; offscreen is fine)
   --size WxH          window size in pixels (default 540x960)
-  --measure           print start-up time and frame-time figures at exit
+  --measure           wait for each frame to be drawn and print at exit: exec to first frame,
+                      CPU time per frame over frames 100-400 after the script
+                      and bot, peak memory
   --no-symbols        draw chips by colour alone, without the symbol on their top face
 
 report: plays each level of A-B N times with each bot (expert, greedy and random), in J worker
@@ -153,6 +157,24 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
     if (o.report && o.seed) o.reportSeed = *o.seed;
     return r;
+}
+
+std::string Output_Path_Problem(const std::string& what, const std::string& path, const std::string& savePath) {
+    namespace fs = std::filesystem;
+    if (path == "-") return {};
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return what + ": '" + path + "' is a folder, not a file";
+    const fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty() && !fs::is_directory(parent, ec)) return what + ": no folder '" + parent.string() + "'";
+    // Compared by where they resolve to, so "./save.db" or a link to it is caught too.
+    const fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const fs::path side = fs::weakly_canonical(fs::absolute(savePath + suffix, ec), ec);
+        if (!side.empty() && side == target)
+            return what + ": '" + path + "' is the save file" + (*suffix ? std::string(" log") : "") +
+                   "; it would be overwritten";
+    }
+    return {};
 }
 
 }  // namespace game

@@ -33,6 +33,11 @@ struct Options {
     int reportJobs = 2;  // worker processes
 };
 
+// Why `path` cannot take an output file of the run ("" when it can): it is a folder, its
+// folder does not exist, or it is the save store or one of the files beside it (a dump over
+// the save would turn the player's progress into JSON). `what` names the option in the message.
+std::string Output_Path_Problem(const std::string& what, const std::string& path, const std::string& savePath);
+
 struct ParseResult {
     Options options;
     std::string error;  // non-empty: the argument at fault, for exit status 2

@@ -49,6 +49,14 @@ std::map<std::string, pf::KeyValueStore::Value> Pending_Store::all() const {
 }
 
 void Pending_Store::commitTo(pf::KeyValueStore& target) {
+    {
+        pf::StoreBatch batch(target);
+        commitInto(target);
+    }
+    target.flush();
+}
+
+void Pending_Store::commitInto(pf::KeyValueStore& target) {
     if (cleared_) target.deleteAll();
     for (const auto& [k, v] : pending_) {
         if (!v)
@@ -62,7 +70,6 @@ void Pending_Store::commitTo(pf::KeyValueStore& target) {
     }
     pending_.clear();
     cleared_ = false;
-    target.flush();
 }
 
 }  // namespace game

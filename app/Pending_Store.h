@@ -33,8 +33,12 @@ public:
     // The same into another store (the save file opened only now, over an empty base).
     void commitTo(pf::KeyValueStore& target);
     bool hasPending() const { return cleared_ || !pending_.empty(); }
+    // Nothing reaches the file before the commit; the base store's trouble is still the run's.
+    std::string writeProblem() const override { return base_->writeProblem(); }
 
 private:
+    void commitInto(pf::KeyValueStore& target);
+
     std::shared_ptr<pf::KeyValueStore> base_;
     // nullopt: deleted in this run.
     std::map<std::string, std::optional<Value>, std::less<>> pending_;

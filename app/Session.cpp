@@ -5,6 +5,7 @@
 #include "platform/camera/Screen.h"
 #include "platform/sdk/Sdk.h"
 #include "scenes/Game_Scenes.h"
+#include "scenes/Save_Notice.h"
 #include "scenes/Service_Overlays.h"
 
 namespace game {
@@ -23,6 +24,7 @@ Session::Session(Setup setup)
     PP::bind(*store_);
     // The desktop stand-ins' ad card, banners and consent dialog, over every scene.
     installServiceOverlays(*world_);
+    installSaveNotice(*world_);
     registerGameScenes(*world_, content_);
 }
 

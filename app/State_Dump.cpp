@@ -202,7 +202,7 @@ json State_Dump(Session& session) {
     d["scene"] = scene >= 0 ? json(Scene_Index::name(scene)) : json(nullptr);
     d["frame"] = world.clock().frame();
     d["time"] = std::round(world.clock().time() * 1e6) / 1e6;
-    d["level"] = PP::CurrentLevel() + 1;
+    d["level"] = int64_t(PP::CurrentLevel()) + 1;
     auto lm = Level_Manager::instance;
     d["score"] = lm ? lm->Current_Level_Score : 0;
     d["scoreTarget"] = lm ? lm->Current_Level_Score_Target : 0;

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "art/Chip_Palette.h"
+#include "art/Game_Pictures.h"
 #include "bench/support/Alloc_Counter.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
@@ -24,8 +26,7 @@
 #include "platform/material/Renderer.h"
 #include "platform/render/DesktopLoop.h"
 #include "platform/render/GlesRenderer.h"
-#include "platform/render/Palette.h"
-#include "platform/render/PictureLibrary.h"
+#include "platform/picture/PictureLibrary.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -63,6 +64,7 @@ struct Scene {
         pf::WindowOptions o;
         o.hidden = true;
         o.vsync = false;
+        game::Register_Game_Pictures(renderer.pictures());
         if (!window.open(o) || !renderer.init(&h.world.log())) return;
         glm::ivec2 d = window.drawableSize();
         renderer.setViewport(d);
@@ -86,12 +88,12 @@ void buildBoard(pf::World& w, std::vector<Flight>* flights) {
     c.fieldOfView = 50;
     c.backgroundColor = {0.53f, 0.80f, 0.93f, 1};
 
-    auto tileMat = pf::makeMaterial("tile", pf::palette::rgb(0xEDE3D0));
-    auto rimMat = pf::makeMaterial("rim", pf::palette::rgb(0x8AA6B8));
+    auto tileMat = pf::makeMaterial("tile", game::palette::rgb(0xEDE3D0));
+    auto rimMat = pf::makeMaterial("rim", game::palette::rgb(0x8AA6B8));
     std::vector<std::shared_ptr<pf::Material>> chipMats;
     for (int n = 1; n <= 10; ++n) {
-        auto m = pf::makeMaterial("chip", pf::palette::chip(n)->color);
-        m->setFloat(pf::palette::kSymbolProperty, float(n));
+        auto m = pf::makeMaterial("chip", game::palette::chip(n)->color);
+        m->decal = game::palette::symbolDecal(n);
         chipMats.push_back(m);
     }
     // 40 tiles: six columns of seven less two corners (flat-topped hexagons, corners on x).
@@ -140,7 +142,7 @@ void buildBoard(pf::World& w, std::vector<Flight>* flights) {
         auto& fx = w.createObject("Burst");
         fx.transform().setPosition({k ? 1.5f : -1.5f, 1.2f, 0.5f});
         auto& b = fx.addComponent<pf::ParticleBurst>();
-        b.color = pf::palette::chip(k ? 4 : 8)->color;
+        b.color = game::palette::chip(k ? 4 : 8)->color;
         b.loop = true;
     }
     // Each flyer heads for the tile seven places on, passing over the board.
@@ -190,7 +192,7 @@ void buildBoard(pf::World& w, std::vector<Flight>* flights) {
         auto& glass = rect(jar, "Glass", {0, 0}, {1, 1}, {0, 0}, {0, 0});
         image(glass, "jar");
         auto& fill = rect(jar, "Fill", {0.5f, 0.5f}, {0.5f, 0.5f}, {104, 104}, {0, 18});
-        auto col = pf::palette::chip(j * 3 + 1)->color;
+        auto col = game::palette::chip(j * 3 + 1)->color;
         col.a = 0.8f;
         auto& fi = image(fill, "panel", col);
         fi.preserveAspect = false;
@@ -207,12 +209,12 @@ void buildBoard(pf::World& w, std::vector<Flight>* flights) {
     const char* icons[] = {"hammer", "hand", "renew"};
     for (int k = 0; k < 3; ++k) {
         auto& b = rect(tools, "PowerUp", {0.5f, 0.5f}, {0.5f, 0.5f}, {220, 200}, {(k - 1) * 300.0f, 0});
-        image(b, "button_shape", pf::palette::rgb(0xF6A623)).preserveAspect = false;
+        image(b, "button_shape", game::palette::rgb(0xF6A623)).preserveAspect = false;
         b.addComponent<pf::Button>();
         auto& icon = rect(b, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {140, 140}, {0, -5});
         image(icon, icons[k]);
         auto& badge = rect(b, "Count", {1, 0}, {1, 0}, {80, 80}, {-10, 10});
-        image(badge, "circle", pf::palette::rgb(0xE53935));
+        image(badge, "circle", game::palette::rgb(0xE53935));
         text(badge, std::to_string(k + 1), 44);
     }
 }
@@ -236,6 +238,7 @@ void BM_ColdStart(benchmark::State& state) {
         testing_support::Harness h;
         buildBoard(h.world, nullptr);
         pf::DesktopLoop loop(h.world);
+        game::Register_Game_Pictures(loop.renderer().pictures());
         pf::DesktopOptions o;
         o.window.hidden = true;
         o.window.vsync = false;
@@ -315,6 +318,7 @@ BENCHMARK(BM_Frame)
 // Every picture side by side, so they can be looked at.
 void BM_PictureSheet(benchmark::State& state) {
     pf::PictureLibrary lib;
+    game::Register_Game_Pictures(lib);
     auto names = lib.names();
     const int cols = 8, cell = pf::PictureLibrary::kSize;
     for (auto _ : state) {

@@ -34,6 +34,9 @@ Chips_Data Chips_Data::Parse(const nlohmann::json& j, const std::string& where, 
         throw pf::ContentError(where + ": Min_Chips_In_Runner_Sets must be at least 1");
     if (d.Max_Chips_In_Runner_Sets < d.Min_Chips_In_Runner_Sets)
         throw pf::ContentError(where + ": Max_Chips_In_Runner_Sets is below Min_Chips_In_Runner_Sets");
+    if (d.Max_Chips_In_Runner_Sets > Max_Chips_Per_Tile)
+        throw pf::ContentError(where + ": Max_Chips_In_Runner_Sets is " + std::to_string(d.Max_Chips_In_Runner_Sets) +
+                               "; a stack holds at most " + std::to_string(Max_Chips_Per_Tile) + " chips");
     const std::pair<const char*, float> durations[] = {
         {"Vanishing_Time", d.Vanishing_Time},
         {"Vanishing_Time_Delay", d.Vanishing_Time_Delay},

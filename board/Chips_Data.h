@@ -24,6 +24,9 @@ struct Chips_Data {
     pf::Template Chip_Stack_For_Runner;  // empty runner-track stack
 
     static constexpr const char* File = "tuning/Chips_Data.json";
+    // The most chips one stack or tile may be given by content (a tile's starting chips, a
+    // runner set): far above any designed board, low enough that chains end in seconds.
+    static constexpr int Max_Chips_Per_Tile = 100;
     // The numbers from content (templates are built by the scenes). Throws pf::ContentError
     // naming the file and field for a malformed file or a value the game cannot run with.
     static Chips_Data Load(const pf::Content& content);

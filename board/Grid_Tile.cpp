@@ -20,6 +20,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
+#include "core/Saturating.h"
 
 namespace game {
 
@@ -200,7 +201,10 @@ bool Grid_Tile::Check_for_EmptyNeighbors() const {
 void Grid_Tile::OnGridRotated() {
     try {
         if (Total_Chips <= 0) return;
-        Chip* top = size_t(Total_Chips - 1) < Chips.size() ? Chips[size_t(Total_Chips - 1)] : nullptr;
+        // The count can run ahead of the list while a vanishing shortens it; there is no top chip
+        // to turn yet, and nothing is wrong.
+        if (size_t(Total_Chips - 1) >= Chips.size()) return;
+        Chip* top = Chips[size_t(Total_Chips - 1)];
         if (!top || top->destroyed()) {
             world().log().warning("Last chip is null.");
             return;
@@ -486,7 +490,8 @@ void Grid_Tile::Check_If_MinimumChip_ThresholdReached() {
     const game::Chip_Color color = Chips.back()->Chip_Color;
     const int32_t size = int32_t(Top_Chips.size());
     Chips_Are_Being_Vanished = true;
-    if (auto manager = Level_Manager::instance) manager->Current_Level_Score += Total_Top_Chips;
+    if (auto manager = Level_Manager::instance)
+        manager->Current_Level_Score = Saturating_Add(manager->Current_Level_Score, Total_Top_Chips);
 
     auto& tw = world().service<pf::Tweens>();
     const Chip_List run = Top_Chips;

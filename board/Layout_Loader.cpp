@@ -10,6 +10,7 @@
 #include "board/Grid_Data.h"
 #include "board/Grid_Tile.h"
 #include "platform/content/Content.h"
+#include "platform/content/Json.h"
 #include "platform/material/Renderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Text.h"
@@ -49,6 +50,15 @@ Layout_Tile Parse_Tile(const json& t, const std::string& where) {
     Layout_Tile tile;
     c::read(t, "q", tile.q, where);
     c::read(t, "r", tile.r, where);
+    for (auto [key, v] : {std::pair{"q", tile.q}, std::pair{"r", tile.r}})
+        if (v < -Layout_Loader::Max_Coordinate || v > Layout_Loader::Max_Coordinate)
+            throw pf::ContentError(where + ": " + key + " is " + std::to_string(v) + "; coordinates are -" +
+                                   std::to_string(Layout_Loader::Max_Coordinate) + " to " +
+                                   std::to_string(Layout_Loader::Max_Coordinate));
+    if (auto chips = t.find("Starting_Chips");
+        chips != t.end() && chips->is_array() && chips->size() > size_t(Chips_Data::Max_Chips_Per_Tile))
+        throw pf::ContentError(where + ": Starting_Chips has " + std::to_string(chips->size()) +
+                               " chips; a tile holds at most " + std::to_string(Chips_Data::Max_Chips_Per_Tile));
     std::vector<int> colors;
     c::read(t, "Starting_Chips", colors, where);
     for (size_t k = 0; k < colors.size(); ++k) {
@@ -171,6 +181,9 @@ Board_Layout Layout_Loader::Parse(const json& j, const std::string& where,
     if (tiles == j.end()) throw pf::ContentError(where + ": tiles is missing");
     c::requireArray(*tiles, where + ": tiles");
     if (tiles->empty()) throw pf::ContentError(where + ": tiles is empty; a board needs at least one tile");
+    if (tiles->size() > size_t(Max_Tiles))
+        throw pf::ContentError(where + ": tiles has " + std::to_string(tiles->size()) + " tiles; a board has at most " +
+                               std::to_string(Max_Tiles));
 
     Board_Layout layout;
     layout.name = where;
@@ -197,13 +210,10 @@ Board_Layout Layout_Loader::Parse(const json& j, const std::string& where,
 Board_Layout Layout_Loader::Parse_Text(std::string_view text, const std::string& where,
                                        std::shared_ptr<const game::Chips_Data> chipsData,
                                        std::shared_ptr<const game::Grid_Data> gridData) {
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw pf::ContentError(where + ": malformed JSON: " + e.what());
-    }
-    return Parse(j, where, std::move(chipsData), std::move(gridData));
+    std::string error;
+    auto j = pf::parseJson(text, error);
+    if (!j) throw pf::ContentError(where + ": malformed JSON: " + error);
+    return Parse(*j, where, std::move(chipsData), std::move(gridData));
 }
 
 Board_Layout Layout_Loader::Load(const pf::Content& content, const std::string& file,
@@ -219,11 +229,18 @@ std::vector<Board_Layout> Layout_Loader::Load_All(const pf::Content& content,
     auto index = content.readJson(Index_File);
     c::requireArray(index.json, index.name);
     if (index.json.empty()) throw pf::ContentError(index.name + ": the list of layouts is empty");
+    if (index.json.size() > size_t(Max_Layouts))
+        throw pf::ContentError(index.name + ": lists " + std::to_string(index.json.size()) +
+                               " layouts; at most " + std::to_string(Max_Layouts) + " are read");
     std::vector<Board_Layout> out;
     for (size_t i = 0; i < index.json.size(); ++i) {
         const json& e = index.json[i];
-        if (!e.is_string())
-            throw pf::ContentError(index.name + ": entry " + std::to_string(i) + " must be a file name");
+        const std::string entry = index.name + ": entry " + std::to_string(i);
+        if (!e.is_string()) throw pf::ContentError(entry + " must be a file name");
+        const std::string file = std::string(Folder) + "/" + e.get<std::string>();
+        // A file the index names but no content folder holds is the index's fault.
+        if (!content.has(file))
+            throw pf::ContentError(entry + ": " + file + " is not in the content folders");
         out.push_back(Load(content, e.get<std::string>(), chipsData, gridData));
     }
     return out;

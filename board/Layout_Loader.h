@@ -50,6 +50,11 @@ public:
     static constexpr float Tile_Collider_Radius = 0.1f;
     // The object layer of the tiles' colliders ("Tile"), for the input's ray casts.
     static constexpr int Tile_Layer = 8;
+    // Limits no designed board comes near and a phone plays comfortably; content beyond them
+    // is refused at load, naming the file and the entry.
+    static constexpr int Max_Tiles = 400;
+    static constexpr int Max_Coordinate = 64;  // |q| and |r|
+    static constexpr int Max_Layouts = 1000;   // entries of the index
     static constexpr const char* Folder = "layouts";
     static constexpr const char* Index_File = "layouts/index.json";
 

@@ -1,39 +1,118 @@
-# One static library per source folder, globbed so that adding a file needs no
-# edit here. stackisles_module(<target> <folder> [DEPS ...])
-function(stackisles_module target folder)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
-       ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.h)
-  if(NOT srcs)
+# Every source folder is one static library, found by looking, not listed here:
+#   platform/<name>/   -> pf_<name>     (the engine)
+#   <name>/            -> game_<name>   (a game subsystem at the top of the tree)
+# A folder says what it links in a `module.cmake` beside its sources:
+#   stackisles_uses(pf_object pf_ui fmt::fmt)
+# (it may also hold extra settings, with ${module} naming its target). ${PF_HEADLESS} names
+# every engine module but the window and renderer (pf_render). A game folder without one links
+# ${PF_HEADLESS}; an engine folder without one links nothing.
+#
+# Include scope follows linking: a module sees only its own headers and those of the modules it
+# links, through a staged include tree (build/include/<target>/<folder> -> the source folder).
+# The source root itself is on no include path, so a header a module does not link cannot be
+# reached, and platform/ cannot see any game header.
+#
+# tests/<folder>/*.cpp (tests/platform/<name>/ for the engine) -> test_<target>.
+# tests/support/ is the engine-level harness every test may use; helpers that need the game
+# live in tests/support/game/ (test_support_game, linked by the game's tests only).
+
+# Top-level folders that are not game subsystems.
+set(STACKISLES_NOT_MODULES platform tests bench main cmake content docs scripts)
+
+# Called from a module.cmake: what the module links (and so which headers it can include).
+macro(stackisles_uses)
+  list(APPEND _stackisles_uses ${ARGN})
+endmacro()
+
+# A folder of the tree staged as an include root of its own.
+function(stackisles_stage_include root folder)
+  set(link ${root}/${folder})
+  if(NOT IS_SYMLINK ${link})
+    get_filename_component(parent ${link} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${link} SYMBOLIC)
+  endif()
+endfunction()
+
+# Sources of a folder, without those of module folders nested in it.
+function(stackisles_sources out folder)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
+function(stackisles_module target folder default_uses)
+  stackisles_sources(srcs ${folder})
+  file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.h)
+  if(NOT srcs AND NOT hdrs)
     return()
   endif()
-  list(FILTER srcs INCLUDE REGEX ".*\\.cpp$")
-  # A sibling folder that has no sources yet is not a target: leave it out.
-  set(deps "")
-  foreach(d ${M_DEPS})
-    if(TARGET ${d} OR NOT d MATCHES "^(pf|game)_")
-      list(APPEND deps ${d})
+  set(_stackisles_uses "")
+  set(module ${target})
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${folder}/module.cmake)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/module.cmake)
+    if(srcs)
+      add_library(${target} STATIC ${srcs})
+    else()
+      add_library(${target} INTERFACE)
     endif()
-  endforeach()
-  set(M_DEPS ${deps})
-  if(srcs)
-    add_library(${target} STATIC ${srcs})
-    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${target} PUBLIC ${M_DEPS})
+    include(${CMAKE_SOURCE_DIR}/${folder}/module.cmake)
   else()
-    add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${target} INTERFACE ${M_DEPS})
+    if(srcs)
+      add_library(${target} STATIC ${srcs})
+    else()
+      add_library(${target} INTERFACE)
+    endif()
+    set(_stackisles_uses ${default_uses})
+  endif()
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  stackisles_stage_include(${root} ${folder})
+  if(srcs)
+    target_include_directories(${target} PUBLIC ${root})
+    target_link_libraries(${target} PUBLIC ${_stackisles_uses})
+  else()
+    target_include_directories(${target} INTERFACE ${root})
+    target_link_libraries(${target} INTERFACE ${_stackisles_uses})
   endif()
   set_property(GLOBAL APPEND PROPERTY STACKISLES_MODULES ${target})
-  # tests/<folder>/*.cpp -> test_<target>
-  file(GLOB_RECURSE tsrcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
-  if(tsrcs)
-    add_executable(test_${target} ${tsrcs})
-    target_link_libraries(test_${target} PRIVATE ${target} test_support GTest::gtest_main GTest::gmock)
-    gtest_discover_tests(test_${target} DISCOVERY_MODE PRE_TEST
-                         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-                         PROPERTIES ENVIRONMENT "STACKISLES_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set_property(GLOBAL PROPERTY STACKISLES_USES_${target} "${_stackisles_uses}")
+  set_property(GLOBAL PROPERTY STACKISLES_FOLDER_${target} ${folder})
+endfunction()
+
+# The tests of one module, in tests/<test_folder>.
+function(stackisles_module_tests target test_folder support)
+  file(GLOB_RECURSE tsrcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${test_folder}/*.cpp)
+  if(NOT tsrcs)
+    return()
+  endif()
+  # The game's tests share fixtures across folders; an engine test sees only its own folder.
+  if(support STREQUAL "test_support")
+    set(root ${CMAKE_BINARY_DIR}/include/test_${target})
+    stackisles_stage_include(${root} tests/${test_folder})
+  else()
+    set(root ${CMAKE_BINARY_DIR}/include/game_tests)
+    stackisles_stage_include(${root} tests)
+  endif()
+  add_executable(test_${target} ${tsrcs})
+  target_include_directories(test_${target} PRIVATE ${root})
+  target_link_libraries(test_${target} PRIVATE ${target} ${support} GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(test_${target} DISCOVERY_MODE PRE_TEST
+                       WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+                       PROPERTIES ENVIRONMENT "STACKISLES_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# A header-only or sourced support library for tests, staged like a module.
+function(stackisles_support target folder)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  stackisles_stage_include(${root} ${folder})
+  if(srcs)
+    add_library(${target} STATIC ${srcs})
+    target_include_directories(${target} PUBLIC ${root})
+    target_link_libraries(${target} PUBLIC ${ARGN})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${root})
+    target_link_libraries(${target} INTERFACE ${ARGN})
   endif()
 endfunction()
 
@@ -50,77 +129,68 @@ macro(stackisles_add_all)
     set(GLM_TARGET glm)
   endif()
 
-  # engine layer
-  stackisles_module(pf_log      platform/log      DEPS fmt::fmt)
-  stackisles_module(pf_random   platform/random)
-  stackisles_module(pf_time     platform/time     DEPS pf_log)
-  stackisles_module(pf_store    platform/store    DEPS pf_log SQLite::SQLite3)
-  stackisles_module(pf_clock    platform/clock)
-  stackisles_module(pf_object   platform/object   DEPS pf_time pf_log pf_random pf_store ${GLM_TARGET})
-  stackisles_module(pf_tween    platform/tween    DEPS pf_object)
-  stackisles_module(pf_physics  platform/physics  DEPS pf_object pf_camera)
-  stackisles_module(pf_camera   platform/camera   DEPS pf_object)
-  stackisles_module(pf_input    platform/input    DEPS pf_object)
-  stackisles_module(pf_ui       platform/ui       DEPS pf_object pf_camera pf_input pf_material)
-  stackisles_module(pf_audio    platform/audio    DEPS pf_object)
-  stackisles_module(pf_haptics  platform/haptics  DEPS pf_object)
-  stackisles_module(pf_path     platform/path     DEPS pf_object)
-  stackisles_module(pf_material platform/material DEPS pf_object)
-  stackisles_module(pf_sdk      platform/sdk      DEPS pf_object pf_store pf_clock nlohmann_json::nlohmann_json)
-  stackisles_module(pf_content  platform/content  DEPS pf_log nlohmann_json::nlohmann_json)
-  target_compile_definitions(pf_content PRIVATE STACKISLES_BUILTIN_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
-  set(PF_ALL pf_log pf_random pf_time pf_store pf_clock pf_object pf_tween pf_physics pf_camera
-      pf_input pf_ui pf_audio pf_haptics pf_path pf_material pf_sdk pf_content)
-  set(PF_ALL_EXISTING "")
-  foreach(t ${PF_ALL})
-    if(TARGET ${t})
-      list(APPEND PF_ALL_EXISTING ${t})
+  # The engine: every folder of platform/.
+  file(GLOB pf_dirs LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/platform
+       CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*)
+  list(SORT pf_dirs)
+  set(PF_ALL "")
+  foreach(d ${pf_dirs})
+    if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/platform/${d})
+      stackisles_module(pf_${d} platform/${d} "")
+      if(TARGET pf_${d})
+        list(APPEND PF_ALL pf_${d})
+      endif()
     endif()
   endforeach()
+  # What the game's logic may stand on: every engine module but the window and renderer.
+  set(PF_HEADLESS ${PF_ALL})
+  list(REMOVE_ITEM PF_HEADLESS pf_render)
 
-  # headless test harness (fake clock, memory store, recording sinks)
-  file(GLOB_RECURSE support_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
-  if(support_srcs)
-    add_library(test_support STATIC ${support_srcs})
-  else()
-    add_library(test_support INTERFACE)
-  endif()
-  target_include_directories(test_support INTERFACE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(test_support INTERFACE ${PF_ALL_EXISTING} GTest::gtest)
-
-  # the game, one library per subsystem
-  stackisles_module(game_services services DEPS ${PF_ALL_EXISTING})
-  set(SVC "")
-  if(TARGET game_services)
-    set(SVC game_services)
-  endif()
-  stackisles_module(game_core     core     DEPS ${PF_ALL_EXISTING} ${SVC})
-  stackisles_module(game_board    board    DEPS game_core)
-  stackisles_module(game_input    input    DEPS game_board)
-  stackisles_module(game_ui       ui       DEPS game_input)
-  stackisles_module(game_shell    shell    DEPS game_core)
+  # The game: every other folder at the top that holds sources (a build folder never counts).
   set(GAME_ALL "")
-  foreach(t game_services game_core game_board game_input game_ui game_shell)
-    if(TARGET ${t})
-      list(APPEND GAME_ALL ${t})
+  if(NOT STACKISLES_PLATFORM_ONLY)
+    file(GLOB top_dirs LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}
+         CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/*)
+    list(SORT top_dirs)
+    foreach(d ${top_dirs})
+      if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${d} OR d IN_LIST STACKISLES_NOT_MODULES
+         OR d MATCHES "^\\." OR EXISTS ${CMAKE_SOURCE_DIR}/${d}/CMakeCache.txt)
+        continue()
+      endif()
+      stackisles_module(game_${d} ${d} "${PF_HEADLESS}")
+      if(TARGET game_${d})
+        list(APPEND GAME_ALL game_${d})
+      endif()
+    endforeach()
+  endif()
+
+  # Every name a module.cmake asked for that looks like a module must be one.
+  get_property(mods GLOBAL PROPERTY STACKISLES_MODULES)
+  foreach(m ${mods})
+    get_property(uses GLOBAL PROPERTY STACKISLES_USES_${m})
+    foreach(u ${uses})
+      if(u MATCHES "^(pf|game)_" AND NOT TARGET ${u})
+        get_property(f GLOBAL PROPERTY STACKISLES_FOLDER_${m})
+        message(FATAL_ERROR "${f}/module.cmake: ${m} uses ${u}, which is no module (no folder with sources)")
+      endif()
+    endforeach()
+  endforeach()
+
+  # Test harnesses: the engine-level one, and the game helpers built on it.
+  stackisles_support(test_support tests/support ${PF_ALL} GTest::gtest)
+  if(GAME_ALL)
+    stackisles_support(test_support_game tests/support/game test_support ${GAME_ALL})
+  endif()
+
+  foreach(m ${mods})
+    get_property(f GLOBAL PROPERTY STACKISLES_FOLDER_${m})
+    if(f MATCHES "^platform/")
+      stackisles_module_tests(${m} ${f} test_support)
+    else()
+      stackisles_module_tests(${m} ${f} test_support_game)
     endif()
   endforeach()
-  stackisles_module(game_scenes   scenes   DEPS ${GAME_ALL})
-  if(TARGET game_scenes)
-    list(APPEND GAME_ALL game_scenes)
-  endif()
 
-  # the renderer and the desktop window (SDL2, GLES 3)
-  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_mixer)
-  pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
-  pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
-  stackisles_module(pf_render platform/render DEPS ${PF_ALL_EXISTING} PkgConfig::SDL2 PkgConfig::GLES PkgConfig::FONTCONFIG)
-  set(RENDER "")
-  if(TARGET pf_render)
-    set(RENDER pf_render)
-  endif()
-
-  stackisles_module(game_app app DEPS ${GAME_ALL} ${RENDER} ${PF_ALL_EXISTING})
   if(TARGET game_app)
     add_executable(stackisles main/main.cpp)
     target_link_libraries(stackisles PRIVATE game_app)
@@ -128,24 +198,34 @@ macro(stackisles_add_all)
   # end-to-end tests of the whole app live in tests/e2e
   file(GLOB_RECURSE e2e_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
   if(e2e_srcs AND TARGET game_app)
+    set(root ${CMAKE_BINARY_DIR}/include/game_tests)
+    stackisles_stage_include(${root} tests)
     add_executable(test_e2e ${e2e_srcs})
-    target_link_libraries(test_e2e PRIVATE game_app test_support GTest::gtest_main)
+    target_include_directories(test_e2e PRIVATE ${root})
+    target_link_libraries(test_e2e PRIVATE game_app test_support_game GTest::gtest_main)
     add_dependencies(test_e2e stackisles)
     gtest_discover_tests(test_e2e DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
                          PROPERTIES ENVIRONMENT "STACKISLES_BIN=$<TARGET_FILE:stackisles>;STACKISLES_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   endif()
 
-  if(STACKISLES_BENCH)
+  # platform/ on its own, in a tree that holds no game folder at all (see the script).
+  if(NOT STACKISLES_PLATFORM_ONLY AND NOT STACKISLES_SANITIZE)
+    add_test(NAME platform_only_build
+             COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/platform_only.sh ${CMAKE_BINARY_DIR}/platform-only)
+    set_tests_properties(platform_only_build PROPERTIES TIMEOUT 600 RUN_SERIAL FALSE)
+  endif()
+
+  if(STACKISLES_BENCH AND NOT STACKISLES_PLATFORM_ONLY)
     find_package(benchmark REQUIRED)
+    set(root ${CMAKE_BINARY_DIR}/include/bench)
+    stackisles_stage_include(${root} bench)
+    stackisles_stage_include(${root} tests)
     file(GLOB bench_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
     foreach(b ${bench_srcs})
       get_filename_component(bn ${b} NAME_WE)
       add_executable(bench_${bn} ${b})
-      target_link_libraries(bench_${bn} PRIVATE ${PF_ALL_EXISTING} ${GAME_ALL} ${RENDER} test_support benchmark::benchmark)
-      # The bot and report benchmarks drive the app itself.
-      if(bn STREQUAL "bot_bench" AND TARGET game_app)
-        target_link_libraries(bench_${bn} PRIVATE game_app)
-      endif()
+      target_include_directories(bench_${bn} PRIVATE ${root})
+      target_link_libraries(bench_${bn} PRIVATE ${PF_ALL} ${GAME_ALL} test_support_game benchmark::benchmark)
     endforeach()
   endif()
 endmacro()

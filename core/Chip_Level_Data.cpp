@@ -1,5 +1,7 @@
 #include "core/Chip_Level_Data.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/content/Content.h"
@@ -65,6 +67,13 @@ game::Single_Level_Data parseLevel(const nlohmann::json& e, const std::string& w
     for (size_t k = 0; k < level.Chip_Score.size(); ++k)
         if (level.Chip_Score[k] < 0)
             throw pf::ContentError(where + ": Chip_Score value " + std::to_string(k + 1) + " is negative");
+    // The level's score target is the sum of its jar targets and must fit in 32 bits.
+    int64_t sum = 0;
+    for (int v : level.Chip_Score) sum += v;
+    if (sum > std::numeric_limits<int32_t>::max())
+        throw pf::ContentError(where + ": Chip_Score values add up to " + std::to_string(sum) +
+                               ", more than a score target can hold (" +
+                               std::to_string(std::numeric_limits<int32_t>::max()) + ")");
     return level;
 }
 

@@ -79,12 +79,15 @@ void Game_Controller::MissionFail() {
 void Game_Controller::End_Mission(Ending ending) {
     if (MissionEnded) return;
 
-    invoke(
-        Interstitial_Delay,
-        [] {
-            if (auto ads = MediationManager::instance) ads->ShowInteresAd();
-        },
-        pf::TimeKind::Real);
+    // The delayed call is held by the ad manager, which outlives the scene: a Retry or Next
+    // pressed within the delay reloads the scene, and a call held by the hub would die with it.
+    if (auto ads = MediationManager::instance)
+        ads->invoke(
+            Interstitial_Delay,
+            [] {
+                if (auto ads = MediationManager::instance) ads->ShowInteresAd();
+            },
+            pf::TimeKind::Real);
 
     // Each banner call may end in the manager's destruction, so look it up every time.
     if (auto ads = MediationManager::instance) ads->Common_HideBanners();

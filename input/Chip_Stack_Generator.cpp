@@ -87,9 +87,11 @@ void Chip_Stack_Generator::CheckForChips() {
 
 int32_t Chip_Stack_Generator::Colors_In_Play() const {
     const int32_t interval = PP::LevelsIntervalForNewChip();
-    const int32_t growth = interval == 0 ? 0 : PP::CurrentLevel() / interval;
-    const int32_t templates = Chips_Prefabs ? int32_t(Chips_Prefabs->chips.size()) : 0;
-    return std::clamp(PP::SpawnMode_Level_StartingChips() + growth, 0, templates);
+    // In 64 bits: a tuned start of 2^31 - 1 colours, or the lowest level over an interval
+    // of -1, must not wrap.
+    const int64_t growth = interval == 0 ? 0 : int64_t(PP::CurrentLevel()) / interval;
+    const int64_t templates = Chips_Prefabs ? int64_t(Chips_Prefabs->chips.size()) : 0;
+    return int32_t(std::clamp<int64_t>(PP::SpawnMode_Level_StartingChips() + growth, 0, templates));
 }
 
 int32_t Chip_Stack_Generator::ChipNumber() {

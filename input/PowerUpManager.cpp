@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "services/MediationManager.h"
+#include "core/Saturating.h"
 
 namespace game {
 
@@ -53,8 +54,8 @@ void PowerUpManager::start() {
         hub->OnHammerUsed.subscribe(life(), [this](Grid_Tile* t) { OnHammerUsed(t); });
         hub->OnHandUsed.subscribe(life(), [this] { OnHandUsed(); });
     }
-    auto attach = [](const pf::Ref<pf::Button>& b, std::function<void()> fn) {
-        if (b) b->addListener(std::move(fn));
+    auto attach = [this](const pf::Ref<pf::Button>& b, std::function<void()> fn) {
+        if (b) b->addListener(life(), std::move(fn));
     };
     attach(Button_HandFeature, [this] { Select_Hand(); });
     attach(Button_HammerFeature, [this] { Select_Hammer(); });
@@ -105,8 +106,10 @@ bool PowerUpManager::Hold_Or_Buy(Power power) {
         Play(&Sound_Manager::NotAvailable);
         return false;
     }
+    // Coins paid and the power-up bought are saved together.
+    pf::StoreBatch purchase(PP::store());
     PP::PlayerCash(PP::PlayerCash() - price);
-    count(count() + 1);
+    count(Saturating_Add(count(), 1));
     return true;
 }
 
@@ -130,9 +133,13 @@ void PowerUpManager::Select_Hammer() {
 }
 
 void PowerUpManager::Renew_Stacks() {
-    if (!Hold_Or_Buy(Power::RenewStack)) return;
+    {
+        // A renewal bought and used at once is one saved step.
+        pf::StoreBatch use(PP::store());
+        if (!Hold_Or_Buy(Power::RenewStack)) return;
+        PP::PlayerRenewStackPowerUp(Saturating_Add(PP::PlayerRenewStackPowerUp(), -1));
+    }
     Play(&Sound_Manager::PowerUsed);
-    PP::PlayerRenewStackPowerUp(PP::PlayerRenewStackPowerUp() - 1);
     if (auto generator = Chip_Stack_Generator::Instance) generator->Renew_Stacks();
     Hide_Banners();
     Set_Mode(InputStates::Normal);

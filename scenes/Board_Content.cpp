@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "art/Chip_Palette.h"
 #include "board/Chip.h"
 #include "board/Chip_Stack.h"
 #include "platform/content/Content.h"
 #include "platform/material/Renderer.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/Palette.h"
 #include "platform/ui/Text.h"
 
 namespace game {
@@ -19,9 +19,9 @@ constexpr float kChipAcross = 0.36f;
 constexpr float kChipThickness = 0.03f;
 
 pf::MaterialPtr Chip_Material(int colour) {
-    const auto* entry = pf::palette::chip(colour);
+    const auto* entry = palette::chip(colour);
     auto m = pf::makeMaterial("Chip_" + std::string(entry->name), entry->color);
-    m->setFloat(pf::palette::kSymbolProperty, float(colour));
+    m->decal = palette::symbolDecal(colour);
     return m;
 }
 

@@ -14,9 +14,9 @@
 #include "input/Board_Input_Manager.h"
 #include "input/Chip_Stack_Generator.h"
 #include "input/Input_Manager.h"
+#include "kit/Kit.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/camera/Camera.h"
-#include "platform/ui/Builders.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -37,17 +37,8 @@ constexpr float kPitch = 56.0f;        // degrees below the horizon the camera l
 constexpr float kSlotSpacing = 0.36f;  // between the offered stacks' centres
 constexpr float kOfferingGap = 0.26f;  // from the board's southern edge to the stacks
 constexpr float kTileHalf = 0.12f;     // a tile's reach from its centre
-// The top of the screen is left to the banners (a 50 dp strip); the level caption and the jars
-// sit under that band, and the row of power-up buttons with their price badges under the jars
-// (its foot 560 canvas units below the band). The board starts below all of them, so a tall
-// stack on a far tile never rises into the buttons.
-constexpr float kBannerBand = 50 * Service_Overlays::Canvas_Units_Per_Dp;
-constexpr float kUiTop = (560 + kBannerBand) / 1920;  // share of the screen height above the board
 
-constexpr pf::Color kPanel{0.98f, 0.93f, 0.82f, 1};
-constexpr pf::Color kInk{0.25f, 0.18f, 0.12f, 1};
-constexpr pf::Color kFill{0.99f, 0.72f, 0.26f, 1};
-constexpr pf::Color kCaptionBack{0.2f, 0.35f, 0.55f, 0.85f};
+using namespace theme::layout;
 
 struct Extent {
     float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
@@ -83,7 +74,7 @@ void Place_Camera(pf::Camera& cam, const Extent& e, float offeringZ) {
     t.setEulerAngles({kPitch, 0, 0});
     const glm::vec2 screen = cam.pixelSize();
     const float margin = 0.06f * screen.x;
-    const float top = kUiTop * screen.y + margin, bottom = screen.y - margin;
+    const float top = Board_Top * screen.y + margin, bottom = screen.y - margin;
     const float slotsHalf = kSlotSpacing + kTileHalf;
     const std::vector<glm::vec3> points = {
         {e.minX, 0.02f, e.minZ},
@@ -120,50 +111,33 @@ void Place_Camera(pf::Camera& cam, const Extent& e, float offeringZ) {
     }
 }
 
-pf::RectTransform& Rect(pf::Object& o, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) {
-    return pf::ui::placeAt(o, anchor, size, pos);
-}
-
-pf::Text& Label(pf::Object& parent, const std::string& name, glm::vec2 size, glm::vec2 pos, float fontSize) {
-    return pf::ui::textChild(parent, name, "", {0.5f, 0.5f}, size, pos, fontSize, kInk, true);
-}
-
-pf::Image& Picture(pf::Object& parent, const std::string& name, glm::vec2 size, glm::vec2 pos,
-                   const std::string& sprite, pf::Color color = pf::colors::white) {
-    auto& o = parent.createChild(name);
-    Rect(o, {0.5f, 0.5f}, size, pos);
-    auto& img = o.addComponent<pf::Image>();
-    img.sprite = sprite;
-    img.color = color;
-    img.raycastTarget = false;
-    return img;
-}
-
 // One jar: its art, the fill that rises inside it, "current / total" and a row of fruit
 // pictures for the colours it takes (hidden until the level says which).
 Jar_Data Build_Jar(pf::Object& holder, int index, float x) {
     Jar_Data d;
-    auto& jar = holder.createChild("Jar_" + std::to_string(index + 1));
-    Rect(jar, {0.5f, 0.5f}, {240, 300}, {x, 0});
+    auto& jar = kit::Panel(holder, "Jar_" + std::to_string(index + 1), {.size = {240, 300}, .pos = {x, 0}});
     jar.setActive(false);
     d.Jar = jar.ref();
-    Picture(jar, "Jar_Back", {200, 220}, {0, -20}, "jar");
+    kit::Picture(jar, "Jar_Back", {.size = {200, 220}, .pos = {0, -20}}, "jar");
     // The fill rises inside the glass body of the jar picture (its lid and rim left clear).
-    auto& fill = Picture(jar, "Image_To_Fill", {100, 124}, {0, -3}, "rounded", kFill);
+    auto& fill = kit::Picture(jar, "Image_To_Fill", {.size = {100, 124}, .pos = {0, -3}}, "rounded", theme::Gold);
     fill.type = pf::Image::Type::Filled;
     fill.fillMethod = pf::Image::FillMethod::Vertical;
-    auto material = pf::makeMaterial("Jar_Fill", kFill);
+    auto material = pf::makeMaterial("Jar_Fill", theme::Gold);
     material->setFloat("_FillAmount", 0);
     fill.setSharedMaterial(material);
     d.Image_To_Fill = &fill;
     // "current / total" reads as one group around the slash whatever the digits.
-    d.Text_Jar_Current_Score = &Label(jar, "Text_Jar_Current_Score", {110, 60}, {-70, 110}, 44);
+    constexpr float score = theme::type::Small;
+    d.Text_Jar_Current_Score =
+        &kit::Label(jar, "Text_Jar_Current_Score", {.size = {110, 60}, .pos = {-70, 110}}, "", score);
     d.Text_Jar_Current_Score->alignment = pf::TextAlignment::MiddleRight;
-    Label(jar, "Slash", {30, 60}, {0, 110}, 44).text = "/";
-    d.Text_Jar_Total_Score = &Label(jar, "Text_Jar_Total_Score", {110, 60}, {70, 110}, 44);
+    kit::Label(jar, "Slash", {.size = {30, 60}, .pos = {0, 110}}, "/", score);
+    d.Text_Jar_Total_Score = &kit::Label(jar, "Text_Jar_Total_Score", {.size = {110, 60}, .pos = {70, 110}}, "", score);
     d.Text_Jar_Total_Score->alignment = pf::TextAlignment::MiddleLeft;
     for (int k = 0; k < 5; ++k) {
-        auto& fruit = Picture(jar, "Fruit_" + std::to_string(k), {40, 40}, {-88 + 44 * float(k), -140}, "");
+        auto& fruit =
+            kit::Picture(jar, "Fruit_" + std::to_string(k), {.size = {40, 40}, .pos = {-88 + 44 * float(k), -140}}, "");
         fruit.gameObject().setActive(false);
         d.Fruit_Images.emplace_back(&fruit);
     }
@@ -171,40 +145,31 @@ Jar_Data Build_Jar(pf::Object& holder, int index, float x) {
 }
 
 void Build_Jars(pf::Object& canvas, Board_Scene_Objects& out, const Board_Content& content) {
-    const glm::vec2 top{0.5f, 0.0f};
-    const glm::vec2 jarsAt{0, 250 + kBannerBand};
-    auto& root = canvas.createChild("All_Jars_References");
-    Rect(root, top, {960, 320}, jarsAt);
+    const kit::Place jarsBand{.anchor = Top, .size = Jars_Size, .pos = Jars_At};
+    auto& root = kit::Panel(canvas, "All_Jars_References", jarsBand);
     auto& jars = root.addComponent<All_Jars_References>();
     jars.Chip_Level_Data = content.Chip_Level_Data;
     jars.Fruits_Images = content.Fruits_Images;
 
-    auto& bg = canvas.createChild("BG_Container");
     // Slim enough that the jars' rows of fruit pictures fit between it and the lids.
-    Rect(bg, top, {420, 64}, {0, 56 + kBannerBand});
-    auto& captionBack = bg.addComponent<pf::Image>();
-    captionBack.sprite = "panel";
-    captionBack.color = kCaptionBack;
+    auto& bg = kit::Card(canvas, "BG_Container", {.anchor = Top, .size = {420, 64}, .pos = Caption_At},
+                         theme::Caption_Back);
     jars.BG_Container = bg.ref();
-    auto& caption = Label(bg, "Text_LevelNumber_ForLevel", {400, 64}, {0, 0}, 46);
-    caption.color = pf::colors::white;
-    jars.Text_LevelNumber_ForLevel = &caption;
+    jars.Text_LevelNumber_ForLevel = &kit::Label(bg, "Text_LevelNumber_ForLevel", {.size = {400, 64}}, "",
+                                                 theme::type::Small, pf::colors::white);
 
     // Built before the holders so that the jars draw over it while they sit in it.
-    auto& popup = canvas.createChild("Image_Popup");
-    Rect(popup, {0.5f, 0.5f}, {980, 720}, {0, -80});
-    auto& popupImage = popup.addComponent<pf::Image>();
-    popupImage.color = kPanel;
-    popupImage.sprite = "panel";
-    popupImage.raycastTarget = false;  // a short intro: taps still reach the buttons beneath
+    auto& popup = kit::Panel(canvas, "Image_Popup", {.size = {980, 720}, .pos = {0, -80}});
+    // A short intro: taps still reach the buttons beneath.
+    kit::Face(popup, "panel", theme::Card, false);
     jars.Image_Popup = popup.ref();
-    jars.Text_LevelNumber = &Label(popup, "Text_LevelNumber", {600, 100}, {0, -270}, 72);
+    jars.Text_LevelNumber =
+        &kit::Label(popup, "Text_LevelNumber", {.size = {600, 100}, .pos = {0, -270}}, "", theme::type::Headline);
 
     pf::Ref<pf::Object>* holders[] = {&jars.Jar_1_Parent, &jars.Jar_2_Parent, &jars.Jar_3_Parent};
     std::vector<Jar_Data>* layouts[] = {&jars.Jar_1, &jars.Jar_2, &jars.Jar_3};
     for (int n = 1; n <= 3; ++n) {
-        auto& holder = canvas.createChild("Jar_" + std::to_string(n) + "_Parent");
-        Rect(holder, top, {960, 320}, jarsAt);
+        auto& holder = kit::Panel(canvas, "Jar_" + std::to_string(n) + "_Parent", jarsBand);
         *holders[n - 1] = holder.ref();
         for (int i = 0; i < n; ++i)
             layouts[n - 1]->push_back(Build_Jar(holder, i, 300.0f * (float(i) - float(n - 1) * 0.5f)));
@@ -232,7 +197,7 @@ Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Boar
     auto& camObject = world.createObject("Main Camera");
     camObject.tag = "MainCamera";
     out.camera = &camObject.addComponent<pf::Camera>();
-    out.camera->backgroundColor = {0.55f, 0.78f, 0.93f, 1};
+    out.camera->backgroundColor = theme::Board_Sky;
     Place_Camera(*out.camera, extent, offeringZ);
 
     // The renderer lights the scene from this direction.

@@ -7,12 +7,12 @@
 #include "input/Chip_Stack_Generator.h"
 #include "input/Input_Manager.h"
 #include "input/PowerUpManager.h"
+#include "kit/Kit.h"
 #include "platform/camera/Camera.h"
 #include "platform/material/ParticleBurst.h"
 #include "platform/material/Renderer.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenAnimation.h"
-#include "platform/ui/Builders.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -29,92 +29,11 @@ namespace game {
 
 namespace {
 
-constexpr pf::Color kInk{0.25f, 0.18f, 0.12f, 1};
-constexpr pf::Color kCard{0.98f, 0.93f, 0.82f, 1};
-constexpr pf::Color kDim{0.05f, 0.08f, 0.15f, 0.6f};
-constexpr pf::Color kGreen{0.36f, 0.74f, 0.38f, 1};
-constexpr pf::Color kOrange{0.98f, 0.62f, 0.2f, 1};
-constexpr pf::Color kBlue{0.28f, 0.55f, 0.86f, 1};
-constexpr pf::Color kRed{0.88f, 0.32f, 0.3f, 1};
-constexpr pf::Color kBadge{0.2f, 0.2f, 0.25f, 0.9f};
-constexpr pf::Color kGrey{0.55f, 0.55f, 0.58f, 0.5f};
-
-// Where the jars sit (top-anchored, canvas units) and the row of power-up buttons under them,
-// all below the band at the top of the screen where the banners show (a banner takes the
-// presses that land on it).
-constexpr float kBannerBand = 50 * Service_Overlays::Canvas_Units_Per_Dp;
-constexpr glm::vec2 kTop{0.5f, 0.0f};
-constexpr glm::vec2 kJarsAt{0, 250 + kBannerBand};
-constexpr float kPowerRowY = 470 + kBannerBand;
-constexpr float kTopRowY = 60 + kBannerBand;  // coins, runner, settings
-// The mode and buy cards over the jars' band: clear of the top row above and the power-ups below.
-constexpr glm::vec2 kCardsAt = kJarsAt + glm::vec2(0, 12);
+using namespace theme::layout;
 
 // Seconds of the reward flight (one picture) and between two pictures of a batch.
 constexpr float kFlightTime = 0.8f;
 constexpr float kFlightGap = 0.06f;
-
-pf::RectTransform& Rect(pf::Object& o, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos) {
-    return pf::ui::placeAt(o, anchor, size, pos);
-}
-
-pf::Object& Stretched(pf::Object& parent, const std::string& name) {
-    return pf::ui::stretchedChild(parent, name);
-}
-
-pf::Text& Label(pf::Object& parent, const std::string& name, const std::string& s, glm::vec2 size,
-                glm::vec2 pos, float fontSize, pf::Color color = kInk) {
-    return pf::ui::textChild(parent, name, s, {0.5f, 0.5f}, size, pos, fontSize, color, true);
-}
-
-pf::Image& Picture(pf::Object& parent, const std::string& name, const std::string& sprite, glm::vec2 size,
-                   glm::vec2 pos, pf::Color color = pf::colors::white) {
-    auto& o = parent.createChild(name);
-    Rect(o, {0.5f, 0.5f}, size, pos);
-    auto& img = o.addComponent<pf::Image>();
-    img.sprite = sprite;
-    img.color = color;
-    img.raycastTarget = false;
-    return img;
-}
-
-// A button face with a caption or an icon (or both).
-pf::Button& Button(pf::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
-                   glm::vec2 pos, pf::Color color, const std::string& caption, const std::string& icon = {}) {
-    auto& o = parent.createChild(name);
-    Rect(o, anchor, size, pos);
-    auto& face = o.addComponent<pf::Image>();
-    // Drawn as a shape in the face's own colour at any size (the painted button picture is
-    // green and would tint every other colour muddy).
-    face.sprite = "button_shape";
-    face.color = color;
-    if (!icon.empty()) {
-        const float side = std::min(size.x, size.y) * 0.7f;
-        const float x = caption.empty() ? 0 : -size.x * 0.5f + side * 0.7f;
-        Picture(o, "Icon", icon, {side, side}, {x, 0});
-    }
-    if (!caption.empty())
-        Label(o, "Caption", caption, size, {icon.empty() ? 0 : size.y * 0.3f, 0}, size.y * 0.42f,
-              pf::colors::white);
-    return o.addComponent<pf::Button>();
-}
-
-pf::Object& Card(pf::Object& parent, const std::string& name, glm::vec2 anchor, glm::vec2 size,
-                 glm::vec2 pos) {
-    auto& o = parent.createChild(name);
-    Rect(o, anchor, size, pos);
-    auto& img = o.addComponent<pf::Image>();
-    img.sprite = "panel";
-    img.color = kCard;
-    return o;
-}
-
-// A whole-screen panel with a dimmed backdrop that takes every press.
-pf::Object& Screen(pf::Object& parent, const std::string& name) {
-    auto& o = Stretched(parent, name);
-    o.addComponent<pf::Image>().color = kDim;
-    return o;
-}
 
 // Removes a one-off effect once it has played.
 class Effect_Lifetime : public pf::Component {
@@ -135,13 +54,12 @@ public:
 // The settings screen: a dimmed backdrop that takes every press, the shell's settings panel and
 // a close cross. Built active so that the panel wakes with the scene; hidden right after.
 pf::Object& Build_Settings_Screen(pf::World& world, pf::Object& canvas, Board_Screens_Objects& out) {
-    auto& screen = Screen(canvas, "Panel_Settings");
+    auto& screen = kit::Screen(canvas, "Panel_Settings");
     const Settings_Panel_Objects built = buildSettingsPanel(world, screen);
     out.settings = built.panel;
-    auto& close =
-        Button(*built.root, "Button_Close_Settings", {1, 0}, {84, 84}, {-58, 58}, kRed, "", "close");
+    auto& close = kit::Close_Cross(*built.root, "Button_Close_Settings");
     pf::Ref<pf::Object> ref = screen.ref();
-    close.addListener([ref] {
+    close.addListener(screen.life(), [ref] {
         if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();
         if (ref) ref->setActive(false);
         if (auto input = Input_Manager::instance) input->setEnabled(true);
@@ -159,18 +77,20 @@ struct Power_Button {
 
 Power_Button Build_Power_Button(pf::Object& row, const std::string& name, const std::string& icon, float x) {
     Power_Button out;
-    auto& b = Button(row, "Button_" + name, kTop, {150, 110}, {x, kPowerRowY}, kBlue, "", icon);
+    auto& b = kit::Button(row, "Button_" + name, {.anchor = Top, .size = {150, 110}, .pos = {x, Power_Row_Y}},
+                          {.color = theme::Blue, .icon = icon})
+                  .button;
     out.button = &b;
-    auto& priceSection =
-        Picture(b.gameObject(), "Image_" + name + "_PriceSection", "pill", {120, 48}, {0, 62}, kBadge);
-    Picture(priceSection.gameObject(), "Coin", "coin", {32, 32}, {-30, 0});
-    out.price = &Label(priceSection.gameObject(), "Text_" + name + "_Price", "", {70, 40}, {16, 0}, 30,
-                       pf::colors::white);
+    auto& priceSection = kit::Picture(b.gameObject(), "Image_" + name + "_PriceSection",
+                                      {.size = {120, 48}, .pos = {0, 62}}, "pill", theme::Badge);
+    kit::Picture(priceSection.gameObject(), "Coin", {.size = {32, 32}, .pos = {-30, 0}}, "coin");
+    out.price = &kit::Label(priceSection.gameObject(), "Text_" + name + "_Price", {.size = {70, 40}, .pos = {16, 0}},
+                            "", theme::type::Badge, pf::colors::white);
     out.priceSection = &priceSection;
-    auto& countSection =
-        Picture(b.gameObject(), "Image_" + name + "_RemainingPowers", "circle", {50, 50}, {60, -44}, kRed);
-    out.count = &Label(countSection.gameObject(), "Text_" + name + "_RemainingTurns", "", {50, 50}, {0, 0},
-                       30, pf::colors::white);
+    auto& countSection = kit::Picture(b.gameObject(), "Image_" + name + "_RemainingPowers",
+                                      {.size = {50, 50}, .pos = {60, -44}}, "circle", theme::Red);
+    out.count = &kit::Label(countSection.gameObject(), "Text_" + name + "_RemainingTurns", {.size = {50, 50}}, "",
+                            theme::type::Badge, pf::colors::white);
     out.countSection = &countSection;
     return out;
 }
@@ -178,44 +98,52 @@ Power_Button Build_Power_Button(pf::Object& row, const std::string& name, const 
 // A mode banner over the jars' band with its cancel cross.
 pf::Object& Build_Banner(pf::Object& canvas, const std::string& name, const std::string& icon,
                          const std::string& hint, pf::Ref<pf::Button>& cross) {
-    auto& banner = Card(canvas, name, kTop, {960, 300}, kCardsAt);
-    Picture(banner, "Icon", icon, {150, 150}, {-330, 0});
-    Label(banner, "Hint", hint, {600, 200}, {60, 0}, 52);
-    cross = &Button(banner, "Cross", {1, 0}, {84, 84}, {-58, 58}, kRed, "", "close");
+    auto& banner = kit::Card(canvas, name, {.anchor = Top, .size = {960, 300}, .pos = Cards_At});
+    kit::Picture(banner, "Icon", {.size = {150, 150}, .pos = {-330, 0}}, icon);
+    kit::Label(banner, "Hint", {.size = {600, 200}, .pos = {60, 0}}, hint, theme::type::Hint);
+    cross = &kit::Close_Cross(banner, "Cross");
     banner.setActive(false);
     return banner;
 }
 
 void Build_Pass_Screen(pf::Object& canvas, UI_Manager& ui) {
-    auto& pass = Screen(canvas, "Panel_MissionPass");
+    auto& pass = kit::Screen(canvas, "Panel_MissionPass");
     ui.Panel_MissionPass = pass.ref();
-    auto& card = Card(pass, "Card", {0.5f, 0.5f}, {900, 1100}, {0, 0});
-    Picture(card, "Star", "star", {180, 180}, {0, -450});
-    ui.Text_Level_Number_Passed = &Label(card, "Text_Level_Number_Passed", "", {700, 100}, {0, -320}, 80);
-    Label(card, "Completed", "Completed!", {700, 80}, {0, -230}, 56);
+    auto& card = kit::Card(pass, "Card", {.size = {900, 1100}});
+    kit::Picture(card, "Star", {.size = {180, 180}, .pos = {0, -450}}, "star");
+    ui.Text_Level_Number_Passed =
+        &kit::Label(card, "Text_Level_Number_Passed", {.size = {700, 100}, .pos = {0, -320}}, "", theme::type::Title);
+    kit::Label(card, "Completed", {.size = {700, 80}, .pos = {0, -230}}, "Completed!", theme::type::Body);
 
     // Next fruit: the picture greyed, and over it the same picture filled as far as the player
     // has come.
-    auto& bg = Picture(card, "Image_NewFruit_BG", "", {260, 260}, {0, -40}, kGrey);
+    const kit::Place fruitAt{.size = {260, 260}, .pos = {0, -40}};
+    auto& bg = kit::Picture(card, "Image_NewFruit_BG", fruitAt, "", theme::Greyed);
     ui.Image_NewFruit_BG = &bg;
-    auto& fill = Picture(card, "Image_NewFruit_ToFill", "", {260, 260}, {0, -40});
+    auto& fill = kit::Picture(card, "Image_NewFruit_ToFill", fruitAt, "");
     fill.type = pf::Image::Type::Filled;
     fill.fillMethod = pf::Image::FillMethod::Vertical;
     ui.Image_NewFruit_ToFill = &fill;
 
-    Picture(card, "Ball", "ball", {70, 70}, {-160, 160});
-    ui.Text_Level_Chips = &Label(card, "Text_Level_Chips", "", {200, 80}, {-60, 160}, 56);
-    Picture(card, "Coin", "coin", {70, 70}, {90, 160});
-    ui.Text_Level_Coins = &Label(card, "Text_Level_Coins", "", {200, 80}, {190, 160}, 56);
+    kit::Picture(card, "Ball", {.size = {70, 70}, .pos = {-160, 160}}, "ball");
+    ui.Text_Level_Chips =
+        &kit::Label(card, "Text_Level_Chips", {.size = {200, 80}, .pos = {-60, 160}}, "", theme::type::Body);
+    kit::Picture(card, "Coin", {.size = {70, 70}, .pos = {90, 160}}, "coin");
+    ui.Text_Level_Coins =
+        &kit::Label(card, "Text_Level_Coins", {.size = {200, 80}, .pos = {190, 160}}, "", theme::type::Body);
 
-    ui.Button_X2_Reward =
-        &Button(card, "Button_X2_Reward", {0.5f, 0.5f}, {380, 130}, {-200, 400}, kOrange, "x2", "ad_badge");
-    ui.Button_Next = &Button(card, "Button_Next", {0.5f, 0.5f}, {340, 130}, {200, 400}, kGreen, "Next");
+    ui.Button_X2_Reward = &kit::Button(card, "Button_X2_Reward", {.size = {380, 130}, .pos = {-200, 400}},
+                                       {.color = theme::Orange, .caption = "x2", .icon = "ad_badge"})
+                               .button;
+    ui.Button_Next = &kit::Button(card, "Button_Next", {.size = {340, 130}, .pos = {200, 400}},
+                                  {.color = theme::Green, .caption = "Next"})
+                          .button;
 
     // The pop-up covers the fruit, never the two buttons.
-    auto& popup = Card(card, "Panel_NewChipUnlocked", {0.5f, 0.5f}, {760, 560}, {0, -60});
-    Label(popup, "Title", "New fruit unlocked!", {700, 90}, {0, -200}, 60);
-    ui.Image_NewFruit_ForPopup = &Picture(popup, "Image_NewFruit_ForPopup", "", {300, 300}, {0, 40});
+    auto& popup = kit::Card(card, "Panel_NewChipUnlocked", {.size = {760, 560}, .pos = {0, -60}});
+    kit::Label(popup, "Title", {.size = {700, 90}, .pos = {0, -200}}, "New fruit unlocked!", theme::type::Subtitle);
+    ui.Image_NewFruit_ForPopup =
+        &kit::Picture(popup, "Image_NewFruit_ForPopup", {.size = {300, 300}, .pos = {0, 40}}, "");
     ui.Panel_NewChipUnlocked = popup.ref();
     popup.setActive(false);
     pass.setActive(false);
@@ -236,30 +164,34 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     ui.Fruits_Images = content.Fruits_Images;
 
     // Gameplay panel: coins, runner button, power-ups, spawn-chips.
-    auto& gameplay = Stretched(canvas, "Panel_Gameplay");
+    auto& gameplay = kit::Stretched(canvas, "Panel_Gameplay");
     ui.Panel_Gameplay = gameplay.ref();
 
-    auto& coinArea = Card(gameplay, "Panel_CoinArea", {0, 0}, {260, 90}, {150, kTopRowY});
-    Picture(coinArea, "Coin", "coin", {64, 64}, {-80, 0});
+    auto& coinArea = kit::Card(gameplay, "Panel_CoinArea", {.anchor = {0, 0}, .size = {260, 90}, .pos = {150, Top_Row_Y}});
+    kit::Picture(coinArea, "Coin", {.size = {64, 64}, .pos = {-80, 0}}, "coin");
     auto& coins = uiObject.addComponent<Coin_Manager>();
     out.coins = &coins;
     coins.Panel_CoinArea = coinArea.ref();
-    coins.Text_Coins = &Label(coinArea, "Text_Coins", "", {160, 80}, {30, 0}, 50);
+    coins.Text_Coins = &kit::Label(coinArea, "Text_Coins", {.size = {160, 80}, .pos = {30, 0}}, "", theme::type::Counter);
     auto& burst = coinArea.createChild("Particle_Coins").addComponent<pf::ParticleBurst>();
     burst.playOnEnable = false;
-    burst.color = kOrange;
+    burst.color = theme::Orange;
     coins.Particle_Coins = &burst;
 
     ui.Button_SpawnRunner =
-        &Button(gameplay, "Button_SpawnRunner", {1, 0}, {170, 90}, {-235, kTopRowY}, kGreen, "Runner");
+        &kit::Button(gameplay, "Button_SpawnRunner", {.anchor = Top_Right, .size = {170, 90}, .pos = {-235, Top_Row_Y}},
+                     {.color = theme::Green, .caption = "Runner"})
+             .button;
     out.runnerButton = &ui.Button_SpawnRunner->gameObject();
 
     auto& settingsScreen = Build_Settings_Screen(world, canvas, out);
     out.settingsScreen = &settingsScreen;
-    auto& gear = Button(gameplay, "Button_Settings", {1, 0}, {100, 100}, {-70, kTopRowY}, kBlue, "", "gear");
+    auto& gear = kit::Button(gameplay, "Button_Settings", {.anchor = Top_Right, .size = {100, 100}, .pos = {-70, Top_Row_Y}},
+                             {.color = theme::Blue, .icon = "gear"})
+                     .button;
     out.settingsButton = &gear.gameObject();
     pf::Ref<pf::Object> settingsRef = settingsScreen.ref();
-    gear.addListener([settingsRef] {
+    gear.addListener(settingsScreen.life(), [settingsRef] {
         if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();
         if (settingsRef) settingsRef->setActive(true);
         // The board reads the pointer through the camera, not the interface: a press on a
@@ -267,11 +199,12 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
         if (auto input = Input_Manager::instance) input->setEnabled(false);
     });
 
-    auto& spawn = Stretched(gameplay, "Panel_SpawnChips");
+    auto& spawn = kit::Stretched(gameplay, "Panel_SpawnChips");
     ui.Panel_SpawnChips = spawn.ref();
     // Shown only while the offering is empty, so it may sit over the empty slots.
-    ui.Button_SpawnChips =
-        &Button(spawn, "Button_SpawnChips", {0.5f, 1}, {460, 130}, {0, -200}, kGreen, "New stacks");
+    ui.Button_SpawnChips = &kit::Button(spawn, "Button_SpawnChips", {.anchor = {0.5f, 1}, .size = {460, 130}, .pos = {0, -200}},
+                                        {.color = theme::Green, .caption = "New stacks"})
+                                .button;
     spawn.setActive(false);
 
     auto& powerObject = world.createObject("PowerUpManager");
@@ -303,18 +236,20 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
                                        p.Button_HandFeature_Cross)
                               .ref();
 
-    auto& buy = Card(canvas, "Panel_PowerUpsBuy", kTop, {960, 300}, kCardsAt);
-    Label(buy, "Title", "Watch an ad for a free one", {800, 70}, {0, -100}, 48);
-    p.Button_Hand_Ad =
-        &Button(buy, "Button_Hand_Ad", {0.5f, 0.5f}, {240, 140}, {-290, 40}, kOrange, "+1", "hand");
-    p.Button_Knife_Ad =
-        &Button(buy, "Button_Knife_Ad", {0.5f, 0.5f}, {240, 140}, {0, 40}, kOrange, "+1", "hammer");
-    p.Button_Reset_Ad =
-        &Button(buy, "Button_Reset_Ad", {0.5f, 0.5f}, {240, 140}, {290, 40}, kOrange, "+1", "renew");
+    auto& buy = kit::Card(canvas, "Panel_PowerUpsBuy", {.anchor = Top, .size = {960, 300}, .pos = Cards_At});
+    kit::Label(buy, "Title", {.size = {800, 70}, .pos = {0, -100}}, "Watch an ad for a free one", theme::type::Small);
+    const auto adButton = [&buy](const std::string& name, float x, const std::string& icon) {
+        return &kit::Button(buy, name, {.size = {240, 140}, .pos = {x, 40}},
+                            {.color = theme::Orange, .caption = "+1", .icon = icon})
+                    .button;
+    };
+    p.Button_Hand_Ad = adButton("Button_Hand_Ad", -290, "hand");
+    p.Button_Knife_Ad = adButton("Button_Knife_Ad", 0, "hammer");
+    p.Button_Reset_Ad = adButton("Button_Reset_Ad", 290, "renew");
     // Closing without watching: only the click.
-    auto& close = Button(buy, "Button_Close", {1, 0}, {84, 84}, {-58, 58}, kRed, "", "close");
+    auto& close = kit::Close_Cross(buy, "Button_Close");
     pf::Ref<pf::Object> buyPanel = buy.ref();
-    close.addListener([buyPanel] {
+    close.addListener(buy.life(), [buyPanel] {
         if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();
         if (buyPanel) buyPanel->setActive(false);
     });
@@ -367,22 +302,26 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
 
     Build_Pass_Screen(canvas, ui);
 
-    auto& fail = Screen(canvas, "Panel_MissionFail");
+    auto& fail = kit::Screen(canvas, "Panel_MissionFail");
     // Held up over the jars so the whole full board shows beneath it: the player sees why.
-    auto& failCard = Card(fail, "Card", {0.5f, 0.5f}, {860, 470}, {0, -470});
-    Label(failCard, "Title", "No space left!", {760, 120}, {0, -100}, 80);
-    ui.Button_Retry = &Button(failCard, "Button_Retry", {0.5f, 0.5f}, {380, 140}, {0, 100}, kGreen, "Retry");
+    auto& failCard = kit::Card(fail, "Card", {.size = {860, 470}, .pos = {0, -470}});
+    kit::Label(failCard, "Title", {.size = {760, 120}, .pos = {0, -100}}, "No space left!", theme::type::Title);
+    ui.Button_Retry =
+        &kit::Button(failCard, "Button_Retry", {.size = {380, 140}, .pos = {0, 100}}, {.caption = "Retry"}).button;
     ui.Panel_MissionFail = fail.ref();
     fail.setActive(false);
 
-    auto& runnerHome = Screen(canvas, "Panel_RunnerHome");
-    ui.Button_Play = &Button(runnerHome, "Button_Play", {0.5f, 0.5f}, {380, 140}, {0, 300}, kGreen, "Play");
+    auto& runnerHome = kit::Screen(canvas, "Panel_RunnerHome");
+    ui.Button_Play =
+        &kit::Button(runnerHome, "Button_Play", {.size = {380, 140}, .pos = {0, 300}}, {.caption = "Play"}).button;
     ui.Panel_RunnerHome = runnerHome.ref();
     runnerHome.setActive(false);
 
-    auto& showcase = Screen(canvas, "Panel_ChipStackShowcase");
+    auto& showcase = kit::Screen(canvas, "Panel_ChipStackShowcase");
     ui.Button_Continue =
-        &Button(showcase, "Button_Continue", {0.5f, 1}, {420, 140}, {0, -220}, kGreen, "Continue");
+        &kit::Button(showcase, "Button_Continue", {.anchor = {0.5f, 1}, .size = {420, 140}, .pos = {0, -220}},
+                     {.caption = "Continue"})
+             .button;
     ui.Panel_ChipStackShowcase = showcase.ref();
     showcase.setActive(false);
     auto& showcaseCamera = world.createObject("Camera_ChipStackShowcase");
@@ -391,16 +330,17 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     showcaseCamera.setActive(false);
 
     // Reward flight: from the tile's place on screen to the jars, over everything else.
-    auto& flight = Stretched(canvas, "Fruit_Layer");
+    auto& flight = kit::Stretched(canvas, "Fruit_Layer");
+    // It lands on the jars: the same place the jars are built at.
     auto& goal = flight.createChild("Goal_Target");
-    auto& goalRect = Rect(goal, kTop, {300, 300}, kJarsAt);
+    auto& goalRect = kit::Place_At(goal, {.anchor = Top, .size = {300, 300}, .pos = Jars_At});
     auto& glow = goal.addComponent<pf::TweenAnimation>();
     glow.autoPlay = false;
     glow.loops = -1;
     glow.loopType = pf::LoopType::Yoyo;
     glow.build = [](pf::Tweens& tw, pf::Object& o) { return tw.scale(o, 1.12f, 0.15f); };
-    auto& sparkles = Picture(goal, "Particle_Sparkles", "sparkle", {260, 260}, {0, 0});
-    auto& fruitParent = Stretched(flight, "Fruit_Parent");
+    auto& sparkles = kit::Picture(goal, "Particle_Sparkles", {.size = {260, 260}}, "sparkle");
+    auto& fruitParent = kit::Stretched(flight, "Fruit_Parent");
 
     auto& spawner = uiObject.addComponent<Images_Spawner>();
     out.spawner = &spawner;
@@ -415,7 +355,7 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     spawner.delay = kFlightGap;
     spawner.Prefab_Fruits_Image.name = "Fruits_Image";
     spawner.Prefab_Fruits_Image.build = [](pf::Object& root) {
-        Rect(root, {0.5f, 0.5f}, {90, 90}, {0, 0});
+        kit::Place_At(root, {.size = {90, 90}});
         root.addComponent<pf::Image>().raycastTarget = false;
     };
     return out;

@@ -2,11 +2,12 @@
 
 #include <cmath>
 
+#include "kit/Kit.h"
+
 #include "platform/input/Input.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/TestAdsNetwork.h"
 #include "platform/sdk/TestConsent.h"
-#include "platform/ui/Builders.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
@@ -16,56 +17,23 @@ pf::Ref<Service_Overlays> Service_Overlays::instance;
 
 namespace {
 
-constexpr pf::Color kBackdrop{0, 0, 0, 0.65f};
-constexpr pf::Color kCard{1, 1, 1, 1};
-constexpr pf::Color kInk{0.13f, 0.15f, 0.2f, 1};
-constexpr pf::Color kSoftInk{0.42f, 0.45f, 0.52f, 1};
-constexpr pf::Color kCountdown{0.93f, 0.52f, 0.12f, 1};
-constexpr pf::Color kClose{0.27f, 0.47f, 0.86f, 1};
-constexpr pf::Color kConsent{0.3f, 0.68f, 0.36f, 1};
-constexpr pf::Color kDecline{0.55f, 0.57f, 0.62f, 1};
-constexpr pf::Color kAdaptiveStrip{0.2f, 0.4f, 0.68f, 0.95f};
-constexpr pf::Color kCollapsibleStrip{0.95f, 0.58f, 0.18f, 0.95f};
-constexpr pf::Color kPlainStrip{0.4f, 0.42f, 0.46f, 0.95f};
-
-pf::RectTransform& Rect(pf::Object& o, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos = {0, 0}) {
-    return pf::ui::placeAt(o, anchor, size, pos);
-}
-
-pf::Image& Picture(pf::Object& o, const char* sprite, pf::Color color, bool takesPointer) {
-    auto& img = o.addComponent<pf::Image>();
-    img.sprite = sprite;
-    img.color = color;
-    img.raycastTarget = takesPointer;
-    return img;
-}
-
-pf::Text& Label(pf::Object& parent, const char* name, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos,
-                float fontSize, pf::Color color, bool bold) {
-    return pf::ui::textChild(parent, name, "", anchor, size, pos, fontSize, color, bold);
-}
+namespace look = theme::stand_in;
+constexpr glm::vec2 Top = theme::layout::Top;
+constexpr glm::vec2 Bottom{0.5f, 1};
 
 // A full-screen dimmed layer that swallows every touch, so nothing beneath reacts.
-pf::Object& Backdrop(pf::Object& parent, const char* name) {
-    auto& o = parent.createChild(name);
-    o.addComponent<pf::RectTransform>().stretch();
-    Picture(o, "", kBackdrop, true);
-    return o;
-}
+pf::Object& Backdrop(pf::Object& parent, const char* name) { return kit::Screen(parent, name, look::Backdrop); }
 
 struct Captioned_Button {
     pf::Button* button;
     pf::Text* label;
 };
 
-Captioned_Button Make_Button(pf::Object& parent, const char* name, glm::vec2 anchor, glm::vec2 size,
-                             glm::vec2 pos, pf::Color color) {
-    auto& o = parent.createChild(name);
-    Rect(o, anchor, size, pos);
-    Picture(o, "button_shape", color, true);
-    auto& b = o.addComponent<pf::Button>();
-    auto& label = Label(o, "Label", {0.5f, 0.5f}, size, {0, 0}, 58, pf::colors::white, true);
-    return {&b, &label};
+// The stand-ins' buttons: their captions come from the network's form when it shows.
+Captioned_Button Make_Button(pf::Object& parent, const char* name, const kit::Place& at, pf::Color color) {
+    auto built = kit::Button(parent, name, at,
+                             {.color = color, .captionSize = 58, .captionName = "Label", .captionLater = true});
+    return {&built.button, built.caption};
 }
 
 void Set_Text(const pf::Ref<pf::Text>& t, const std::string& s) {
@@ -128,21 +96,20 @@ void Service_Overlays::Build() {
     {
         auto& back = Backdrop(root, "Consent_Overlay");
         Consent.root = back.ref();
-        auto& dialog = back.createChild("Dialog");
-        Rect(dialog, {0.5f, 0.5f}, {900, 940});
-        Picture(dialog, "panel", kCard, true);
-        Consent.title = Label(dialog, "Title", {0.5f, 0}, {800, 130}, {0, 120}, 80, kInk, true);
-        Consent.text = Label(dialog, "Text", {0.5f, 0}, {780, 320}, {0, 350}, 50, kInk, false);
-        auto yes = Make_Button(dialog, "Consent", {0.5f, 1}, {640, 140}, {0, -290}, kConsent);
-        auto no = Make_Button(dialog, "Decline", {0.5f, 1}, {640, 140}, {0, -120}, kDecline);
+        auto& dialog = kit::Card(back, "Dialog", {.size = {900, 940}}, look::Card);
+        Consent.title = kit::Label(dialog, "Title", {.anchor = Top, .size = {800, 130}, .pos = {0, 120}}, "", 80, look::Ink);
+        Consent.text =
+            kit::Label(dialog, "Text", {.anchor = Top, .size = {780, 320}, .pos = {0, 350}}, "", 50, look::Ink, false);
+        auto yes = Make_Button(dialog, "Consent", {.anchor = Bottom, .size = {640, 140}, .pos = {0, -290}}, look::Consent);
+        auto no = Make_Button(dialog, "Decline", {.anchor = Bottom, .size = {640, 140}, .pos = {0, -120}}, look::Decline);
         Consent.consent = yes.button;
         Consent.consentLabel = yes.label;
         Consent.decline = no.button;
         Consent.declineLabel = no.label;
-        yes.button->addListener([this] {
+        yes.button->addListener(life(), [this] {
             if (auto* c = pf::sdk::Sdk::of(world()).testConsent()) c->consent();
         });
-        no.button->addListener([this] {
+        no.button->addListener(life(), [this] {
             if (auto* c = pf::sdk::Sdk::of(world()).testConsent()) c->decline();
         });
         back.setActive(false);
@@ -150,21 +117,22 @@ void Service_Overlays::Build() {
     {
         auto& back = Backdrop(root, "Ad_Overlay");
         Ad_Card.root = back.ref();
-        auto& card = back.createChild("Card");
-        Rect(card, {0.5f, 0.5f}, {860, 1040});
-        Picture(card, "panel", kCard, true);
+        auto& card = kit::Card(back, "Card", {.size = {860, 1040}}, look::Card);
         Ad_Card.card = card.addComponent<pf::Button>();
-        Ad_Card.card->addListener([this] {
+        Ad_Card.card->addListener(life(), [this] {
             if (auto* ads = pf::sdk::Sdk::of(world()).testAds()) ads->click();
         });
-        Ad_Card.title = Label(card, "Title", {0.5f, 0}, {780, 170}, {0, 180}, 120, kInk, true);
-        Ad_Card.format = Label(card, "Format", {0.5f, 0}, {780, 90}, {0, 340}, 62, kSoftInk, false);
-        Ad_Card.adUnit = Label(card, "Ad_Unit", {0.5f, 0}, {780, 70}, {0, 430}, 40, kSoftInk, false);
-        Ad_Card.countdown = Label(card, "Countdown", {0.5f, 0}, {780, 110}, {0, 590}, 68, kCountdown, true);
-        auto close = Make_Button(card, "Close", {0.5f, 1}, {440, 150}, {0, -150}, kClose);
+        Ad_Card.title = kit::Label(card, "Title", {.anchor = Top, .size = {780, 170}, .pos = {0, 180}}, "", 120, look::Ink);
+        Ad_Card.format = kit::Label(card, "Format", {.anchor = Top, .size = {780, 90}, .pos = {0, 340}}, "", 62,
+                                    look::Soft_Ink, false);
+        Ad_Card.adUnit = kit::Label(card, "Ad_Unit", {.anchor = Top, .size = {780, 70}, .pos = {0, 430}}, "", 40,
+                                    look::Soft_Ink, false);
+        Ad_Card.countdown = kit::Label(card, "Countdown", {.anchor = Top, .size = {780, 110}, .pos = {0, 590}}, "", 68,
+                                       look::Countdown);
+        auto close = Make_Button(card, "Close", {.anchor = Bottom, .size = {440, 150}, .pos = {0, -150}}, look::Close);
         Ad_Card.close = close.button;
         Ad_Card.closeLabel = close.label;
-        close.button->addListener([this] {
+        close.button->addListener(life(), [this] {
             if (auto* ads = pf::sdk::Sdk::of(world()).testAds()) ads->close();
         });
         back.setActive(false);
@@ -198,15 +166,8 @@ Service_Overlays::Banner_Widgets& Service_Overlays::Banner_Slot(size_t i) {
         Banner_Widgets w;
         w.root = o.ref();
         // A banner takes the touches that land on it, as a real one does.
-        w.strip = Picture(o, "", kPlainStrip, true);
-        auto& labelObject = o.createChild("Label");
-        labelObject.addComponent<pf::RectTransform>().stretch();
-        auto& label = labelObject.addComponent<pf::Text>();
-        label.fontSize = 36;
-        label.bold = true;
-        label.color = pf::colors::white;
-        label.raycastTarget = false;
-        w.label = label;
+        w.strip = kit::Face(o, "", look::Plain_Strip);
+        w.label = kit::Filling_Label(o, "Label", "", 36, pf::colors::white);
         Banners.push_back(w);
     }
     return Banners[i];
@@ -262,7 +223,7 @@ void Service_Overlays::Mirror_Banners() {
             const char* kind = collapsible     ? "Collapsible banner"
                                : size.adaptive ? "Adaptive banner"
                                                : "Banner";
-            w.strip->color = collapsible ? kCollapsibleStrip : size.adaptive ? kAdaptiveStrip : kPlainStrip;
+            w.strip->color = collapsible ? look::Collapsible_Strip : size.adaptive ? look::Adaptive_Strip : look::Plain_Strip;
             Set_Text(w.label, std::string("Test ad · ") + kind + " · " + v->adUnitId());
         }
     }

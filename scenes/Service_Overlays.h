@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/Theme.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 #include "platform/object/Ref.h"
@@ -25,7 +26,7 @@ public:
     static constexpr int Sorting_Order = 500;
     // Banner sizes come in density-independent pixels; the 1080-wide reference layout is a
     // 360 dp phone.
-    static constexpr float Canvas_Units_Per_Dp = 3.0f;
+    static constexpr float Canvas_Units_Per_Dp = theme::layout::Canvas_Units_Per_Dp;
 
     // The full-screen advertisement: backdrop, card and its texts.
     struct Ad_Card_Widgets {

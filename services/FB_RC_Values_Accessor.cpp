@@ -56,7 +56,11 @@ void FB_RC_Values_Accessor::apply() {
                              pf::formatDateTime(rc.info().fetchTime)));
         auto& store = world().store();
         for (const char* key : kKeys) {
-            const int64_t v = rc.getValue(key).longValue();
+            // A key the service does not hold keeps its stored value (or PP's default): writing
+            // the service's reading for an absent key (0) would zero a difficulty value.
+            const pf::sdk::ConfigValue value = rc.getValue(key);
+            if (!value.present()) continue;
+            const int64_t v = value.longValue();
             store.setInt(key, static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))));
         }
     });

@@ -1,6 +1,7 @@
 #pragma once
 // Copies the remotely tuned difficulty values into the save store, under the keys PP reads.
-// One fetch-and-apply cycle runs each time the component is created.
+// One fetch-and-apply cycle runs each time the component is created; only the keys the service
+// holds are written.
 #include <array>
 #include <memory>
 

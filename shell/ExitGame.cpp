@@ -25,8 +25,8 @@ void ExitGame::awake() {
 
 void ExitGame::start() {
     if (duplicate_) return;
-    if (YesButton) YesButton->addListener([this] { Quit(); });
-    if (NoButton) NoButton->addListener([this] { ClosePanel(); });
+    if (YesButton) YesButton->addListener(life(), [this] { Quit(); });
+    if (NoButton) NoButton->addListener(life(), [this] { ClosePanel(); });
     if (Panel_Exit) Panel_Exit->transform().setLocalScale(glm::vec3(0));
 }
 

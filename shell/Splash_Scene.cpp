@@ -1,6 +1,6 @@
 #include "shell/Splash_Scene.h"
 
-#include "platform/ui/Builders.h"
+#include "kit/Kit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -8,16 +8,6 @@
 namespace game {
 
 namespace {
-
-constexpr pf::Color kSky{0.17f, 0.45f, 0.72f, 1};  // deep enough for the cream title to read
-constexpr pf::Color kTitle{1, 0.97f, 0.86f, 1};
-constexpr pf::Color kBarBack{0.12f, 0.22f, 0.35f, 1};
-constexpr pf::Color kBarFill{0.99f, 0.78f, 0.24f, 1};
-constexpr pf::Color kDialog{0.93f, 0.82f, 0.64f, 1};
-constexpr pf::Color kDialogText{0.2f, 0.16f, 0.12f, 1};
-constexpr pf::Color kYes{0.86f, 0.33f, 0.3f, 1};
-constexpr pf::Color kNo{0.35f, 0.72f, 0.38f, 1};
-constexpr pf::Color kBackdrop{0.05f, 0.08f, 0.15f, 0.6f};
 
 // Keeps the dimmed backdrop showing exactly while the dialog is: the dialog opens and closes
 // itself, so the backdrop follows it rather than being switched by every caller.
@@ -32,30 +22,12 @@ public:
     }
 };
 
-pf::RectTransform& rect(pf::Object& o, glm::vec2 anchor, glm::vec2 size, glm::vec2 pos = {0, 0}) {
-    return pf::ui::placeAt(o, anchor, size, pos);
-}
-
-pf::Text& label(pf::Object& parent, const std::string& name, const std::string& text, float fontSize,
-                pf::Color color) {
-    auto& t = pf::ui::stretchedChild(parent, name).addComponent<pf::Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.color = color;
-    t.raycastTarget = false;
-    return t;
-}
-
-pf::Button& button(pf::Object& parent, const std::string& name, const std::string& caption, glm::vec2 pos,
+// The quit dialog's two answers.
+pf::Button& Answer(pf::Object& panel, const std::string& name, const std::string& caption, glm::vec2 pos,
                    pf::Color color) {
-    auto& o = parent.createChild(name);
-    rect(o, {0.5f, 0.5f}, {300, 120}, pos);
-    auto& img = o.addComponent<pf::Image>();
-    img.color = color;
-    img.sprite = "button_shape";
-    auto& b = o.addComponent<pf::Button>();
-    label(o, "Text", caption, 56, pf::colors::white).bold = true;
-    return b;
+    return kit::Button(panel, name, {.size = {300, 120}, .pos = pos},
+                       {.color = color, .caption = caption, .captionSize = theme::type::Body, .captionName = "Text"})
+        .button;
 }
 
 }  // namespace
@@ -68,35 +40,16 @@ Splash_Scene_Objects buildSplashScene(pf::World& world, const Splash_Scene_Setti
     canvas.addComponent<pf::Canvas>();
     out.canvas = &canvas;
 
-    auto& bg = canvas.createChild("Background");
-    bg.addComponent<pf::RectTransform>().stretch();
-    out.background = &bg.addComponent<pf::Image>();
-    out.background->color = kSky;
-    out.background->raycastTarget = false;
+    out.background = &kit::Face(kit::Stretched(canvas, "Background"), "", theme::Sky, false);
 
-    auto& titleObj = canvas.createChild("Title");
-    rect(titleObj, {0.5f, 0.35f}, {1000, 240});
-    out.title = &titleObj.addComponent<pf::Text>();
-    out.title->text = "Stack Isles";
-    out.title->fontSize = 130;
-    out.title->bold = true;
-    out.title->color = kTitle;
-    out.title->raycastTarget = false;
+    out.title = &kit::Label(canvas, "Title", {.anchor = {0.5f, 0.35f}, .size = {1000, 240}}, "Stack Isles",
+                            theme::type::Display, theme::Title);
 
-    auto& bar = canvas.createChild("LoadingSlider");
-    rect(bar, {0.5f, 0.78f}, {760, 56});
-    auto& back = bar.addComponent<pf::Image>();
-    back.sprite = "pill";
-    back.color = kBarBack;
-    back.raycastTarget = false;
+    auto& bar = kit::Panel(canvas, "LoadingSlider", {.anchor = {0.5f, 0.78f}, .size = {760, 56}});
+    kit::Face(bar, "pill", theme::Bar_Back, false);
     out.loadingSlider = &bar.addComponent<pf::Slider>();
 
-    auto& fillObj = bar.createChild("Fill");
-    fillObj.addComponent<pf::RectTransform>().stretch();
-    auto& fill = fillObj.addComponent<pf::Image>();
-    fill.sprite = "pill";
-    fill.color = kBarFill;
-    fill.raycastTarget = false;
+    auto& fill = kit::Face(kit::Stretched(bar, "Fill"), "pill", theme::Gold, false);
     fill.type = pf::Image::Type::Filled;
     fill.fillMethod = pf::Image::FillMethod::Horizontal;
     fill.setFillAmount(0);
@@ -127,27 +80,16 @@ Exit_Dialog_Objects buildExitDialog(pf::World& world) {
     out.root = &root;
 
     // Drawn under the dialog, and takes the presses meant for the screen behind it.
-    auto& backdrop = root.createChild("Backdrop");
-    backdrop.addComponent<pf::RectTransform>().stretch();
-    backdrop.addComponent<pf::Image>().color = kBackdrop;
+    auto& backdrop = kit::Screen(root, "Backdrop");
 
-    auto& panel = root.createChild("Panel_Exit");
-    rect(panel, {0.5f, 0.5f}, {900, 620});
-    auto& box = panel.addComponent<pf::Image>();
-    box.sprite = "panel";
-    box.color = kDialog;
+    auto& panel = kit::Card(root, "Panel_Exit", {.size = {900, 620}}, theme::Sand);
     out.panel = &panel;
 
-    auto& question = panel.createChild("Question");
-    rect(question, {0.5f, 0.3f}, {820, 220});
-    auto& q = question.addComponent<pf::Text>();
-    q.text = "Do you want to quit?";
-    q.fontSize = 64;
-    q.color = kDialogText;
-    q.raycastTarget = false;
+    kit::Label(panel, "Question", {.anchor = {0.5f, 0.3f}, .size = {820, 220}}, "Do you want to quit?",
+               theme::type::Question, theme::Ink, false);
 
-    out.yes = &button(panel, "YesButton", "Yes", {-190, 170}, kYes);
-    out.no = &button(panel, "NoButton", "No", {190, 170}, kNo);
+    out.yes = &Answer(panel, "YesButton", "Yes", {-190, 170}, theme::Red);
+    out.no = &Answer(panel, "NoButton", "No", {190, 170}, theme::Green);
 
     out.exitGame = &root.addComponent<ExitGame>();
     out.exitGame->Panel_Exit = panel.ref();

@@ -9,6 +9,7 @@
 #include "core/Level_Manager.h"
 #include "core/PP.h"
 #include "platform/object/World.h"
+#include "core/Saturating.h"
 
 namespace game {
 
@@ -26,14 +27,6 @@ void Set_Active(const pf::Ref<pf::Object>& o, bool on) {
 
 void Set_Score(int32_t value) {
     if (auto lm = Level_Manager::instance) lm->Current_Level_Score = value;
-}
-
-// How many times a completed colour counts for a jar: once per matching entry, or once per
-// entry when every colour counts. A jar listing no colour in such a level still counts once,
-// or it could never fill.
-int Counting_Entries(const Jar& jar, bool allChips, game::Chip_Color c) {
-    if (allChips) return std::max<int>(1, int(jar.Chip_Color.size()));
-    return int(std::count(jar.Chip_Color.begin(), jar.Chip_Color.end(), c));
 }
 
 }  // namespace
@@ -73,7 +66,7 @@ void All_Jars_References::Set_Data() {
 }
 
 void All_Jars_References::Set_Popup() {
-    const std::string caption = "Level " + std::to_string(PP::CurrentLevel() + 1);
+    const std::string caption = "Level " + std::to_string(int64_t(PP::CurrentLevel()) + 1);
     if (Text_LevelNumber) Text_LevelNumber->text = caption;
     if (Text_LevelNumber_ForLevel) {
         Text_LevelNumber_ForLevel->text = caption;
@@ -197,7 +190,7 @@ void All_Jars_References::Check_Jar_1(game::Chip_Color chip_Color, int32_t amoun
 
 void All_Jars_References::Count_Up(int32_t amount, float seconds, bool allChips) {
     const bool running = countUp_.isActive();
-    countUpEnd_ = (running ? countUpEnd_ : current_Score[0]) + amount;
+    countUpEnd_ = Saturating_Add(running ? countUpEnd_ : current_Score[0], amount);
     if (running) countUp_.kill();
     auto get = [this] { return current_Score[0]; };
     auto set = [this](int v) { current_Score[0] = v; };
@@ -252,7 +245,7 @@ void All_Jars_References::Check_Jars(std::vector<Jar_Data>& layout, game::Chip_C
     for (size_t i = 0; i < jars; ++i) {
         const int entries = Counting_Entries(level.Jar[i], level.Use_All_Chips, chip_Color);
         for (int e = 0; e < entries; ++e) {
-            current_Score[i] = std::min(current_Score[i] + amount, total_Score[i]);
+            current_Score[i] = std::min(Saturating_Add(current_Score[i], amount), total_Score[i]);
             if (i < layout.size()) {
                 Set_Text(layout[i].Text_Jar_Current_Score, current_Score[i]);
                 Show_Fill(layout[i], int(i));

@@ -23,9 +23,10 @@ void Images_Spawner::start() {
 void Images_Spawner::OnChipStackComplete(game::Chip_Color chip_Color, int32_t amount, Grid_Tile* grid_Tile) {
     if (!Chip_Level_Data) return;
     const Single_Level_Data& D = Chip_Level_Data->Level(PP::CurrentLevel());
+    // One batch per entry that counts for a jar, as the jars count the run.
     for (const Jar& jar : D.Jar) {
-        for (game::Chip_Color entry : jar.Chip_Color) {
-            if (!D.Use_All_Chips && entry != chip_Color) continue;
+        const int batches = Counting_Entries(jar, D.Use_All_Chips, chip_Color);
+        for (int b = 0; b < batches; ++b) {
             Build_Batch(chip_Color, amount, grid_Tile, D.Use_All_Chips);
             MoveImages();
         }

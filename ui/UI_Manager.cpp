@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "services/MediationManager.h"
+#include "core/Saturating.h"
 
 namespace game {
 
@@ -69,7 +70,7 @@ void UI_Manager::start() {
 
 void UI_Manager::Attach(const pf::Ref<pf::Button>& button, std::function<void()> action) {
     if (!button) return;
-    button->addListener([action = std::move(action)] {
+    button->addListener(life(), [action = std::move(action)] {
         Play(&Sound_Manager::ButtonPressed);
         action();
     });
@@ -115,10 +116,14 @@ void UI_Manager::Set_Fruit_Picture(const std::string& picture) {
 }
 
 void UI_Manager::OnMissionPass() {
-    PP::CurrentLevel(PP::CurrentLevel() + 1);
-    const int32_t L = PP::CurrentLevel();
     const int32_t target = Level_Manager::instance ? Level_Manager::instance->Current_Level_Score_Target : 0;
-    PP::PlayerBalls(PP::PlayerBalls() + target);
+    {
+        // The next level and the balls it paid are saved together or not at all.
+        pf::StoreBatch pass(PP::store());
+        PP::CurrentLevel(Saturating_Add(PP::CurrentLevel(), 1));
+        PP::PlayerBalls(Saturating_Add(PP::PlayerBalls(), target));
+    }
+    const int32_t L = PP::CurrentLevel();
 
     if (Text_Level_Number_Passed) Text_Level_Number_Passed->text = "Level " + std::to_string(L);
     if (Text_Level_Coins) Text_Level_Coins->text = std::to_string(Level_Coins);
@@ -127,7 +132,7 @@ void UI_Manager::OnMissionPass() {
     const int32_t S = PP::SpawnMode_Level_StartingChips();
     const int32_t I = Levels_Per_New_Chip();
     const bool unlocked = L % I == 0;
-    int32_t f = S + L / I - (unlocked ? 1 : 0);
+    int32_t f = Clamp_Int32(int64_t(S) + L / I - (unlocked ? 1 : 0));
     const int32_t fruits = Fruits_Images ? int32_t(Fruits_Images->Fruit_image.size()) : 0;
     if (f >= fruits - 1) {
         if (Image_NewFruit_ToFill) Image_NewFruit_ToFill->gameObject().setActive(false);
@@ -135,7 +140,7 @@ void UI_Manager::OnMissionPass() {
     }
     if (f >= 0) Set_Fruit_Picture(Fruits_Images->Fruit_image[size_t(f)]);
 
-    const float from = float(((L - 1) % I + I) % I) / float(I);
+    const float from = float(((int64_t(L) - 1) % I + I) % I) / float(I);
     const float to = unlocked ? 1.0f : float(L % I) / float(I);
     pf::Ref<pf::Image> fill = Image_NewFruit_ToFill;
     if (fill) fill->setFillAmount(from);
@@ -176,7 +181,7 @@ void UI_Manager::OnRunnerCompleted() {
 void UI_Manager::Next() {
     if (levelCoinsPaid_) return;
     levelCoinsPaid_ = true;
-    PP::PlayerCash(PP::PlayerCash() + Level_Coins);
+    PP::PlayerCash(Saturating_Add(PP::PlayerCash(), Level_Coins));
     world().loadScene(SceneNumber);
 }
 
@@ -188,7 +193,7 @@ void UI_Manager::X2_Reward() {
         // The reward can arrive after this screen has gone (Next already pressed): nothing more.
         if (!self || self->levelCoinsPaid_) return;
         self->levelCoinsPaid_ = true;
-        PP::PlayerCash(PP::PlayerCash() + Level_Coins_Doubled);
+        PP::PlayerCash(Saturating_Add(PP::PlayerCash(), Level_Coins_Doubled));
         self->world().loadScene(self->SceneNumber);
     });
 }

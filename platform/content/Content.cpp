@@ -1,10 +1,10 @@
 #include "platform/content/Content.h"
 
+#include "platform/content/Json.h"
+
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace pf {
 
@@ -71,16 +71,12 @@ Content::File Content::readJson(std::string_view relPath) const {
     }
     File f;
     f.name = found->string();
-    std::ifstream in(*found, std::ios::binary);
-    if (!in) throw ContentError(f.name + ": cannot be read");
-    std::stringstream buf;
-    buf << in.rdbuf();
-    try {
-        f.json = nlohmann::json::parse(buf.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        // e.what() carries the byte position of the fault
-        throw ContentError(f.name + ": malformed JSON: " + e.what());
-    }
+    std::string error;
+    auto text = readSmallFile(f.name, error);
+    if (!text) throw ContentError(f.name + ": " + error);
+    auto json = parseJson(*text, error);
+    if (!json) throw ContentError(f.name + ": malformed JSON: " + error);
+    f.json = std::move(*json);
     return f;
 }
 

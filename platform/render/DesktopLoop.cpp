@@ -8,7 +8,7 @@
 #include "platform/object/World.h"
 #include "platform/render/DeferredAudioBackend.h"
 #include "platform/render/MixerAudioBackend.h"
-#include "platform/render/PictureLibrary.h"
+#include "platform/picture/PictureLibrary.h"
 #include "platform/ui/UiSystem.h"
 
 namespace pf {
@@ -27,7 +27,7 @@ bool DesktopLoop::init(const DesktopOptions& options) {
         world_.log().error(error_);
         return false;
     }
-    renderer_.settings.chipSymbols = options.chipSymbols;
+    renderer_.settings.decals = options.decals;
     if (!renderer_.init(&world_.log())) {
         error_ = renderer_.error();
         window_.close();

@@ -14,7 +14,7 @@ class World;
 struct DesktopOptions {
     WindowOptions window;
     bool audio = true;
-    bool chipSymbols = true;
+    bool decals = true;  // see RenderSettings::decals
     // The longest step a frame may take: after a stall the game slows rather than leaps.
     double maxStep = 0.1;
 };
@@ -46,6 +46,9 @@ public:
     void step(double seconds);
     // Draws the world and shows it.
     void drawFrame();
+    // Waits until the frame just drawn is finished by the driver (timing only: a real frame
+    // never waits).
+    void finishFrame() { renderer_.finish(); }
     // Draws the world as it is now and writes it to a PNG; false when it cannot.
     bool screenshot(const std::string& path);
 

@@ -19,8 +19,7 @@
 #include "platform/material/Renderer.h"
 #include "platform/object/World.h"
 #include "platform/render/MeshBuilder.h"
-#include "platform/render/Palette.h"
-#include "platform/render/PictureLibrary.h"
+#include "platform/picture/PictureLibrary.h"
 #include "platform/render/TextRasterizer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -33,7 +32,7 @@ namespace pf {
 namespace {
 
 // Meshes are drawn instanced: each instance brings its placement, normal matrix, colour,
-// emission and fill as vertex attributes, so a whole board of chips is one draw.
+// emission and fill as vertex attributes, so a whole board of pieces is one draw.
 const char* kMeshVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -300,7 +299,7 @@ struct DrawItem {
 };
 
 // How a run of instances meets the depth buffer.
-enum class Pass : uint8_t { Solid, SeeThrough, Symbol, Label, Particle };
+enum class Pass : uint8_t { Solid, SeeThrough, Decal, Label, Particle };
 
 struct Batch {
     MeshKind kind;
@@ -310,7 +309,7 @@ struct Batch {
     uint32_t first, count;
 };
 
-// A textured quad waiting for its texture's batch (symbols, labels).
+// A textured quad waiting for its texture's batch (decals, labels).
 struct Decal {
     GLuint tex;
     uint32_t seq;
@@ -376,8 +375,6 @@ struct GlesRenderer::Impl {
     PictureLibrary pictures;
     std::unordered_map<std::string, Texture> pictureTextures;
     std::unordered_set<std::string> warnedPictures;
-    std::array<const Texture*, palette::kChips.size() + 1> symbolTextures{};
-    std::array<bool, palette::kChips.size() + 1> symbolLooked{};
     std::unique_ptr<TextRasterizer> text;
     bool textTried = false;
     std::unordered_map<TextKey, Texture, TextKeyHash> textTextures;
@@ -420,8 +417,6 @@ struct GlesRenderer::Impl {
         for (auto& [k, t] : textTextures) glDeleteTextures(1, &t.id);
         pictureTextures.clear();
         textTextures.clear();
-        symbolTextures = {};
-        symbolLooked = {};
         for (auto& p : meshProgs) glDeleteProgram(p.id);
         glDeleteProgram(uiProg);
         meshes = {};
@@ -560,15 +555,6 @@ struct GlesRenderer::Impl {
         return &pictureTextures.emplace(name, t).first->second;
     }
 
-    const Texture* symbolTexture(int colourNumber) {
-        auto n = size_t(colourNumber);
-        if (!symbolLooked[n]) {
-            symbolLooked[n] = true;
-            symbolTextures[n] = picture(palette::symbolPicture(colourNumber));
-        }
-        return symbolTextures[n];
-    }
-
     const Texture* textTexture(const std::string& s, int px, bool bold, int wrap, int outline = 0) {
         if (s.empty()) return nullptr;
         textKey.text.assign(s);
@@ -657,8 +643,8 @@ struct GlesRenderer::Impl {
     }
 
     // Footprints of the upright solid prisms of one sorting order, by the grid cell of their
-    // centre: a symbol under a chip resting on it is never seen, and not drawing it saves a
-    // textured quad per chip of every stack.
+    // centre: a decal under a mesh resting on it is never seen, and not drawing it saves a
+    // textured quad per piece of every pile.
     struct Lid {
         int cx, cz;
         float bottom, radius;
@@ -691,11 +677,11 @@ struct GlesRenderer::Impl {
                   [](const Lid& a, const Lid& b) { return a.cx != b.cx ? a.cx < b.cx : a.cz < b.cz; });
     }
 
-    bool symbolCovered(const DrawItem& it) const {
+    bool decalCovered(const DrawItem& it) const {
         if (lids.empty() || !upright(it.model)) return false;
         glm::vec3 c(it.model[3]);
         float height = it.model[1].y, top = c.y + 0.5f * height;
-        // The symbol's reach from the centre, its corners included.
+        // The decal's reach from the centre, its corners included.
         float reach =
             0.4f * std::max(glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[2])));
         int cx = int(std::floor(c.x / kLidCell)), cz = int(std::floor(c.z / kLidCell));
@@ -707,7 +693,7 @@ struct GlesRenderer::Impl {
                 });
                 for (auto l = range.first; l != range.second; ++l) {
                     float gap = l->bottom - top;
-                    // Resting on it (a slit seen into from the side at a low camera stays narrow); the chip's
+                    // Resting on it (a slit seen into from the side at a low camera stays narrow); the mesh's
                     // own footprint lies a whole height down and never counts.
                     if (gap < -0.01f * height || gap > 0.5f * height) continue;
                     if (glm::length(l->centre - glm::vec2(c.x, c.z)) + reach + 2 * std::max(gap, 0.0f) <=
@@ -718,21 +704,19 @@ struct GlesRenderer::Impl {
         return false;
     }
 
-    // The colour-blind symbol printed on the top face of a chip: the quad turned to face +y,
-    // just above it. Centred; small at the far edge when a count label sits on this chip.
-    bool symbolFor(const DrawItem& it, const RenderSettings& s, GLuint& tex, MeshInstance& out) {
-        if (!s.chipSymbols || !it.hasMaterial || it.fill < 1) return false;
+    // A material's decal printed on the top face of its mesh: the quad turned to face +y, just
+    // above it, placed and left out by the decal's own rules.
+    bool decalFor(const DrawItem& it, const RenderSettings& s, GLuint& tex, MeshInstance& out) {
+        if (!s.decals || !it.hasMaterial || it.fill < 1) return false;
         if (!prism(it.kind)) return false;
-        const Material* mat = it.renderer->drawnMaterial();
-        if (mat->floats.empty()) return false;
-        int symbol = int(std::lround(mat->getFloat(palette::kSymbolProperty, 0)));
-        if (!palette::chip(symbol)) return false;
-        const Texture* t = symbolTexture(symbol);
-        if (!t || symbolCovered(it)) return false;
-        const bool aside = labelOnTop(it.model);
-        glm::mat4 m = glm::translate(it.model, glm::vec3(0, 0.5f, aside ? 0.3f : 0.0f));
+        const TopDecal& decal = it.renderer->drawnMaterial()->decal;
+        if (decal.picture.empty()) return false;
+        const Texture* t = picture(decal.picture);
+        if (!t || (decal.hideWhenCovered && decalCovered(it))) return false;
+        const bool aside = decal.besideLabelSize > 0 && labelOnTop(it.model);
+        glm::mat4 m = glm::translate(it.model, glm::vec3(0, 0.5f, aside ? decal.besideLabelShift : 0.0f));
         m = glm::rotate(m, glm::half_pi<float>(), glm::vec3(1, 0, 0));
-        m = glm::scale(m, glm::vec3(aside ? 0.3f : 0.56f));
+        m = glm::scale(m, glm::vec3(aside ? decal.besideLabelSize : decal.size));
         tex = t->id;
         out = meshInstance(m, glm::vec4(1), glm::vec3(0), 2.0f, false);
         return true;
@@ -750,7 +734,7 @@ struct GlesRenderer::Impl {
                     if (auto* r = dynamic_cast<Renderer*>(c.get())) {
                         if (!r->shouldDraw()) continue;
                         glm::mat4 m = o.transform().localToWorld();
-                        // Scaled to nothing (a vanished chip): no normals to light, nothing to see.
+                        // Scaled to nothing: no normals to light, nothing to see.
                         if (std::abs(glm::determinant(glm::mat3(m))) < 1e-12f) continue;
                         DrawItem d;
                         d.renderer = r;
@@ -820,13 +804,13 @@ struct GlesRenderer::Impl {
                      meshInstance(it.model, it.color, it.emission, it.fill, true));
                 ++stats.meshes;
                 Decal d;
-                if (symbolFor(it, s, d.tex, d.instance)) {
+                if (decalFor(it, s, d.tex, d.instance)) {
                     d.seq = uint32_t(decals.size());
                     decals.push_back(d);
                 }
             }
-            // Symbols of solid chips after all of them, one draw per symbol picture.
-            pushDecals(Pass::Symbol);
+            // Decals of solid meshes after all of them, one draw per picture.
+            pushDecals(Pass::Decal);
             for (; i < items.size() && items[i].order == order; ++i) {
                 const DrawItem& it = items[i];
                 if (it.fill <= 0) continue;
@@ -834,8 +818,8 @@ struct GlesRenderer::Impl {
                      meshInstance(it.model, it.color, it.emission, it.fill, true));
                 ++stats.meshes;
                 Decal d;
-                if (symbolFor(it, s, d.tex, d.instance))
-                    push(MeshKind::Quad, Pass::Symbol, true, false, d.tex, d.instance);
+                if (decalFor(it, s, d.tex, d.instance))
+                    push(MeshKind::Quad, Pass::Decal, true, false, d.tex, d.instance);
             }
         }
         buildBursts();
@@ -876,7 +860,7 @@ struct GlesRenderer::Impl {
         constexpr int kRasterPx = 64;
         decals.clear();
         for (WorldText* l : labels) {
-            // Dark-rimmed: the label sits on chips of any colour, symbols included.
+            // Dark-rimmed: the label sits on surfaces of any colour, decals included.
             const Texture* tex = textTexture(l->text, kRasterPx, l->bold, 0, 5);
             if (!tex) continue;
             float h = l->fontSize / 100.0f * float(tex->height) / float(kRasterPx);
@@ -904,9 +888,9 @@ struct GlesRenderer::Impl {
 
     void setPass(Pass p) {
         glDepthMask(p == Pass::Solid ? GL_TRUE : GL_FALSE);
-        if (p == Pass::Symbol || p == Pass::Label) {
+        if (p == Pass::Decal || p == Pass::Label) {
             glEnable(GL_POLYGON_OFFSET_FILL);
-            if (p == Pass::Symbol)
+            if (p == Pass::Decal)
                 glPolygonOffset(-1, -4);
             else
                 glPolygonOffset(-2, -8);
@@ -1173,6 +1157,10 @@ void GlesRenderer::draw(World& world) {
     glBindVertexArray(0);
     d.evictText();
     d.stats.cpuMs = Impl::msSince(started);
+}
+
+void GlesRenderer::finish() {
+    if (impl_->ready) glFinish();
 }
 
 Bitmap GlesRenderer::readPixels() const {

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/Bitmap.h"
+#include "platform/picture/Bitmap.h"
 #include "platform/render/RenderBackend.h"
 
 namespace pf {
@@ -12,8 +12,8 @@ class PictureLibrary;
 class TextRasterizer;
 
 struct RenderSettings {
-    // Symbols on chip tops, for players who tell colours apart badly; a setting can hide them.
-    bool chipSymbols = true;
+    // Materials' top-face decals (the game may let the player hide them).
+    bool decals = true;
     glm::vec3 lightDirection{-0.35f, 1.0f, -0.55f};  // towards the light
     float ambient = 0.52f;
     glm::vec4 clearColor{0.55f, 0.78f, 0.93f, 1.0f};  // when no camera says otherwise
@@ -38,6 +38,8 @@ public:
     glm::ivec2 viewport() const override;
     void draw(World& world) override;
     bool screenshot(const std::string& path) override;
+    // Waits until the driver has drawn everything submitted so far (for timing a frame).
+    void finish();
     // The current framebuffer, rows top first.
     Bitmap readPixels() const;
 

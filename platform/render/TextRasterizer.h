@@ -6,7 +6,7 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/render/Bitmap.h"
+#include "platform/picture/Bitmap.h"
 
 typedef struct _TTF_Font TTF_Font;
 

@@ -3,9 +3,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <initializer_list>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
+#include "platform/content/Json.h"
 #include "platform/log/Log.h"
 
 namespace pf::sdk {
@@ -18,10 +20,23 @@ struct Reader {
     void bad(const std::string& field, const std::string& why) {
         log.error("Services settings " + file + ": '" + field + "' " + why + "; using the default");
     }
-    void str(const nlohmann::json& j, const char* key, const std::string& field, std::string& out) {
+    void str(const nlohmann::json& j, const char* key, const std::string& field, std::string& out,
+             bool mayBeEmpty = true) {
         if (!j.contains(key)) return;
         if (!j[key].is_string()) return bad(field, "must be a string");
+        if (!mayBeEmpty && j[key].get_ref<const std::string&>().empty()) return bad(field, "is empty");
         out = j[key].get<std::string>();
+    }
+    // A misspelt key would otherwise leave its setting at the default without a word.
+    void unknownKeys(const nlohmann::json& j, std::initializer_list<std::string_view> known,
+                     const std::string& prefix) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            bool ok = false;
+            for (auto k : known) ok = ok || it.key() == k;
+            if (!ok)
+                log.error("Services settings " + file + ": '" + prefix + it.key() +
+                          "' is not a setting (misspelt?); it is ignored");
+        }
     }
 };
 
@@ -36,23 +51,32 @@ bool isUpperHex32(const std::string& s) {
 
 ServiceSettings loadServiceSettings(const std::string& path, Log& log) {
     ServiceSettings s;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
         log.info("Services settings " + path + " not found; using the defaults");
         return s;
     }
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        log.error("Services settings " + path + " is not valid JSON (" + e.what() + "); using the defaults");
+    std::string error;
+    auto text = readSmallFile(path, error);
+    if (!text) {
+        log.error("Services settings " + path + " " + error + "; using the defaults");
         return s;
     }
+    auto parsed = parseJson(*text, error);
+    if (!parsed) {
+        log.error("Services settings " + path + " is not valid JSON (" + error + "); using the defaults");
+        return s;
+    }
+    nlohmann::json& j = *parsed;
     if (!j.is_object()) {
         log.error("Services settings " + path + " must hold a JSON object; using the defaults");
         return s;
     }
     Reader r{path, log};
+    r.unknownKeys(j,
+                  {"debug", "adUnitIds", "rewardedInterstitialKeyword", "consentTestDeviceId", "remoteConfigPath",
+                   "analyticsPath"},
+                  "");
     if (j.contains("debug")) {
         if (j["debug"].is_boolean())
             s.debug = j["debug"].get<bool>();
@@ -78,7 +102,13 @@ ServiceSettings loadServiceSettings(const std::string& path, Log& log) {
                                        {"appOpen1", &AdUnitIds::appOpen1},
                                        {"appOpen2", &AdUnitIds::appOpen2},
                                        {"appOpen3", &AdUnitIds::appOpen3}};
-            for (auto& f : fields) r.str(a, f.key, std::string("adUnitIds.") + f.key, s.ads.*f.field);
+            for (auto& f : fields)
+                r.str(a, f.key, std::string("adUnitIds.") + f.key, s.ads.*f.field, /*mayBeEmpty=*/false);
+            r.unknownKeys(a,
+                          {"adaptiveBanner", "collapsibleBanner1", "collapsibleBanner2", "collapsibleBanner3",
+                           "interstitial", "rewarded", "rewardedInterstitial", "appOpen1", "appOpen2",
+                           "appOpen3"},
+                          "adUnitIds.");
         }
     }
     r.str(j, "rewardedInterstitialKeyword", "rewardedInterstitialKeyword", s.ads.rewardedInterstitialKeyword);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/content/Json.h"
 #include "platform/object/World.h"
 #include "platform/sdk/Sdk.h"
 
@@ -14,18 +15,19 @@ TestRemoteConfig::~TestRemoteConfig() {
 }
 
 bool TestRemoteConfig::readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        world_.log().warning("Remote config: cannot read " + path);
+    std::string error;
+    auto text = readSmallFile(path, error);
+    if (!text) {
+        world_.log().warning(error == "cannot be read" ? "Remote config: cannot read " + path
+                                                       : "Remote config: " + path + " " + error);
         return false;
     }
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        world_.log().warning("Remote config: " + path + " is not valid JSON: " + e.what());
+    auto parsed = parseJson(*text, error);
+    if (!parsed) {
+        world_.log().warning("Remote config: " + path + " is not valid JSON: " + error);
         return false;
     }
+    nlohmann::json& j = *parsed;
     if (!j.is_object()) {
         world_.log().warning("Remote config: " + path + " must hold one JSON object of key -> value");
         return false;

@@ -24,9 +24,31 @@ public:
     // Every write is already durable; flush exists for callers that ask for it explicitly.
     virtual void flush() {}
 
+    // Writes made between beginBatch and the matching commitBatch reach storage together or
+    // not at all (batches nest; the outermost commit writes). Use StoreBatch rather than
+    // calling these directly.
+    virtual void beginBatch() {}
+    virtual void commitBatch() {}
+    // Empty while every write so far has reached storage; otherwise why the last attempt
+    // failed. The values are still held and are written again with the next change.
+    virtual std::string writeProblem() const { return {}; }
+
     using Value = std::variant<int32_t, float, std::string>;
     // Every key and value, sorted by key (for the driver's dump and for tests).
     virtual std::map<std::string, Value> all() const = 0;
+};
+
+// Groups the writes of one step of the game (a level pass, a purchase) into one commit.
+//   { pf::StoreBatch batch(store); store.setInt(a, 1); store.setInt(b, 2); }
+class StoreBatch {
+public:
+    explicit StoreBatch(KeyValueStore& store) : store_(store) { store_.beginBatch(); }
+    ~StoreBatch() { store_.commitBatch(); }
+    StoreBatch(const StoreBatch&) = delete;
+    StoreBatch& operator=(const StoreBatch&) = delete;
+
+private:
+    KeyValueStore& store_;
 };
 
 // A store that lives in memory only: tests, and a fallback when no file can be used.

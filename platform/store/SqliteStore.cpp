@@ -53,6 +53,11 @@ Failure classify(int code) {
         case SQLITE_NOMEM:
         case SQLITE_FULL:
         case SQLITE_IOERR:
+        // A file we may not open (or whose log beside it we may not open) says nothing about
+        // what is inside it.
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
             return Failure::Unusable;
         default:
             return Failure::Invalid;
@@ -81,6 +86,13 @@ Attempt openFile(const fs::path& path, bool create) {
         a.db = nullptr;
         return a;
     };
+    for (const char* suffix : {"-wal", "-shm"}) {
+        fs::path side = path.string() + suffix;
+        std::error_code ec;
+        auto st = fs::symlink_status(side, ec);
+        if (fs::exists(st) && !fs::is_regular_file(side, ec))
+            return fail(SQLITE_CANTOPEN, "the file beside it, " + quoted(side) + ", is not a regular file");
+    }
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.c_str(), &a.db, flags, nullptr);
     if (rc != SQLITE_OK) return fail(rc, lastError(a.db));
@@ -100,16 +112,28 @@ Attempt openFile(const fs::path& path, bool create) {
                     "damaged: " + (rows.empty() ? std::string("no check result") : rows.front()));
 
     rows.clear();
+    rc = queryText(a.db, "PRAGMA user_version", rows);
+    if (rc != SQLITE_OK) return fail(rc, lastError(a.db));
+    const long version = rows.empty() ? 0 : std::strtol(rows.front().c_str(), nullptr, 10);
+    // A save from a newer game (whose table may differ too) may hold what this one cannot
+    // read back: it is kept exactly as it is.
+    if (version > SqliteStore::Format_Version)
+        return fail(SQLITE_PERM, "it was written by a newer version of the game (save format " +
+                                     std::to_string(version) + "; this version reads up to " +
+                                     std::to_string(SqliteStore::Format_Version) + ")");
+
+    rows.clear();
     rc = queryText(a.db, "SELECT name FROM sqlite_master WHERE type = 'table'", rows);
     if (rc != SQLITE_OK) return fail(rc, lastError(a.db));
     bool hasTable = false;
     for (auto& r : rows) hasTable = hasTable || r == "kv";
     if (hasTable) {
         std::vector<std::string> columns;
-        rc = queryText(a.db, "SELECT name FROM pragma_table_info('kv')", columns);
+        rc = queryText(a.db, "SELECT name || ':' || pk FROM pragma_table_info('kv')", columns);
         if (rc != SQLITE_OK) return fail(rc, lastError(a.db));
-        if (columns != std::vector<std::string>{"key", "type", "value"})
-            return fail(SQLITE_CORRUPT, "its table has unexpected columns");
+        // Without its key as the primary key, every write would add a row instead of replacing one.
+        if (columns != std::vector<std::string>{"key:1", "type:0", "value:0"})
+            return fail(SQLITE_CORRUPT, "its table has unexpected columns or no primary key");
     } else if (!rows.empty()) {
         return fail(SQLITE_CORRUPT, "it is an SQLite database of something else");
     }
@@ -123,6 +147,12 @@ Attempt openFile(const fs::path& path, bool create) {
     if (rc != SQLITE_OK) return fail(rc, lastError(a.db));
     if (!hasTable) {
         rc = sqlite3_exec(a.db, kCreateTable, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, lastError(a.db));
+    }
+    // Saves from before the format had a number are format 1.
+    if (version != SqliteStore::Format_Version) {
+        const std::string stamp = "PRAGMA user_version=" + std::to_string(SqliteStore::Format_Version);
+        rc = sqlite3_exec(a.db, stamp.c_str(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc, lastError(a.db));
     }
     sqlite3_db_config(a.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -205,6 +235,9 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& requested, Log& log) {
 SqliteStore::SqliteStore(sqlite3* db, fs::path path, Log& log) : db_(db), path_(std::move(path)), log_(log) {}
 
 SqliteStore::~SqliteStore() {
+    // A batch left open or a write that failed earlier gets one last try.
+    depth_ = 0;
+    writeUnsaved();
     sqlite3_finalize(upsert_);
     sqlite3_finalize(remove_);
     sqlite3_finalize(clear_);
@@ -270,33 +303,87 @@ bool SqliteStore::load(std::string& error) {
     return true;
 }
 
-void SqliteStore::fail(std::string_view what, std::string_view key) {
-    log_.error("Could not " + std::string(what) + " \"" + std::string(key) + "\" in the save file " +
-               quoted(path_) + ": " + lastError(db_));
+// What went wrong with the last call, with the system's own reason when there is one
+// ("disk I/O error (File too large)").
+std::string SqliteStore::failure() const {
+    std::string reason = lastError(db_);
+    if (const int sys = sqlite3_system_errno(db_); sys != 0)
+        reason += " (" + std::error_code(sys, std::generic_category()).message() + ")";
+    return reason;
 }
 
-void SqliteStore::put(std::string_view key, Value value) {
+bool SqliteStore::step(sqlite3_stmt* st, std::string& reason) {
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) reason = failure();
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return rc == SQLITE_DONE;
+}
+
+bool SqliteStore::writeRow(const std::string& key, const std::optional<Value>& value, std::string& reason) {
+    if (!value) {
+        sqlite3_bind_text(remove_, 1, key.data(), int(key.size()), SQLITE_STATIC);
+        return step(remove_, reason);
+    }
     sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_STATIC);
-    if (auto i = std::get_if<int32_t>(&value)) {
+    if (auto i = std::get_if<int32_t>(&*value)) {
         sqlite3_bind_text(upsert_, 2, kTypeInt, -1, SQLITE_STATIC);
         sqlite3_bind_int(upsert_, 3, *i);
-    } else if (auto f = std::get_if<float>(&value)) {
+    } else if (auto f = std::get_if<float>(&*value)) {
         sqlite3_bind_text(upsert_, 2, kTypeFloat, -1, SQLITE_STATIC);
         sqlite3_bind_double(upsert_, 3, double(*f));
     } else {
-        auto& s = std::get<std::string>(value);
+        auto& s = std::get<std::string>(*value);
         sqlite3_bind_text(upsert_, 2, kTypeString, -1, SQLITE_STATIC);
         sqlite3_bind_text(upsert_, 3, s.data(), int(s.size()), SQLITE_STATIC);
     }
-    if (sqlite3_step(upsert_) != SQLITE_DONE) fail("save", key);
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
-    // The game carries on with the value even when the file refused it; the error is logged.
-    auto it = cache_.find(key);
-    if (it == cache_.end())
-        cache_.emplace(std::string(key), std::move(value));
-    else
-        it->second = std::move(value);
+    return step(upsert_, reason);
+}
+
+bool SqliteStore::writeUnsaved() {
+    if (!clearAll_ && unsaved_.empty()) return true;
+    std::string reason;
+    auto exec = [&](const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        reason = failure();
+        return false;
+    };
+    bool ok = exec("BEGIN IMMEDIATE");
+    if (ok && clearAll_) ok = step(clear_, reason);
+    for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it)
+        ok = writeRow(it->first, it->second, reason);
+    if (ok) ok = exec("COMMIT");
+    if (!ok) {
+        if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        // Everything stays held (and in the copy the game reads) for the next attempt.
+        if (reason != problem_)
+            log_.error("Could not write to the save file " + quoted(path_) + ": " + reason +
+                       "; progress is not being saved (it will be tried again with the next change).");
+        problem_ = std::move(reason);
+        return false;
+    }
+    unsaved_.clear();
+    clearAll_ = false;
+    if (!problem_.empty()) {
+        log_.info("The save file " + quoted(path_) + " is being written again; nothing was lost.");
+        problem_.clear();
+    }
+    return true;
+}
+
+void SqliteStore::put(std::string_view key, Value value) {
+    std::string k(key);
+    cache_[k] = value;
+    unsaved_[std::move(k)] = std::move(value);
+    if (depth_ == 0) writeUnsaved();
+}
+
+void SqliteStore::beginBatch() {
+    ++depth_;
+}
+
+void SqliteStore::commitBatch() {
+    if (depth_ > 0 && --depth_ == 0) writeUnsaved();
 }
 
 int32_t SqliteStore::getInt(std::string_view key, int32_t fallback) const {
@@ -335,21 +422,21 @@ bool SqliteStore::hasKey(std::string_view key) const {
 }
 
 void SqliteStore::deleteKey(std::string_view key) {
-    sqlite3_bind_text(remove_, 1, key.data(), int(key.size()), SQLITE_STATIC);
-    if (sqlite3_step(remove_) != SQLITE_DONE) fail("delete", key);
-    sqlite3_reset(remove_);
-    sqlite3_clear_bindings(remove_);
     auto it = cache_.find(key);
     if (it != cache_.end()) cache_.erase(it);
+    unsaved_[std::string(key)] = std::nullopt;
+    if (depth_ == 0) writeUnsaved();
 }
 
 void SqliteStore::deleteAll() {
-    if (sqlite3_step(clear_) != SQLITE_DONE) fail("delete", "every key");
-    sqlite3_reset(clear_);
     cache_.clear();
+    unsaved_.clear();
+    clearAll_ = true;
+    if (depth_ == 0) writeUnsaved();
 }
 
 void SqliteStore::flush() {
+    if (!writeUnsaved()) return;
     if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr) != SQLITE_OK)
         log_.warning("Could not flush the save file " + quoted(path_) + ": " + lastError(db_));
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,9 +15,11 @@ struct sqlite3_stmt;
 
 namespace pf {
 
-// The save store on SQLite: one table, write-ahead log, each write its own committed
-// transaction (a killed process keeps every write that had returned). Reads come from a
-// copy loaded at open; writes go to the file first, then to that copy.
+// The save store on SQLite: one table, write-ahead log, each write (or batch of writes) its
+// own committed transaction, so a killed process keeps every write that had returned. Reads
+// come from a copy loaded at open. A write the file refuses (disk full, log file gone) stays
+// in that copy and in a list of unsaved values, is reported once in the log and through
+// writeProblem(), and is written again with the next change.
 class SqliteStore : public KeyValueStore {
 public:
     struct OpenResult {
@@ -30,7 +33,12 @@ public:
 
     // Opens (or creates, with its folders) the store at `path`. A file that is not a valid
     // store is moved to "<path>.corrupt-<timestamp>" and a fresh store takes its place.
+    // A file that cannot be opened (permissions, a folder in place of its log, a lock, a save
+    // from a newer game) is left exactly where it is and the run keeps its progress in memory.
     static OpenResult open(const std::filesystem::path& path, Log& log);
+
+    // Stored as the file's user_version; a file with a higher number is never written.
+    static constexpr int Format_Version = 1;
 
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
@@ -47,6 +55,9 @@ public:
     void deleteAll() override;
     // Checkpoints the log into the main file and syncs it to storage.
     void flush() override;
+    void beginBatch() override;
+    void commitBatch() override;
+    std::string writeProblem() const override { return problem_; }
     std::map<std::string, Value> all() const override;
 
     const std::filesystem::path& path() const { return path_; }
@@ -56,7 +67,11 @@ private:
     bool prepare(std::string& error);
     bool load(std::string& error);
     void put(std::string_view key, Value value);
-    void fail(std::string_view what, std::string_view key);
+    std::string failure() const;
+    bool step(sqlite3_stmt* st, std::string& reason);
+    bool writeRow(const std::string& key, const std::optional<Value>& value, std::string& reason);
+    // Writes every unsaved value in one transaction; false (and problem_ set) when refused.
+    bool writeUnsaved();
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
@@ -65,6 +80,11 @@ private:
     std::filesystem::path path_;
     Log& log_;
     std::map<std::string, Value, std::less<>> cache_;
+    // Written to the copy but not yet to the file; nullopt is a deletion.
+    std::map<std::string, std::optional<Value>, std::less<>> unsaved_;
+    bool clearAll_ = false;
+    int depth_ = 0;
+    std::string problem_;
 };
 
 // Where the save lives: $STACKISLES_SAVE if set, else $XDG_DATA_HOME/stackisles/save.db,

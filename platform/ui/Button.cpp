@@ -1,16 +1,23 @@
 #include "platform/ui/Button.h"
 
+#include <algorithm>
+
 #include "platform/object/World.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 
 namespace pf {
 
-Button::Token Button::addListener(Listener fn) {
+Button::Token Button::addListener(const Life& owner, Listener fn) {
     // Buttons need the router; make sure it exists once any button does.
     world().service<UiSystem>();
-    listeners_.push_back({next_, std::move(fn)});
+    std::erase_if(listeners_, [](const Entry& e) { return !e.ownerAlive(); });
+    listeners_.push_back({next_, owner, bool(owner), std::move(fn)});
     return next_++;
+}
+
+size_t Button::listenerCount() const {
+    return size_t(std::count_if(listeners_.begin(), listeners_.end(), [](const Entry& e) { return e.ownerAlive(); }));
 }
 
 void Button::removeListener(Token t) {
@@ -27,9 +34,12 @@ bool Button::canClick() const {
 
 void Button::click() {
     if (!canClick()) return;
-    // A listener may remove listeners or destroy the button: run the list as it was.
+    std::erase_if(listeners_, [](const Entry& e) { return !e.ownerAlive(); });
+    // A listener may remove listeners, destroy the button or another listener's owner: run the
+    // list as it was, each one only while its owner lives.
     auto snapshot = listeners_;
-    for (auto& e : snapshot) e.fn();
+    for (auto& e : snapshot)
+        if (e.ownerAlive()) e.fn();
 }
 
 RectTransform* Button::rectTransform() const {

@@ -17,7 +17,8 @@
 #include "core/PP.h"
 #include "platform/content/Content.h"
 #include "platform/render/DesktopLoop.h"
-#include "platform/render/PictureLibrary.h"
+#include "art/Game_Pictures.h"
+#include "platform/picture/PictureLibrary.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/TestAdsNetwork.h"
 #include "platform/store/KeyValueStore.h"
@@ -162,6 +163,7 @@ namespace {
 TEST(ShippedPictures, EveryPictureTheScenesAndTheFruitTuningNameIsPainted) {
     Services_Run run;
     pf::PictureLibrary library;
+    game::Register_Game_Pictures(library);
     std::set<std::string> unknown;
     // Rounded shapes the renderer draws itself rather than from pictures.
     const std::set<std::string> shapes = {"panel", "rounded", "pill", "button_shape"};

@@ -101,6 +101,20 @@ TEST(Completion, UncoveredChipsMergeAgainAndTheAnnouncementFollowsTheNewCheck) {
     EXPECT_EQ(b.levels->Current_Level_Score, 10);
 }
 
+TEST(Completion, AMergeFollowedByACompletionLogsNoWarning) {
+    // The Blues gather on the drop and vanish there; meanwhile a second drop makes every tile
+    // turn its count label, the vanishing one included.
+    BoardFixture b(board_testing::Strip({{}, Pile_Of(G, B, 9), {}, {}}));
+    b.world.log().clear();
+    b.place(0, {B});
+    b.world.runFor(0.9 + 0.75 + 0.25);  // the run is vanishing
+    ASSERT_TRUE(b.tiles[0]->Chips_Are_Being_Vanished);
+    b.place(3, {R});
+    b.runToRest();
+    ASSERT_EQ(b.completions.size(), 1u);
+    for (const auto& l : b.world.log().lines()) EXPECT_EQ(l.level, pf::LogLevel::Info) << l.text;
+}
+
 TEST(Completion, TestWaitsWhileANeighbourIsStillReceiving) {
     // Tile 1 has ten Blues and tile 2 is receiving from tile 3 for 0.85 s when tile 1 tests.
     BoardFixture b(board_testing::Strip({{}, Pile_Of(G, B, 10), {}, {G}}));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/Chips_Data.h"
 #include "platform/content/Content.h"
 #include "tests/board/BoardFixture.h"
 
@@ -15,9 +16,22 @@ namespace {
 
 struct Bad_Case {
     const char* name;
-    const char* json;
+    std::string json;
     const char* mentions;  // besides the file name
 };
+
+// A row of `n` plain tiles along q.
+std::string Row_Of(int n) {
+    std::string tiles;
+    for (int i = 0; i < n; ++i) tiles += (i ? "," : "") + std::string(R"({"q": )") + std::to_string(i - 32) + R"(, "r": 0})";
+    return R"({"tiles": [)" + tiles + "]}";
+}
+
+std::string One_Tile_With_Chips(int n) {
+    std::string chips;
+    for (int i = 0; i < n; ++i) chips += i ? ",1" : "1";
+    return R"({"tiles": [{"q": 0, "r": 0, "Starting_Chips": [)" + chips + "]}]}";
+}
 void PrintTo(const Bad_Case& c, std::ostream* os) {
     *os << c.name;
 }
@@ -63,7 +77,18 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"tiles": [{"q": 0, "r": 0}], "Chips_Data": {"MinNumberOfChipStack_ForCompleteStack": 0}})",
             "Chips_Data: MinNumberOfChipStack_ForCompleteStack must be at least 1"},
         Bad_Case{"NegativeJump", R"({"tiles": [{"q": 0, "r": 0}], "Chips_Data": {"Chips_Jump_Time": -1}})",
-                 "Chips_Jump_Time must not be negative"}),
+                 "Chips_Jump_Time must not be negative"},
+        Bad_Case{"TooManyTiles", Row_Of(Layout_Loader::Max_Tiles + 1), "tiles has 401 tiles; a board has at most 400"},
+        Bad_Case{"TooManyChipsOnATile", One_Tile_With_Chips(game::Chips_Data::Max_Chips_Per_Tile + 1),
+                 "tiles[0] (q 0, r 0): Starting_Chips has 101 chips; a tile holds at most 100"},
+        Bad_Case{"CoordinateFarOut", R"({"tiles": [{"q": 0, "r": 0}, {"q": 2147483647, "r": 0}]})",
+                 "tiles[1] (q 2147483647, r 0): q is 2147483647; coordinates are -64 to 64"},
+        Bad_Case{"NegativeCoordinateFarOut", R"({"tiles": [{"q": 0, "r": -65}]})", "r is -65"},
+        Bad_Case{"HugeRunnerSets", R"({"tiles": [{"q": 0, "r": 0}], "Chips_Data": {"Max_Chips_In_Runner_Sets": 10000}})",
+                 "Chips_Data: Max_Chips_In_Runner_Sets is 10000; a stack holds at most 100 chips"},
+        Bad_Case{"NumberBeyondADouble", R"({"tiles": [{"q": 1e999, "r": 0}]})", "malformed JSON: number overflow"},
+        Bad_Case{"DeepNesting", R"({"tiles": )" + std::string(1000, '[') + std::string(1000, ']') + "}",
+                 "malformed JSON: nested deeper than 64 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Layouts, OverridesApplyOnTopOfTheGamesTuning) {
@@ -126,18 +151,36 @@ TEST(Layouts, ShippedLayoutsLoadAndBuildFullHexagons) {
     EXPECT_EQ(ad, 1);
 }
 
-TEST(Layouts, MissingFileInTheIndexIsNamed) {
-    auto dir = std::filesystem::temp_directory_path() / "stackisles_layout_test";
-    std::filesystem::create_directories(dir / "layouts");
-    std::ofstream(dir / "layouts" / "index.json") << R"(["nowhere.json"])";
-    pf::Content content({dir});
-    try {
-        Layout_Loader::Load_All(content, nullptr, nullptr);
-        FAIL() << "accepted";
-    } catch (const pf::ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("layouts/nowhere.json"), std::string::npos) << e.what();
+TEST(Layouts, BadIndexEntriesAreNamedByTheIndex) {
+    std::string many = "[";
+    for (int i = 0; i <= Layout_Loader::Max_Layouts; ++i) many += i ? ", \"a.json\"" : "\"a.json\"";
+    many += "]";
+    struct Case {
+        const char* name;
+        std::string index;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {"missing file", R"(["a.json", "nowhere.json"])",
+         "layouts/index.json: entry 1: layouts/nowhere.json is not in the content folders"},
+        {"not a name", R"(["a.json", 7])", "layouts/index.json: entry 1 must be a file name"},
+        {"too many entries", many, "layouts/index.json: lists 1001 layouts; at most 1000 are read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dir = std::filesystem::temp_directory_path() / "stackisles_layout_test";
+        std::filesystem::create_directories(dir / "layouts");
+        std::ofstream(dir / "layouts" / "index.json") << c.index;
+        std::ofstream(dir / "layouts" / "a.json") << R"({"tiles": [{"q": 0, "r": 0}]})";
+        pf::Content content({dir});
+        try {
+            Layout_Loader::Load_All(content, nullptr, nullptr);
+            ADD_FAILURE() << "accepted";
+        } catch (const pf::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        }
+        std::filesystem::remove_all(dir);
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -106,6 +106,19 @@ TEST(MissionFlow, InterstitialWaitsHalfASecondOfRealTime) {
     EXPECT_EQ(s.interstitialShows(), 1u);
 }
 
+TEST(MissionFlow, InterstitialSurvivesTheSceneChangeOfAQuickRetry) {
+    for (End e : {End::Pass, End::Fail}) {
+        SCOPED_TRACE(e == End::Pass ? "pass, then Next" : "fail, then Retry");
+        Scene s;
+        s.h.run(1.5);
+        endLevel(*s.hub, e);
+        s.h.run(0.1);
+        s.h.world.destroy(s.hub->gameObject());  // the board scene goes with the button press
+        s.h.run(0.6);
+        EXPECT_EQ(s.interstitialShows(), 1u);
+    }
+}
+
 TEST(MissionFlow, PassReloadsTheLevelScreenBanner) {
     Scene s;
     s.h.run(1.5);

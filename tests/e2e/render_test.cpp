@@ -17,7 +17,7 @@
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
-#include "platform/render/Palette.h"
+#include "art/Chip_Palette.h"
 #include "tests/e2e/App_Fixture.h"
 
 namespace fs = std::filesystem;
@@ -102,7 +102,7 @@ TEST_F(Render, ABoardFrameShowsTheTilesAndTheOfferedChipsInTheirColours) {
         ASSERT_FALSE(stack.is_null() || stack.empty()) << "the level starts with three offered stacks";
         const int top = stack.back().get<int>();
         offered.push_back(top);
-        const auto* c = pf::palette::chip(top);
+        const auto* c = game::palette::chip(top);
         ASSERT_NE(c, nullptr) << top;
         EXPECT_GT(Lit_Pixels(pic, glm::vec3(c->color)), enough) << "offered top colour " << c->name;
     }
@@ -112,8 +112,8 @@ TEST_F(Render, ABoardFrameShowsTheTilesAndTheOfferedChipsInTheirColours) {
         for (const auto& stack : dump["offer"])
             for (const auto& chip : stack) inPlay |= chip.get<int>() == colour;
         if (inPlay) continue;
-        EXPECT_LT(Lit_Pixels(pic, glm::vec3(pf::palette::chip(colour)->color)), enough / 4)
-            << pf::palette::chip(colour)->name;
+        EXPECT_LT(Lit_Pixels(pic, glm::vec3(game::palette::chip(colour)->color)), enough / 4)
+            << game::palette::chip(colour)->name;
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <set>
 
@@ -138,6 +140,22 @@ TEST(ChipStackGenerator, TunedColourCountsBelowTwoStillBuildFullStacks) {
         f.gen->Renew_Stacks();  // returns: no endless search for a second colour
         for (int slot = 0; slot < 3; ++slot)
             EXPECT_EQ(f.offeredColors(slot), std::vector<Chip_Color>(5, Chip_Color::Red));
+    }
+}
+
+TEST(ChipStackGenerator, TunedValuesAtTheEndsOfTheRangeDoNotWrap) {
+    constexpr int Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
+    struct Case {
+        int starting, interval, level, colors;
+    };
+    for (Case c : {Case{Max, 4, 0, 10}, Case{Max, 1, Max, 10}, Case{4, Max, Max, 5}, Case{4, -1, Min, 10},
+                   Case{Min, 1, Min, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.starting << " " << c.interval << " " << c.level);
+        OfferingFixture f(Row_Layout(), {.withInput = false});
+        PP::SpawnMode_Level_StartingChips(c.starting);
+        PP::LevelsIntervalForNewChip(c.interval);
+        PP::CurrentLevel(c.level);
+        EXPECT_EQ(f.gen->Colors_In_Play(), c.colors);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/tween/TweenAnimation.h"
 #include "tests/input/PowerFixture.h"
+#include "tests/support/Batch_Recording_Store.h"
 
 namespace {
 
@@ -28,6 +29,28 @@ TEST(PowerUpStore, BuyingAHandWithSixtyCoinsArmsItAndShowsTheCount) {
     EXPECT_EQ(f.panelCalls, std::vector<std::vector<bool>>{kAllHidden});
     EXPECT_EQ(f.coinPanelCalls, std::vector<bool>{false});
     EXPECT_EQ(f.oneShots(), std::vector<std::string>{"PowerSelected"});
+}
+
+TEST(PowerUpStore, CoinsAndThePowerUpBoughtAreSavedInOneCommit) {
+    struct Case {
+        const char* name;
+        pf::Ref<pf::Button> game::PowerUpManager::*button;
+        const char* countKey;
+    };
+    for (Case c : {Case{"hand", &game::PowerUpManager::Button_HandFeature, "_PlayerHandPowerUp"},
+                   Case{"renew", &game::PowerUpManager::Button_RenewStackFeature, "_PlayerRenewStackPowerUp"}}) {
+        SCOPED_TRACE(c.name);
+        PowerFixture f(Row_Layout());
+        testing_support::Batch_Recording_Store recorder;
+        PP::bind(recorder);
+        PP::PlayerCash(500);
+        (f.store->*c.button)->click();
+        EXPECT_LT(PP::PlayerCash(), 500);
+        EXPECT_NE(recorder.batchOf.at("_PlayerCash"), 0);
+        EXPECT_EQ(recorder.batchOf.at("_PlayerCash"), recorder.batchOf.at(c.countKey));
+        EXPECT_FALSE(recorder.inBatch());
+        PP::bind(*f.h.store);
+    }
 }
 
 TEST(PowerUpStore, TooFewCoinsOpenTheBuyPanelAndChangeNothingElse) {

@@ -11,6 +11,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/camera/Screen.h"
 #include "platform/content/Content.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -20,7 +21,9 @@
 #include "scenes/Headless_Game.h"
 #include "shell/Scene_Index.h"
 #include "shell/Settings_Panel.h"
+#include "ui/All_Jars_References.h"
 #include "ui/Coin_Manager.h"
+#include "ui/Images_Spawner.h"
 #include "ui/UI_Manager.h"
 
 namespace {
@@ -201,6 +204,38 @@ TEST(BoardScreens, TheRunnerButtonStaysHiddenWithoutARunnerWorld) {
     EXPECT_FALSE(ui->Button_SpawnRunner->gameObject().activeInHierarchy());
     // So the board keeps its input.
     EXPECT_TRUE(game::Input_Manager::instance->enabled());
+}
+
+}  // namespace
+
+namespace {
+
+// The fruit of a merge flies to the jars: wherever the jars are built, the flight must land
+// there, on a tall phone and on a wide tablet alike.
+TEST(BoardScreens, TheRewardFlightLandsWhereTheJarsSit) {
+    for (glm::ivec2 size : {glm::ivec2{1080, 1920}, glm::ivec2{540, 960}, glm::ivec2{1536, 2048}}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        Headless_Game g({.content = Standard()});
+        g.world.service<pf::Screen>().setSize(size.x, size.y);
+        g.Load_Board(0);
+        auto* spawner = g.world.findObjectOfType<game::Images_Spawner>();
+        auto* jars = g.world.findObjectOfType<game::All_Jars_References>();
+        ASSERT_NE(spawner, nullptr);
+        ASSERT_NE(jars, nullptr);
+        ASSERT_TRUE(spawner->target);
+        const glm::vec2 goal = Centre(*spawner->target);
+        const glm::vec2 home = Centre(*jars);
+        EXPECT_NEAR(goal.x, home.x, 0.5f);
+        EXPECT_NEAR(goal.y, home.y, 0.5f);
+        // The level-start pop-up holds the jars for a moment, then they fly home.
+        g.world.runFor(6);
+        for (auto* holder : {&jars->Jar_1_Parent, &jars->Jar_2_Parent, &jars->Jar_3_Parent}) {
+            ASSERT_TRUE(*holder);
+            const glm::vec2 at = Centre(*(*holder)->getComponent<pf::RectTransform>());
+            EXPECT_NEAR(goal.x, at.x, 0.5f);
+            EXPECT_NEAR(goal.y, at.y, 0.5f);
+        }
+    }
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST_F(Overlays, TapsOnTheCardReachOnlyTheAd) {
     under.addComponent<pf::Image>();
     int gameClicks = 0;
     auto& underButton = under.addComponent<pf::Button>();
-    underButton.addListener([&] { ++gameClicks; });
+    underButton.addListener(underButton.life(), [&] { ++gameClicks; });
 
     struct Case {
         const char* where;

@@ -56,14 +56,21 @@ TEST_F(RemoteTuning, StoresTheLowThirtyTwoBitsOfEveryKeyInOrder) {
     EXPECT_TRUE(errors().empty());
 }
 
-TEST_F(RemoteTuning, AKeyTheServiceDoesNotHoldIsStoredAsItsIntegerReading) {
+TEST_F(RemoteTuning, AKeyTheServiceDoesNotHoldKeepsItsStoredValueOrDefault) {
     write(R"({"_LevelsIntervalForNewChip": 9})");
-    h.world.store().setInt("_FirstLevelThreshold_Value", 77);
+    auto& st = h.world.store();
+    st.setInt("_SpawnMode_Level_StartingChips", 4);
+    st.setInt("_FirstLevelThreshold_Value", 77);
     h.world.createObject("RC").addComponent<game::FB_RC_Values_Accessor>();
     h.run(1);
-    EXPECT_EQ(h.world.store().getInt("_LevelsIntervalForNewChip"), 9);
-    EXPECT_TRUE(h.world.store().hasKey("_FirstLevelThreshold_Value"));
-    EXPECT_EQ(h.world.store().getInt("_FirstLevelThreshold_Value", -1), 0);
+    EXPECT_EQ(st.getInt("_LevelsIntervalForNewChip"), 9);
+    EXPECT_EQ(st.getInt("_SpawnMode_Level_StartingChips"), 4);
+    EXPECT_EQ(st.getInt("_FirstLevelThreshold_Value"), 77);
+    // Never stored before: still absent, so the readers keep their defaults.
+    for (const char* key : {"_TreisInterval_ForgridOpenTopChips", "_DefaultTreeHarvestTimeInMinutes",
+                            "_FirstLevelValueThreshold"})
+        EXPECT_FALSE(st.hasKey(key)) << key;
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(RemoteTuning, AnUnsuccessfulFetchWritesNothing) {
@@ -91,6 +98,34 @@ TEST_F(RemoteTuning, AnUnsuccessfulFetchWritesNothing) {
         EXPECT_EQ(errors(), std::vector<std::string>{c.error});
         EXPECT_EQ(h.world.store().getInt("_LevelsIntervalForNewChip"), 3);
         EXPECT_FALSE(h.world.store().hasKey("_FirstLevelThreshold_Value"));
+        h.world.destroy(acc.gameObject());
+    }
+}
+
+TEST_F(RemoteTuning, AHostileFileIsANamedWarningAndWritesNothing) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"deep nesting", R"({"_LevelsIntervalForNewChip": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "is not valid JSON: nested deeper than 64 levels"},
+        {"number beyond a double", R"({"_LevelsIntervalForNewChip": 1e999})", "is not valid JSON: number overflow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.world.log().clear();
+        write(c.text);
+        h.world.store().setInt("_LevelsIntervalForNewChip", 3);
+        auto& acc = h.world.createObject("RC").addComponent<game::FB_RC_Values_Accessor>();
+        h.run(1);
+        bool named = false;
+        for (const auto& l : h.world.log().lines())
+            named = named || (l.level == pf::LogLevel::Warning &&
+                              l.text.find("Remote config: " + file.string() + " " + c.says) != std::string::npos);
+        EXPECT_TRUE(named);
+        EXPECT_EQ(h.world.store().getInt("_LevelsIntervalForNewChip"), 3);
         h.world.destroy(acc.gameObject());
     }
 }

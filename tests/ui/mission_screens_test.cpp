@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "tests/support/Batch_Recording_Store.h"
 #include "tests/ui/UiFixture.h"
 
 namespace {
@@ -23,6 +26,45 @@ TEST(PassScreen, AdvancesTheLevelPaysTheScoreTargetInBallsAndShowsOnlyThePassScr
     EXPECT_EQ(f.ui()->Text_Level_Coins->text, "5");
     EXPECT_EQ(f.ui()->Text_Level_Chips->text, "35");
     EXPECT_EQ(f.panels(), kPassOnly);
+}
+
+TEST(PassScreen, LevelAndBallsAreSavedInOneCommit) {
+    UiFixture f;
+    testing_support::Batch_Recording_Store recorder;
+    PP::bind(recorder);
+    f.hub()->MissionPass();
+    ASSERT_EQ(recorder.batchOf.count("_CurrentLevel"), 1u);
+    EXPECT_NE(recorder.batchOf.at("_CurrentLevel"), 0);
+    EXPECT_EQ(recorder.batchOf.at("_CurrentLevel"), recorder.batchOf.at("_PlayerBalls"));
+    EXPECT_FALSE(recorder.inBatch());
+    PP::bind(*f.h.store);
+}
+
+TEST(PassScreen, StoredValuesNearTheTopSaturateInsteadOfWrapping) {
+    constexpr int32_t Max = std::numeric_limits<int32_t>::max();
+    struct Case {
+        int32_t level, balls, starting, interval;
+        int32_t levelAfter, ballsAfter;
+    };
+    const Case cases[] = {
+        {0, Max - 7, 4, 4, 1, Max},        // balls 2147483640 plus a pass of 35
+        {Max, 0, 4, 4, Max, 35},           // the last level stays the last
+        {3, 0, Max, 4, 4, 35},             // a tuned start of 2^31 - 1 colours
+        {3, 0, 4, Max, 4, 35},             // a tuned interval of 2^31 - 1
+        {Max - 1, Max, Max, 1, Max, Max},  // everything at once
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.level << " " << c.balls << " " << c.starting << " " << c.interval);
+        UiFixture f;
+        PP::CurrentLevel(c.level);
+        PP::PlayerBalls(c.balls);
+        PP::SpawnMode_Level_StartingChips(c.starting);
+        PP::LevelsIntervalForNewChip(c.interval);
+        f.hub()->MissionPass();
+        f.h.run(2);
+        EXPECT_EQ(PP::CurrentLevel(), c.levelAfter);
+        EXPECT_EQ(PP::PlayerBalls(), c.ballsAfter);
+    }
 }
 
 TEST(PassScreen, TheNextFruitBarFillsTowardTheNextColourAndAnnouncesItWhenReached) {

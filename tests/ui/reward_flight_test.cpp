@@ -114,6 +114,7 @@ TEST(RewardFlight, OneBatchFliesPerCountingJarEntry) {
         {"two jars take red", Level({{R}, {B, R}}), 10, 20},
         {"no jar takes red", Level({{B}, {G}}), 10, 0},
         {"every colour counts", Level({{B, G}, {Y}}, true), 10, 30},
+        {"every colour counts, a jar lists none", Level({{B, G}, {}}, true), 10, 30},
         {"an empty run", Level({{R}}), 0, 0},
     };
     for (const Case& c : cases) {

@@ -47,6 +47,36 @@ TEST(Content, ErrorsNameTheFile) {
               0u);
 }
 
+TEST(Content, HostileFilesAreNamedErrorsWithShortMessages) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string says;
+    };
+    const std::string digits(500'000, '9');
+    const Case cases[] = {
+        {"number beyond a double", R"({"Chips_Gap": 1e999})", "malformed JSON: number overflow"},
+        {"half a million digits", "[" + digits + "e999]", "malformed JSON: number overflow"},
+        {"deep nesting", std::string(100000, '[') + std::string(100000, ']'),
+         "malformed JSON: nested deeper than 64 levels at byte 65"},
+        {"too big", "[" + std::string(2'000'000, ' ') + "]", "is 2000002 bytes; at most 1048576 are read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Temp_Content dir;
+        const std::string path = dir.write("tuning/x.json", c.text);
+        const std::string error = errorOf(Content({dir.root}), "tuning/x.json");
+        EXPECT_EQ(error.rfind(path + ": " + c.says, 0), 0u) << error.substr(0, 300);
+        EXPECT_LT(error.size(), 400u) << "the message repeats the input";
+    }
+    // Right at the limit is fine, and brackets inside a text do not count.
+    Temp_Content dir;
+    dir.write("tuning/deep.json", std::string(64, '[') + std::string(64, ']'));
+    dir.write("tuning/text.json", "[\"" + std::string(1000, '[') + "\\\"{\"]");
+    EXPECT_EQ(errorOf(Content({dir.root}), "tuning/deep.json"), "");
+    EXPECT_EQ(errorOf(Content({dir.root}), "tuning/text.json"), "");
+}
+
 TEST(Content, PathsStayInsideTheContentFolders) {
     Temp_Content dir;
     dir.write("inside.json", "{}");

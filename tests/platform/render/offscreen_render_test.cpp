@@ -10,7 +10,8 @@
 #include "platform/material/ParticleBurst.h"
 #include "platform/material/Renderer.h"
 #include "platform/render/GlesRenderer.h"
-#include "platform/render/Palette.h"
+#include "platform/picture/Canvas.h"
+#include "platform/picture/PictureLibrary.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr int kW = 270, kH = 480;
+constexpr pf::Color kRed{0.84f, 0.37f, 0.0f, 1}, kBlue{0.0f, 0.45f, 0.7f, 1};
 
 // One hidden offscreen window and renderer for every case here; a machine without GL skips.
 class OffscreenRender : public ::testing::Test {
@@ -100,7 +102,7 @@ protected:
 
 TEST_F(OffscreenRender, TwoHexPrismsShowInTheirColoursOnTheBackground) {
     camera({0, 6, -6}, {45, 0, 0});
-    auto red = pf::palette::chip(1)->color, blue = pf::palette::chip(2)->color;
+    auto red = kRed, blue = kBlue;
     mesh(pf::MeshKind::HexPrism, {-1.2f, 0, 0}, red, {2, 0.4f, 2});
     mesh(pf::MeshKind::HexPrism, {1.2f, 0, 0}, blue, {2, 0.4f, 2});
     pf::Bitmap img = frame();
@@ -119,7 +121,7 @@ TEST_F(OffscreenRender, TwoHexPrismsShowInTheirColoursOnTheBackground) {
 
 TEST_F(OffscreenRender, HiddenInactiveAndDisabledRenderersDrawNothing) {
     camera({0, 6, -6}, {45, 0, 0});
-    auto green = pf::palette::chip(5)->color;
+    pf::Color green{0.0f, 0.62f, 0.45f, 1};
     mesh(pf::MeshKind::Box, {-1.5f, 0, 0}, green).visible = false;
     mesh(pf::MeshKind::Box, {0, 0, 0}, green).gameObject().setActive(false);
     mesh(pf::MeshKind::Box, {1.5f, 0, 0}, green).setEnabled(false);
@@ -144,7 +146,7 @@ TEST_F(OffscreenRender, FillAmountCutsTheMeshAlongItsHeight) {
 }
 
 TEST_F(OffscreenRender, WithoutACameraTheBoardIsSeenFromAbove) {
-    auto orange = pf::palette::chip(9)->color;
+    pf::Color orange{0.9f, 0.62f, 0.0f, 1};
     mesh(pf::MeshKind::HexPrism, {0, 0, 0}, orange, {3, 0.3f, 3});
     EXPECT_GT(countLike(frame(), orange), 500);
 }
@@ -197,35 +199,101 @@ TEST_F(OffscreenRender, ABurstShowsWhilePlayingAndIsGoneAfterItsLife) {
     EXPECT_EQ(countLike(frame(), {0, 1, 0, 1}), 0);
 }
 
-TEST_F(OffscreenRender, AChipSymbolShowsUnlessAChipRestsOnIt) {
-    camera({0, 6, -3.5f}, {60, 0, 0});
-    struct Case {
-        float scale, lift;  // of the chip above, against the one below
-        bool shown;
-        const char* what;
-    } cases[] = {
-        {1.0f, 0.0f, false, "covered by a chip of its size"},
-        {0.3f, 0.0f, true, "a small chip leaves it in sight"},
-        {1.0f, 1.2f, true, "a chip lifted well above it"},
-    };
-    auto whites = [](const pf::Bitmap& img) {
+// A white square printed on the top of a red prism, under a camera looking down on it.
+class DecalRender : public OffscreenRender {
+protected:
+    void SetUp() override {
+        OffscreenRender::SetUp();
+        if (IsSkipped()) return;
+        renderer->pictures().add("mark", [] {
+            pf::paint::Canvas c;
+            c.fill(pf::paint::roundRect({8, 8}, {120, 120}, 4), {1, 1, 1, 1});
+            return c.done();
+        });
+        camera({0, 6, -3.5f}, {60, 0, 0});
+    }
+    pf::Renderer& marked(pf::TopDecal decal) {
+        auto& r = mesh(pf::MeshKind::HexPrism, {0, 0, 0}, kRed, {2, 0.2f, 2});
+        decal.picture = "mark";
+        r.material().decal = decal;
+        return r;
+    }
+    static int whites(const pf::Bitmap& img) {
+        int n = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) n += glm::all(glm::greaterThan(px(img, {x, y}), glm::vec3(0.8f)));
+        return n;
+    }
+    // Screen position of the white pixels' centre.
+    static glm::vec2 whiteCentre(const pf::Bitmap& img) {
+        glm::vec2 sum(0);
         int n = 0;
         for (int y = 0; y < img.height; ++y)
             for (int x = 0; x < img.width; ++x)
-                n += glm::all(glm::greaterThan(px(img, {x, y}), glm::vec3(0.8f)));
-        return n;
+                if (glm::all(glm::greaterThan(px(img, {x, y}), glm::vec3(0.8f)))) sum += glm::vec2(x, y), ++n;
+        return n ? sum / float(n) : glm::vec2(-1);
+    }
+};
+
+TEST_F(DecalRender, ADecalThatHidesWhenCoveredShowsUnlessAMeshRestsOnIt) {
+    struct Case {
+        float scale, lift;  // of the mesh above, against the one below
+        bool hides;         // the decal's own rule
+        bool shown;
+        const char* what;
+    } cases[] = {
+        {1.0f, 0.0f, true, false, "covered by a mesh of its size"},
+        {0.3f, 0.0f, true, true, "a small mesh leaves it in sight"},
+        {1.0f, 1.2f, true, true, "a mesh lifted well above it"},
+        {1.0f, 1.2f, false, true, "a decal without the rule, a mesh lifted above it"},
     };
-    auto& below = mesh(pf::MeshKind::HexPrism, {0, 0, 0}, pf::palette::chip(1)->color, {2, 0.2f, 2});
-    below.material().setFloat(pf::palette::kSymbolProperty, 1);
-    auto& above = mesh(pf::MeshKind::HexPrism, {0, 0.2f, 0}, pf::palette::chip(2)->color, {2, 0.2f, 2});
+    pf::TopDecal rule;
+    rule.size = 0.56f;
+    auto& below = marked(rule);
+    auto& above = mesh(pf::MeshKind::HexPrism, {0, 0.2f, 0}, kBlue, {2, 0.2f, 2});
     above.gameObject().setActive(false);
-    ASSERT_GT(whites(frame()), 100) << "the symbol of a chip alone";
+    ASSERT_GT(whites(frame()), 100) << "the decal of a mesh alone";
     above.gameObject().setActive(true);
     for (auto c : cases) {
+        below.material().decal.hideWhenCovered = c.hides;
         above.transform().setLocalScale({2 * c.scale, 0.2f, 2 * c.scale});
         above.transform().setPosition({0, 0.2f + c.lift, 0});
         EXPECT_EQ(whites(frame()) > 30, c.shown) << c.what;
     }
+    // Off in the settings: no decal at all.
+    above.gameObject().setActive(false);
+    renderer->settings.decals = false;
+    EXPECT_LT(whites(frame()), 10);
+    renderer->settings.decals = true;
+}
+
+TEST_F(DecalRender, ADecalGivesWayToALabelOnTheSameFace) {
+    pf::TopDecal rule;
+    rule.size = 0.56f;
+    rule.besideLabelSize = 0.3f;
+    rule.besideLabelShift = 0.3f;
+    auto& r = marked(rule);
+    const pf::Bitmap alone = frame();
+    const int big = whites(alone);
+    const glm::vec2 centre = whiteCentre(alone);
+    ASSERT_GT(big, 100);
+    // A label lying on the top face (empty text: nothing of its own is drawn).
+    pf::WorldText* label;
+    {
+        pf::World::BuildScope scope(h.world);
+        auto& l = h.world.createObject("label");
+        l.transform().setPosition({0, 0.11f, 0});
+        l.transform().setEulerAngles({90, 0, 0});
+        label = &l.addComponent<pf::WorldText>();
+        label->text = " ";
+    }
+    const pf::Bitmap beside = frame();
+    EXPECT_LT(whites(beside), big / 2) << "shrunk";
+    // +z is away from the camera: the decal moved up the screen.
+    EXPECT_LT(whiteCentre(beside).y, centre.y - 3);
+    // A decal without the rule stays as it is.
+    r.material().decal.besideLabelSize = 0;
+    EXPECT_NEAR(whites(frame()), big, big / 10);
 }
 
 TEST_F(OffscreenRender, ScreenshotWritesAPngOfTheFrame) {

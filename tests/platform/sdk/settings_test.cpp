@@ -68,7 +68,7 @@ TEST_F(Settings, FieldsAreReadAndEachBadFieldIsNamedAndDefaulted) {
 
 TEST_F(Settings, MalformedInputIsReported) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* mentions;
     };
     const Case cases[] = {
@@ -76,9 +76,14 @@ TEST_F(Settings, MalformedInputIsReported) {
         {"[1]", "must hold a JSON object"},
         {R"({"debug": "yes"})", "'debug' must be true or false"},
         {R"({"consentTestDeviceId": "0123456789abcdef0123456789abcdef"})", "32 upper-case hexadecimal"},
-        {R"({"adUnitIds": "x"})", "'adUnitIds' must be an object"}};
+        {R"({"adUnitIds": "x"})", "'adUnitIds' must be an object"},
+        {R"({"adUnitIDs": {}})", "'adUnitIDs' is not a setting (misspelt?)"},
+        {R"({"adUnitIds": {"rewarded": ""}})", "'adUnitIds.rewarded' is empty"},
+        {R"({"adUnitIds": {"interstitiall": "x"}})", "'adUnitIds.interstitiall' is not a setting"},
+        {"{\"debug\": 1e999}", "number overflow"},
+        {std::string(100000, '[') + std::string(100000, ']'), "nested deeper than 64 levels"}};
     for (auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 60));
         log.clear();
         auto s = load(c.text);
         auto e = errors();

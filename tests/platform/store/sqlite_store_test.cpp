@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -316,15 +317,17 @@ TEST_F(SqliteStoreTest, FolderInPlaceOfTheFileIsLeftAlone) {
     EXPECT_TRUE(setAsideFiles().empty());
 }
 
-TEST_F(SqliteStoreTest, UnreadableFileIsSetAside) {
+TEST_F(SqliteStoreTest, UnreadableFileIsLeftInPlace) {
     if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
-    fs::create_directories(path.parent_path());
-    writeBytes(path, "locked");
+    open().store->setInt("PlayerCash", 120);
     chmod(path.c_str(), 0);
     auto opened = open();
-    EXPECT_TRUE(opened.persistent);
-    EXPECT_FALSE(opened.setAside.empty());
+    EXPECT_FALSE(opened.persistent);
+    EXPECT_TRUE(opened.setAside.empty());
     EXPECT_TRUE(hasErrorNaming(log, path));
+    EXPECT_TRUE(setAsideFiles().empty());
+    chmod(path.c_str(), 0644);
+    EXPECT_EQ(open().store->getInt("PlayerCash"), 120);
 }
 
 TEST_F(SqliteStoreTest, ValidSaveThatCannotBeWrittenIsNotMoved) {
@@ -353,6 +356,166 @@ TEST_F(SqliteStoreTest, SaveLockedByAnotherProcessIsNotMoved) {
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(open().store->getInt("PlayerCash"), 120);
+}
+
+// Files the process writes may grow no further than `bytes` while this lives: every write
+// that would extend the log beside the save fails, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+private:
+    rlimit old_{};
+};
+
+// What another program reading the file sees (not this store's copy).
+std::map<std::string, std::string> fileRows(const fs::path& p) {
+    std::map<std::string, std::string> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return out;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &st, nullptr);
+    while (st && sqlite3_step(st) == SQLITE_ROW)
+        out[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
+            reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+TEST_F(SqliteStoreTest, RefusedWriteIsReportedHeldAndWrittenWithTheNextChange) {
+    auto opened = open();
+    ASSERT_TRUE(opened.persistent);
+    auto& store = *opened.store;
+    store.setInt("_CurrentLevel", 7);
+    store.flush();  // the log beside the file starts empty again
+    EXPECT_EQ(store.writeProblem(), "");
+    log.clear();
+    {
+        FileSizeLimit full(0);
+        store.setInt("_CurrentLevel", 8);
+        store.setInt("_PlayerBalls", 170);
+        EXPECT_NE(store.writeProblem(), "");
+        // The run goes on with its values, but the file still holds what it held.
+        EXPECT_EQ(store.getInt("_CurrentLevel"), 8);
+        EXPECT_EQ(fileRows(path), (std::map<std::string, std::string>{{"_CurrentLevel", "7"}}));
+        // One error for the trouble, naming the file, not one per refused write.
+        EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                                [](const pf::LogLine& l) { return l.level == pf::LogLevel::Error; }),
+                  1);
+        EXPECT_TRUE(hasErrorNaming(log, path));
+    }
+    store.setInt("_PlayerCash", 500);
+    EXPECT_EQ(store.writeProblem(), "");
+    EXPECT_EQ(fileRows(path), (std::map<std::string, std::string>{
+                                  {"_CurrentLevel", "8"}, {"_PlayerBalls", "170"}, {"_PlayerCash", "500"}}));
+    opened.store.reset();
+    EXPECT_EQ(open().store->getInt("_PlayerBalls"), 170);
+}
+
+TEST_F(SqliteStoreTest, BatchReachesTheFileInOneCommit) {
+    auto opened = open();
+    auto& store = *opened.store;
+    store.setInt("_CurrentLevel", 7);
+    store.setInt("_PlayerBalls", 120);
+    {
+        pf::StoreBatch pass(store);
+        store.setInt("_CurrentLevel", 8);
+        {
+            pf::StoreBatch inner(store);
+            store.setInt("_PlayerBalls", 170);
+        }
+        // A reader of the file (or a kill now) sees neither write of the pass.
+        EXPECT_EQ(fileRows(path), (std::map<std::string, std::string>{{"_CurrentLevel", "7"},
+                                                                      {"_PlayerBalls", "120"}}));
+        EXPECT_EQ(store.getInt("_PlayerBalls"), 170);
+    }
+    EXPECT_EQ(fileRows(path),
+              (std::map<std::string, std::string>{{"_CurrentLevel", "8"}, {"_PlayerBalls", "170"}}));
+
+    // A refused batch leaves the file as it was, then arrives whole.
+    store.flush();
+    {
+        FileSizeLimit full(0);
+        pf::StoreBatch purchase(store);
+        store.setInt("_PlayerCash", 400);
+        store.setInt("_PlayerHammerPowerUp", 1);
+    }
+    EXPECT_EQ(fileRows(path).count("_PlayerCash"), 0u);
+    store.deleteKey("unused");
+    EXPECT_EQ(fileRows(path).at("_PlayerHammerPowerUp"), "1");
+    EXPECT_EQ(fileRows(path).at("_PlayerCash"), "400");
+}
+
+TEST_F(SqliteStoreTest, SaveBesideAnUnopenableLogIsLeftInPlace) {
+    open().store->setInt("_PlayerCash", 500);
+    const std::string original = readBytes(path);
+    for (const char* side : {"-wal", "-shm"}) {
+        SCOPED_TRACE(side);
+        const fs::path blocker = path.string() + side;
+        fs::remove(blocker);
+        fs::create_directories(blocker);
+        log.clear();
+        auto opened = open();
+        EXPECT_FALSE(opened.persistent);
+        EXPECT_TRUE(setAsideFiles().empty());
+        EXPECT_EQ(readBytes(path), original);
+        EXPECT_TRUE(hasErrorNaming(log, blocker)) << "the error says which file is in the way";
+        opened.store->setInt("_PlayerCash", 1);  // memory only
+        fs::remove_all(blocker);
+        EXPECT_EQ(open().store->getInt("_PlayerCash"), 500);
+    }
+}
+
+TEST_F(SqliteStoreTest, SaveFormatVersion) {
+    // A new file carries the format number; a save from before the number existed gets it.
+    open().store->setInt("_PlayerCash", 500);
+    auto version = [&] {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
+        sqlite3_step(st);
+        const int v = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return v;
+    };
+    EXPECT_EQ(version(), SqliteStore::Format_Version);
+    runSql(path, "PRAGMA user_version=0");
+    EXPECT_EQ(open().store->getInt("_PlayerCash"), 500);
+    EXPECT_EQ(version(), SqliteStore::Format_Version);
+
+    // A save from a newer game is neither written nor moved.
+    const std::string newer = "PRAGMA user_version=" + std::to_string(SqliteStore::Format_Version + 1);
+    runSql(path, newer.c_str());
+    open().store->flush();  // fold the log in so the bytes compared are the whole file
+    const std::string original = readBytes(path);
+    log.clear();
+    auto opened = open();
+    EXPECT_FALSE(opened.persistent);
+    opened.store->setInt("_PlayerCash", 1);
+    opened.store.reset();
+    EXPECT_EQ(readBytes(path), original);
+    EXPECT_TRUE(setAsideFiles().empty());
+    EXPECT_TRUE(hasErrorNaming(log, path));
+    EXPECT_TRUE(log.lines().front().text.find("newer version") != std::string::npos) << log.lines().front().text;
+}
+
+TEST_F(SqliteStoreTest, TableWithoutItsPrimaryKeyIsSetAside) {
+    fs::create_directories(path.parent_path());
+    runSql(path, "CREATE TABLE kv (key TEXT, type TEXT, value); INSERT INTO kv VALUES ('_PlayerCash', 'int', 5)");
+    auto opened = open();
+    EXPECT_TRUE(opened.persistent);
+    EXPECT_FALSE(opened.setAside.empty());
+    EXPECT_TRUE(hasErrorNaming(log, path));
 }
 
 TEST(DefaultStorePath, FollowsTheEnvironment) {

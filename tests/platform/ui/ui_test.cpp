@@ -38,7 +38,7 @@ protected:
         auto& rt = rect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, size, pos);
         rt.gameObject().addComponent<pf::Image>();
         auto& b = rt.gameObject().addComponent<pf::Button>();
-        b.addListener([this, name] { clicks.push_back(name); });
+        b.addListener(b.life(), [this, name] { clicks.push_back(name); });
         return b;
     }
     void tap(glm::vec2 down, glm::vec2 up) {
@@ -194,14 +194,62 @@ TEST_F(Ui, OnlyTheTopmostButtonIsClicked) {
 TEST_F(Ui, ListenersAreRemovedByTokenAndRunInOrder) {
     auto& b = button("b", {0, 0});
     std::vector<int> order;
-    auto t1 = b.addListener([&] { order.push_back(1); });
-    b.addListener([&] { order.push_back(2); });
+    auto t1 = b.addListener(b.life(), [&] { order.push_back(1); });
+    b.addListener(b.life(), [&] { order.push_back(2); });
     tap({540, 960}, {540, 960});
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
     b.removeListener(t1);
     order.clear();
     tap({540, 960}, {540, 960});
     EXPECT_EQ(order, (std::vector<int>{2}));
+}
+
+// A component elsewhere that listens to a button with `this` captured, and reports its clicks
+// through a counter that outlives it.
+struct Listening : pf::Component {
+    int* calls = nullptr;
+    std::vector<int> seen;  // freed with the component: a late call writes into freed memory
+    void listen(pf::Button& b) {
+        b.addListener(life(), [this] {
+            seen.push_back(1);
+            ++*calls;
+        });
+    }
+};
+
+TEST_F(Ui, AListenerWhoseOwnerWasDestroyedIsNeverCalled) {
+    struct Case {
+        bool freed;  // the end of frame has freed the owner before the click
+        const char* what;
+    } cases[] = {{false, "owner destroyed this frame"}, {true, "owner freed frames ago"}};
+    for (auto c : cases) {
+        auto& b = button("b", {0, 0});
+        int calls = 0;
+        auto& owner = h.world.createObject("listener").addComponent<Listening>();
+        owner.calls = &calls;
+        owner.listen(b);
+        b.click();
+        ASSERT_EQ(calls, 1) << c.what;
+        h.world.destroy(owner.gameObject());
+        if (c.freed) h.frames(2);
+        b.click();
+        tap({540, 960}, {540, 960});
+        EXPECT_EQ(calls, 1) << c.what;
+        EXPECT_EQ(b.listenerCount(), 1u) << c.what << ": only the fixture's own listener is left";
+        h.world.destroy(b.gameObject());
+        h.frames(1);
+    }
+}
+
+TEST_F(Ui, AListenerThatDestroysAnotherListenersOwnerStopsIt) {
+    auto& b = button("b", {0, 0});
+    int calls = 0;
+    auto& second = h.world.createObject("second").addComponent<Listening>();
+    second.calls = &calls;
+    b.addListener(b.life(), [&] { h.world.destroy(second.gameObject()); });
+    second.listen(b);
+    b.click();
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(Ui, ButtonDestroyedBetweenPressAndReleaseIsNotClicked) {

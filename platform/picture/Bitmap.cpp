@@ -1,4 +1,4 @@
-#include "platform/render/Bitmap.h"
+#include "platform/picture/Bitmap.h"
 
 #include <algorithm>
 

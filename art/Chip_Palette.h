@@ -4,8 +4,9 @@
 #include <string_view>
 
 #include "platform/material/Color.h"
+#include "platform/material/Material.h"
 
-namespace pf::palette {
+namespace game::palette {
 
 // The ten chip colours, in chip-colour order (Red, Blue, White, Yellow, Green, Pink, Purple,
 // Cyan, Orange, Black). Eight come from the Okabe-Ito set, which stays distinct under the
@@ -15,11 +16,11 @@ enum class Symbol { Circle, Square, Triangle, Diamond, Star, Heart, Moon, Ring, 
 
 struct ChipColour {
     std::string_view name;
-    Color color;
+    pf::Color color;
     Symbol symbol;
 };
 
-constexpr Color rgb(unsigned hex) {
+constexpr pf::Color rgb(unsigned hex) {
     return {float((hex >> 16) & 0xff) / 255.0f, float((hex >> 8) & 0xff) / 255.0f, float(hex & 0xff) / 255.0f,
             1.0f};
 }
@@ -43,12 +44,22 @@ inline const ChipColour* chip(int colourNumber) {
                                                                    : nullptr;
 }
 
-// A material float naming the chip colour number whose symbol the renderer prints on the top
-// face of the mesh (0 or absent: none).
-inline constexpr const char* kSymbolProperty = "_Symbol";
-// Picture name of a colour's symbol in the PictureLibrary, e.g. "symbol_3".
+// Picture name of a colour's symbol, e.g. "symbol_3".
 inline std::string symbolPicture(int colourNumber) {
     return "symbol_" + std::to_string(colourNumber);
 }
 
-}  // namespace pf::palette
+// How a colour's symbol sits on a chip's top face: centred, left out under a chip resting on
+// it, and small at the far edge while the stack's count label lies on that chip.
+inline pf::TopDecal symbolDecal(int colourNumber) {
+    pf::TopDecal d;
+    if (!chip(colourNumber)) return d;
+    d.picture = symbolPicture(colourNumber);
+    d.size = 0.56f;
+    d.hideWhenCovered = true;
+    d.besideLabelSize = 0.3f;
+    d.besideLabelShift = 0.3f;
+    return d;
+}
+
+}  // namespace game::palette

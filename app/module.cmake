@@ -1,0 +1,1 @@
+stackisles_uses(game_scenes game_art pf_render)

@@ -1,0 +1,1 @@
+stackisles_uses(pf_object pf_material pf_ui)

@@ -1,0 +1,1 @@
+stackisles_uses(game_services game_core game_board game_input game_ui game_shell game_meta game_runner game_art game_kit)
