@@ -170,6 +170,8 @@ Bot_View Read_Board(Session& session) {
         }
         v.score = lm->Current_Level_Score;
     }
+    v.hammers = PP::PlayerHammerPowerUp();
+    v.renews = PP::PlayerRenewStackPowerUp();
     return v;
 }
 
@@ -206,6 +208,7 @@ Bot_Result Play_Level(Session& session, Script_Runner& runner, Bot_Kind kind, ui
     pf::Ref<Game_Controller> watched;
     int failures = 0;
     int calm = 0;
+    bool noPowers = false;
     while (world.clock().time() < deadline && r.moves < limits.maxMoves && !world.quitRequested()) {
         auto hub = Game_Controller::instance;
         if (hub && hub.get() != watched.get()) {
@@ -225,13 +228,33 @@ Bot_Result Play_Level(Session& session, Script_Runner& runner, Bot_Kind kind, ui
             continue;
         }
         Bot_View view = Read_Board(session);
+        if (noPowers) view.hammers = view.renews = 0;
         auto move = Choose_Move(kind, view, rng);
         if (!move) {
             session.frame();
             continue;
         }
-        const pf::Ref<pf::Object> before = Chip_Stack_Generator::Instance->ChipStacks[size_t(move->slot)];
         std::string error;
+        if (move->power != Bot_Move::Power::None) {
+            // A power-up goes through its button, as a player's would; the hammer then takes a
+            // tap on the tile and clears it 1.2 s later.
+            const bool hammer = move->power == Bot_Move::Power::Hammer;
+            const int held = hammer ? PP::PlayerHammerPowerUp() : PP::PlayerRenewStackPowerUp();
+            bool used = runner.click(hammer ? "Button_HammerFeature" : "Button_RenewStackFeature", error);
+            if (used && hammer) session.frames(2), used = runner.tapTile(move->tile, error);
+            session.frames(hammer ? 100 : 10);
+            used = used && (hammer ? PP::PlayerHammerPowerUp() : PP::PlayerRenewStackPowerUp()) < held;
+            if (used) {
+                ++r.powerUps;
+            } else {
+                noPowers = true;  // the buttons are not there (a pop-up, another screen): drops only
+                if (auto in = Input_Manager::instance; in && in->InputState != InputStates::Normal)
+                    runner.click("Button_HammerFeature_Cross", error);
+            }
+            calm = 0;
+            continue;
+        }
+        const pf::Ref<pf::Object> before = Chip_Stack_Generator::Instance->ChipStacks[size_t(move->slot)];
         if (!runner.dragOffer(move->slot, move->tile, error)) {
             session.frame();
             continue;

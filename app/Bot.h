@@ -40,12 +40,15 @@ struct Bot_View {
     std::vector<Jar> jars;
     bool useAllChips = false;
     int score = 0;
+    int hammers = 0, renews = 0;  // power-ups the player holds
     float jumpTime = 0.75f, jumpGap = 0.1f, vanishTime = 0.1f, vanishDelay = 0.1f;
 };
 
 struct Bot_Move {
-    int slot = -1;
-    int tile = -1;
+    enum class Power { None, Hammer, Renew };
+    int slot = -1;  // the offered stack dropped (no power-up)
+    int tile = -1;  // where it goes, or the tile the hammer clears
+    Power power = Power::None;
 };
 
 // Greedy: the drop that merges the most (a run reaching completion above all), keeping open
@@ -62,6 +65,7 @@ struct Bot_Result {
     bool ended = false;
     bool passed = false;
     int moves = 0;
+    int powerUps = 0;    // power-ups used
     double seconds = 0;  // game time played
     int score = 0;
     int target = 0;

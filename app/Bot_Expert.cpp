@@ -73,17 +73,25 @@ struct Plans {
 
 }  // namespace
 
-std::optional<Bot_Move> Expert_Move(const Bot_View& view, std::mt19937_64& rng, const Expert_Tuning& tuning) {
+namespace {
+
+struct Best {
+    Bot_Move move;
+    double value = -1e300;
+};
+
+// The beam search over the stacks on offer from `root`; no move when no stack can go anywhere.
+Best Plan_Offer(const Bot_Board& root, const Bot_View& view, std::mt19937_64& rng, const Expert_Tuning& tuning) {
     thread_local Plans layers[2];
     thread_local std::vector<size_t> order;
     std::uniform_real_distribution<double> jitter(0, 1e-3);
 
-    const Bot_Board root = Bot_Board::From_View(view);
     std::vector<const std::vector<int>*> offer(view.offer.size(), nullptr);
     int stacks = 0;
     for (size_t s = 0; s < view.offer.size(); ++s)
         if (!view.offer[s].empty()) offer[s] = &view.offer[s], ++stacks;
-    if (stacks == 0) return std::nullopt;
+    Best best;
+    if (stacks == 0) return best;
 
     Plans* now = &layers[0];
     Plans* next = &layers[1];
@@ -94,8 +102,6 @@ std::optional<Bot_Move> Expert_Move(const Bot_View& view, std::mt19937_64& rng, 
         p.used = 0;
         p.value = 0;
     }
-    Bot_Move bestMove;
-    double bestValue = -1e300;
     for (int depth = 0; depth < stacks; ++depth) {
         next->size = 0;
         for (size_t pi = 0; pi < now->size; ++pi) {
@@ -121,15 +127,38 @@ std::optional<Bot_Move> Expert_Move(const Bot_View& view, std::mt19937_64& rng, 
                           [&](size_t a, size_t b) { return next->pool[a].value > next->pool[b].value; });
         // The deepest plans decide; a pass found on the way wins at once.
         const Plan& top = next->pool[order[0]];
-        bestMove = top.first;
-        bestValue = top.value;
-        if (bestValue >= kPassed) break;
+        best.move = top.first;
+        best.value = top.value;
+        if (best.value >= kPassed) break;
         // The best plans go on to the next depth (swapped over, so no board is copied).
         now->size = 0;
         for (size_t k = 0; k < keep; ++k) std::swap(now->next(), next->pool[order[k]]);
     }
-    if (bestValue == -1e300) return std::nullopt;
-    return bestMove;
+    return best;
+}
+
+}  // namespace
+
+std::optional<Bot_Move> Expert_Move(const Bot_View& view, std::mt19937_64& rng, const Expert_Tuning& tuning) {
+    const Bot_Board root = Bot_Board::From_View(view);
+    const Best drop = Plan_Offer(root, view, rng, tuning);
+    // Power-ups only when every plan of drops loses: the hammer on the pile whose clearing
+    // gives the best plan, else a new offer.
+    if (drop.value > kLost / 2) return drop.value > -1e300 ? std::optional(drop.move) : std::nullopt;
+    if (view.hammers > 0) {
+        Best hammer;
+        Bot_Board cleared;
+        for (int t = 0; t < int(root.tiles.size()); ++t) {
+            if (root.tiles[size_t(t)].chips.empty() || root.tiles[size_t(t)].busy) continue;
+            cleared = root;
+            cleared.Clear(t);
+            const Best after = Plan_Offer(cleared, view, rng, tuning);
+            if (after.value > hammer.value) hammer = {{-1, t, Bot_Move::Power::Hammer}, after.value};
+        }
+        if (hammer.value > drop.value) return hammer.move;
+    }
+    if (view.renews > 0) return Bot_Move{-1, -1, Bot_Move::Power::Renew};
+    return drop.value > -1e300 ? std::optional(drop.move) : std::nullopt;
 }
 
 }  // namespace game

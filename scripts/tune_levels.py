@@ -30,7 +30,7 @@ RUN = 10  # chips in a completed run
 STEP = 5  # a jar target moves by this much
 MIN_TARGET, MAX_TARGET = 10, 90
 FACTOR = 1.15  # a level's goal weight moves by this factor a step
-MAX_WEIGHT = 320
+MAX_WEIGHT = 400
 
 
 def colours_in_play(index):

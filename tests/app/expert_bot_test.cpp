@@ -166,6 +166,43 @@ TEST(Expert, PassesWhereTheGreedyBotsFirstBestMoveLoses) {
     EXPECT_EQ(afterExpert.completions, 1);
 }
 
+// A line 0-1-2 with one open tile: white on tile 0 merges with nothing and fills the board.
+// Cleared by the hammer, tile 1 takes the white beside tile 2's nine.
+TEST(Expert, UsesAPowerUpOnlyWhenEveryDropLoses) {
+    Bot_View v;
+    const std::vector<std::vector<int>> piles = {{}, {2}, {3, 3, 3, 3, 3, 3, 3, 3, 3}};
+    const std::vector<std::vector<int>> neighbours = {{1}, {0, 2}, {1}};
+    for (size_t i = 0; i < piles.size(); ++i) v.tiles.push_back({piles[i], piles[i].empty(), false, neighbours[i]});
+    v.offer = {{3}, {}, {}};
+    v.jars = {{0, 10, {3}}};
+    std::mt19937_64 rng(1);
+    struct Case {
+        int hammers, renews;
+        game::Bot_Move::Power power;
+        int tile;
+    };
+    const Case cases[] = {{1, 1, game::Bot_Move::Power::Hammer, 1},
+                          {0, 2, game::Bot_Move::Power::Renew, -1},
+                          {0, 0, game::Bot_Move::Power::None, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hammers * 10 + c.renews);
+        v.hammers = c.hammers;
+        v.renews = c.renews;
+        const auto m = game::Expert_Move(v, rng);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->power, c.power);
+        EXPECT_EQ(m->tile, c.tile);
+    }
+    // With a drop that does not lose, the power-ups stay unused.
+    v.tiles.push_back({{}, true, false, {2}});
+    v.tiles[2].neighbours.push_back(3);
+    v.hammers = v.renews = 3;
+    const auto m = game::Expert_Move(v, rng);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->power, game::Bot_Move::Power::None);
+    EXPECT_EQ(m->tile, 3);
+}
+
 // The board copy's rules on small boards of its own, where the tiles' tables pick the receiver.
 TEST(Expert_Board_Copy, MergeTablesCompletionsAndLocks) {
     struct Case {
