@@ -212,8 +212,11 @@ nlohmann::ordered_json Report_Json(const std::vector<Level_Stats>& stats, const 
     for (int level : levels) {
         json row;
         row["level"] = level;
-        const auto band = curve.band(level);
-        row["band"] = {Rounded(band.low, 0.001), Rounded(band.high, 0.001)};
+        // The band as written in the report is the one checked.
+        auto band = curve.band(level);
+        band.low = Rounded(band.low, 0.001);
+        band.high = Rounded(band.high, 0.001);
+        row["band"] = {band.low, band.high};
         row["targetSeconds"] = Rounded(curve.seconds(level), 0.1);
         for (Bot_Kind b : {Bot_Kind::Expert, Bot_Kind::Greedy, Bot_Kind::Random}) {
             const Level_Stats* s = Find(stats, level, b);
@@ -280,7 +283,7 @@ std::string Report_Svg(const std::vector<Level_Stats>& stats, const Difficulty_C
     double maxSeconds = 30;
     for (const auto& s : stats) maxSeconds = std::max(maxSeconds, s.medianSeconds);
     for (int level : levels) maxSeconds = std::max(maxSeconds, curve.seconds(level));
-    maxSeconds = std::ceil(maxSeconds / 30) * 30;
+    maxSeconds = std::ceil(maxSeconds / 40) * 40;  // four grid steps of whole tens
     const size_t n = std::max<size_t>(levels.size(), 1);
     const double slot = pw / double(n);
     auto x = [&](size_t i) { return left + slot * (double(i) + 0.5); };

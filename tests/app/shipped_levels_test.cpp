@@ -34,7 +34,7 @@ TEST(Shipped_Levels, AHundredLevelsOnEighteenLayoutsAndNoTwoAlike) {
 class Shipped_Level_Block : public ::testing::TestWithParam<int> {};
 
 TEST_P(Shipped_Level_Block, EveryLevelIsPassedByTheExpertAtLeastOnce) {
-    constexpr int kTries = 4;
+    constexpr int kTries = 10;  // the hardest levels are passed about one play in three
     const int first = GetParam() * 5 + 1;
     if (first > Level_Count()) GTEST_SKIP() << "no levels from " << first;
     for (int level = first; level < first + 5 && level <= Level_Count(); ++level) {
