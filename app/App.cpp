@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "app/Bot.h"
+#include "app/Bot_Rounds.h"
 #include "app/Input_Recorder.h"
 #include "app/Options.h"
 #include "app/PP_Keys.h"
@@ -26,6 +27,7 @@
 #include "app/State_Dump.h"
 #include "art/Game_Pictures.h"
 #include "core/PP.h"
+#include "core/Sound_Manager.h"
 #include "platform/camera/Screen.h"
 #include "platform/content/Content.h"
 #include "platform/picture/PictureLibrary.h"
@@ -195,9 +197,15 @@ int Run_Window(Session& session, Script_Runner& runner, const Options& o, const 
     };
     std::string error;
     if (!runner.run(script.commands, error)) return Fail(2, "--script " + o.scriptPath + ": " + error);
-    if (!o.bot.empty()) Play_Level(session, runner, *Bot_Kind_From(o.bot), session.seed());
+    int64_t frames = o.frames.value_or(-1);
+    if (!o.bot.empty() && o.frames) {
+        Play_Rounds(session, runner, *Bot_Kind_From(o.bot), session.seed(), *o.frames);
+        frames = 0;
+    } else if (!o.bot.empty()) {
+        Play_Level(session, runner, *Bot_Kind_From(o.bot), session.seed());
+    }
 
-    const int64_t stopAt = o.frames ? drawn + *o.frames : -1;
+    const int64_t stopAt = frames >= 0 ? drawn + frames : -1;
     timings.startCounting();
     auto last = Clock::now();
     double pending = 0;
@@ -271,6 +279,8 @@ int runApp(int argc, char** argv) {
                 return Fail(2, problem);
     }
 
+    // The sound clips are made while the content loads and the window opens.
+    Sound_Manager::Synthesise_In_Background();
     const pf::Content content = pf::Content::standard(o.contentDir);
     std::shared_ptr<const Board_Content> board;
     try {
@@ -346,7 +356,14 @@ int runApp(int argc, char** argv) {
     int status = 0;
     if (o.headless) {
         if (!runner.run(script.commands, error)) return Fail(2, "--script " + o.scriptPath + ": " + error);
-        if (!o.bot.empty()) {
+        if (!o.bot.empty() && o.frames) {
+            // With a frame count the bot plays on through the screens, level after level.
+            const auto played = Play_Rounds(session, runner, *Bot_Kind_From(o.bot), session.seed(), *o.frames);
+            int passed = 0;
+            for (const auto& r : played) passed += r.passed ? 1 : 0;
+            std::fprintf(stderr, "stackisles: %s bot: %zu levels played, %d passed, now on level %d\n", o.bot.c_str(),
+                         played.size(), passed, PP::CurrentLevel() + 1);
+        } else if (!o.bot.empty()) {
             Bot_Result r = Play_Level(session, runner, *Bot_Kind_From(o.bot), session.seed());
             std::fprintf(stderr,
                          "stackisles: %s bot: level %d %s after %d moves (%.1f s of play), score %d of %d\n",
@@ -356,7 +373,7 @@ int runApp(int argc, char** argv) {
                                    : "unfinished",
                          r.moves, r.seconds, r.score, r.target);
         }
-        session.frames(o.frames.value_or(0));
+        if (o.bot.empty()) session.frames(o.frames.value_or(0));
         session.start();
     } else {
         status = Run_Window(session, runner, o, script, processStart);

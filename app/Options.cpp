@@ -35,7 +35,8 @@ processes (default 2), and writes DIR/report.json (per level and bot, and the le
 target band of docs/difficulty/curve.json) and DIR/report.svg (pass rates against the band, and
 level length).
 
-Exit status: 0 on success, 2 on a bad argument or script line (nothing is written to the save store).
+Exit status: 0 on success, 2 on a bad argument or script line (nothing is written to the save store),
+1 on a content error or when the save file refused the run's last writes.
 )";
 }
 

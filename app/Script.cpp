@@ -104,6 +104,12 @@ ScriptParse parseScript(const std::string& source) {
             if (*want(1, "x")) return fail("usage: click NAME");
             c.text = w[1];
             c.kind = K::Click;
+        } else if (cmd == "hold") {
+            if (*want(2, "x")) return fail("usage: hold NAME SECONDS");
+            c.text = w[1];
+            if (!toDouble(w[2], c.seconds) || c.seconds < 0 || c.seconds > 36000)
+                return fail("hold: '" + w[2] + "' is not a number of seconds (0..36000)");
+            c.kind = K::Hold;
         } else if (cmd == "swipe") {
             float dx;
             if (*want(1, "x") || !num(1, -kW, kW, dx)) return fail("usage: swipe DX (-1080..1080 pixels)");
@@ -182,6 +188,8 @@ std::string formatCommand(const ScriptCommand& c) {
             return fmt::format("tap-tile {}", c.a);
         case K::Click:
             return "click " + c.text;
+        case K::Hold:
+            return fmt::format("hold {} {}", c.text, c.seconds);
         case K::Swipe:
             return fmt::format("swipe {}", c.x);
         case K::KeyBack:

@@ -19,6 +19,7 @@ struct ScriptCommand {
         DragTile,   // drag-tile FROM TO
         TapTile,    // tap-tile TILE
         Click,      // click NAME
+        Hold,       // hold NAME S       (press the button, hold S game seconds, release)
         Swipe,      // swipe DX
         KeyBack,    // key back
         Set,        // set KEY INT
@@ -34,7 +35,7 @@ struct ScriptCommand {
     bool hasPoint = false;  // Release with a point
     uint64_t seed = 0;
     int a = 0, b = 0;
-    std::string text;          // Click: object name; Set: key; Dump: file (may be empty)
+    std::string text;          // Click, Hold: object name; Set: key; Dump: file (may be empty)
     std::vector<int> colours;  // Offer
 };
 

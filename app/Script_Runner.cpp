@@ -83,6 +83,8 @@ bool Script_Runner::runOne(const ScriptCommand& c, std::string& error) {
             return tapTile(c.a, error);
         case K::Click:
             return click(c.text, error);
+        case K::Hold:
+            return hold(c.text, c.seconds, error);
         case K::Swipe:
             return swipe(c.x, error);
         case K::KeyBack:
@@ -240,6 +242,16 @@ bool Script_Runner::click(const std::string& name, std::string& error) {
     auto p = buttonPoint(name);
     if (!p) return error = "click: there is no active button named '" + name + "'", false;
     press(*p);
+    release();
+    return true;
+}
+
+bool Script_Runner::hold(const std::string& name, double seconds, std::string& error) {
+    session_.start();
+    auto p = buttonPoint(name);
+    if (!p) return error = "hold: there is no active button named '" + name + "'", false;
+    press(*p);
+    session_.frames(std::max<int64_t>(0, std::llround(seconds / Session::Frame_Seconds) - 1));
     release();
     return true;
 }

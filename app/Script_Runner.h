@@ -37,6 +37,7 @@ public:
     bool dragTile(int from, int to, std::string& error);
     bool tapTile(int tile, std::string& error);
     bool click(const std::string& name, std::string& error);
+    bool hold(const std::string& name, double seconds, std::string& error);
     bool swipe(float dx, std::string& error);
     bool offer(int slot, const std::vector<int>& colours, std::string& error);
 

@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <variant>
 
-#include "app/PP_Keys.h"
+#include "app/Islands_Dump.h"
 #include "app/Session.h"
 #include "board/Chip.h"
 #include "board/Chip_Stack.h"
@@ -103,7 +104,7 @@ json Offer() {
 double Board_Yaw(pf::World& world) {
     pf::Object* board = nullptr;
     if (auto in = Input_Manager::instance) board = in->Grid_Tiles.get();
-    if (!board) board = world.find("Board");
+    if (!board) board = world.find("Grid_Tiles");
     if (!board) return 0;
     const glm::vec3 f = board->transform().forward();
     double yaw = glm::degrees(std::atan2(double(f.x), double(f.z)));
@@ -195,6 +196,24 @@ json Ads(pf::World& world) {
 
 }  // namespace
 
+// Every key of the save store with its value as stored (whole number, decimal or text), the PP
+// values first in their declared order (an absent one at the value it reads as), then the keys
+// made while playing (islands, houses, trees) by name.
+static json Saved_Values() {
+    const auto rows = PP::store().all();
+    const auto typed = [](const pf::KeyValueStore::Value& v) {
+        return std::visit([](const auto& x) { return json(x); }, v);
+    };
+    json pp = json::object();
+    for (const PP::Value* v : PP::Values()) {
+        auto it = rows.find(std::string(v->key));
+        pp[std::string(v->key)] = it == rows.end() ? json(v->Default) : typed(it->second);
+    }
+    for (const auto& [key, value] : rows)
+        if (!pp.contains(key)) pp[key] = typed(value);
+    return pp;
+}
+
 json State_Dump(Session& session) {
     pf::World& world = session.world();
     json d;
@@ -214,11 +233,10 @@ json State_Dump(Session& session) {
     d["offer"] = Offer();
     d["boardRotationY"] = Board_Yaw(world);
     d["jars"] = Jars(world);
+    Add_Islands_Dump(d);
     d["panels"] = Panels(world);
     d["texts"] = Texts(world);
-    json pp = json::object();
-    for (const auto& k : PP_Keys()) pp[std::string(k.value->key)] = (*k.value)();
-    d["pp"] = pp;
+    d["pp"] = Saved_Values();
     json log = json::array();
     for (const auto& l : world.log().lines())
         log.push_back({{"level", pf::toString(l.level)}, {"text", l.text}});

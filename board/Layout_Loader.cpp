@@ -122,7 +122,7 @@ void Build_Layout(pf::Object& root, const Board_Layout& layout) {
     auto& controller = root.addComponent<Grid_Controller>();
     controller.Chips_Data = layout.Chips_Data;
     controller.Grid_Data = layout.Grid_Data;
-    auto& tilesParent = root.createChild("Grid_Tiles");
+    auto& tilesParent = root.createChild("Grid_Tiles_Parent");
     controller.Grid_Tiles_Parent = tilesParent.ref();
 
     // Colliders first, tiles second: a tile finds its neighbours when it wakes, and components

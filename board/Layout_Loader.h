@@ -76,7 +76,7 @@ public:
                                               std::shared_ptr<const game::Chips_Data> chipsData,
                                               std::shared_ptr<const game::Grid_Data> gridData);
 
-    // The layout template: a root with a Grid_Controller, a "Grid_Tiles" child that turns with
+    // The layout template: a root with a Grid_Controller, a "Grid_Tiles_Parent" child that turns with
     // the board, and one tile object per layout tile (collider on Tile_Layer, Grid_Tile, the
     // normal, advertisement-lock and score-lock visuals, the score label).
     static pf::Template Make_Template(Board_Layout layout);

@@ -17,7 +17,7 @@
 # live in tests/support/game/ (test_support_game, linked by the game's tests only).
 
 # Top-level folders that are not game subsystems.
-set(STACKISLES_NOT_MODULES platform tests bench main cmake content docs scripts)
+set(STACKISLES_NOT_MODULES platform tests bench main cmake content docs scripts fuzz)
 
 # Called from a module.cmake: what the module links (and so which headers it can include).
 macro(stackisles_uses)

@@ -81,12 +81,15 @@ game::Single_Level_Data parseLevel(const nlohmann::json& e, const std::string& w
 
 Chip_Level_Data Chip_Level_Data::Load(const pf::Content& content) {
     auto file = content.readJson(File);
-    pf::content::requireArray(file.json, file.name);
-    if (file.json.empty()) throw pf::ContentError(file.name + ": holds no levels");
+    return Parse(file.json, file.name);
+}
+
+Chip_Level_Data Chip_Level_Data::Parse(const nlohmann::json& j, const std::string& where) {
+    pf::content::requireArray(j, where);
+    if (j.empty()) throw pf::ContentError(where + ": holds no levels");
     Chip_Level_Data data;
-    for (size_t i = 0; i < file.json.size(); ++i)
-        data.Single_Level_Data.push_back(
-            parseLevel(file.json[i], file.name + ": entry " + std::to_string(i)));
+    for (size_t i = 0; i < j.size(); ++i)
+        data.Single_Level_Data.push_back(parseLevel(j[i], where + ": entry " + std::to_string(i)));
     return data;
 }
 

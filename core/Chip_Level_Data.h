@@ -1,4 +1,6 @@
 #pragma once
+#include <nlohmann/json_fwd.hpp>
+#include <string>
 #include <vector>
 
 #include "core/Single_Level_Data.h"
@@ -23,6 +25,8 @@ struct Chip_Level_Data {
     // Throws pf::ContentError naming the file and entry for a malformed list, an unknown colour,
     // a jar count outside 1..3, or Chip_Score values that do not match the jars.
     static Chip_Level_Data Load(const pf::Content& content);
+    // The same from parsed JSON; `where` names the file in messages.
+    static Chip_Level_Data Parse(const nlohmann::json& j, const std::string& where);
 };
 
 }  // namespace game

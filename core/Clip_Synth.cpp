@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 
 namespace game::Clip_Synth {
 
@@ -35,17 +36,46 @@ struct Noise {
     }
 };
 
+// sin(w * i) for i = 0, 1, 2, ... of a fixed angle step w: a point turned round the circle by
+// one rotation a sample, four multiplies instead of a sin() each.
+struct Sine {
+    double s = 0, c = 1, sinStep, cosStep;
+    explicit Sine(double step) : sinStep(std::sin(step)), cosStep(std::cos(step)) {}
+    double next() {
+        const double v = s;
+        const double ns = s * cosStep + c * sinStep;
+        c = c * cosStep - s * sinStep;
+        s = ns;
+        return v;
+    }
+};
+
+// exp(-rate * i / kRate) for i = 0, 1, 2, ...: one multiply a sample.
+struct Decay {
+    double v = 1, step;
+    explicit Decay(double rate) : step(std::exp(-rate / kRate)) {}
+    double next() {
+        const double out = v;
+        v *= step;
+        return out;
+    }
+};
+
 // A bell-like tone: a few inharmonic partials, each decaying faster the higher it is.
 void addBell(Buffer& b, double start, double freq, double length, double gain) {
     static constexpr double partials[][2] = {{1.0, 1.0}, {2.0, 0.35}, {3.01, 0.15}, {4.2, 0.06}};
+    constexpr size_t kPartials = std::size(partials);
     const size_t s0 = size_t(start * kRate);
     const size_t n = size_t(length * kRate);
+    Sine tone[kPartials] = {Sine(kTau * freq * partials[0][0] / kRate), Sine(kTau * freq * partials[1][0] / kRate),
+                            Sine(kTau * freq * partials[2][0] / kRate), Sine(kTau * freq * partials[3][0] / kRate)};
+    Decay fade[kPartials] = {Decay(3.0 + 2.5 * partials[0][0]), Decay(3.0 + 2.5 * partials[1][0]),
+                             Decay(3.0 + 2.5 * partials[2][0]), Decay(3.0 + 2.5 * partials[3][0])};
     for (size_t i = 0; i < n && s0 + i < b.size(); ++i) {
         const double t = double(i) / kRate;
         const double attack = std::min(1.0, t / 0.004);
         double v = 0;
-        for (auto [mul, amp] : partials)
-            v += amp * std::sin(kTau * freq * mul * t) * std::exp(-t * (3.0 + 2.5 * mul));
+        for (size_t k = 0; k < kPartials; ++k) v += partials[k][1] * tone[k].next() * fade[k].next();
         b[s0 + i] += float(gain * attack * v);
     }
 }
@@ -268,12 +298,18 @@ std::vector<float> Music_Loop() {
     const size_t span = size_t(chordLength * 1.5 * kRate);
     for (int c = 0; c < 4; ++c) {
         const size_t s0 = size_t(c * chordLength * kRate);
+        // The swell is sin(pi x)^2 over the span; each note a tone and its octave.
+        Sine swell(3.141592653589793 / double(span));
+        std::vector<Sine> tones;
+        for (double f : chords[c]) {
+            tones.emplace_back(kTau * f / kRate);
+            tones.emplace_back(kTau * 2 * f / kRate);
+        }
         for (size_t i = 0; i < span; ++i) {
-            const double t = double(i) / kRate;
-            const double x = double(i) / double(span);
-            const double env = std::pow(std::sin(3.141592653589793 * x), 2.0);
+            const double sw = swell.next();
+            const double env = sw * sw;
             double v = 0;
-            for (double f : chords[c]) v += std::sin(kTau * f * t) + 0.12 * std::sin(kTau * 2 * f * t);
+            for (size_t k = 0; k < tones.size(); k += 2) v += tones[k].next() + 0.12 * tones[k + 1].next();
             mix[(s0 + i) % total] += env * v;
         }
     }

@@ -13,19 +13,24 @@ std::string Fruits_Images::Picture_For(game::Chip_Color color) const {
 Fruits_Images Fruits_Images::Load(const pf::Content& content) {
     namespace c = pf::content;
     auto file = content.readJson(File);
-    c::requireObject(file.json, file.name);
-    c::rejectUnknownFields(file.json, {"Fruit_image"}, file.name);
+    return Parse(file.json, file.name);
+}
+
+Fruits_Images Fruits_Images::Parse(const nlohmann::json& j, const std::string& where) {
+    namespace c = pf::content;
+    c::requireObject(j, where);
+    c::rejectUnknownFields(j, {"Fruit_image"}, where);
     Fruits_Images f;
-    auto it = file.json.find("Fruit_image");
-    if (it == file.json.end()) return f;
-    c::requireArray(*it, file.name + ": Fruit_image");
+    auto it = j.find("Fruit_image");
+    if (it == j.end()) return f;
+    c::requireArray(*it, where + ": Fruit_image");
     if (it->size() > size_t(Chip_Color_Count))
-        throw pf::ContentError(file.name + ": Fruit_image has " + std::to_string(it->size()) +
+        throw pf::ContentError(where + ": Fruit_image has " + std::to_string(it->size()) +
                                " pictures for " + std::to_string(Chip_Color_Count) + " colours");
     for (size_t i = 0; i < it->size(); ++i) {
         const auto& v = (*it)[i];
         if (!v.is_string() || v.get<std::string>().empty())
-            throw pf::ContentError(file.name + ": Fruit_image entry " + std::to_string(i) +
+            throw pf::ContentError(where + ": Fruit_image entry " + std::to_string(i) +
                                    " must be a picture name");
         f.Fruit_image.push_back(v.get<std::string>());
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct Fruits_Images {
     static constexpr const char* File = "tuning/Fruits_Images.json";
     // Throws pf::ContentError naming the file and entry.
     static Fruits_Images Load(const pf::Content& content);
+    // The same from parsed JSON; `where` names the file in messages.
+    static Fruits_Images Parse(const nlohmann::json& j, const std::string& where);
 };
 
 }  // namespace game

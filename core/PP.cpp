@@ -19,7 +19,27 @@ pf::KeyValueStore& scratch() {
     return s;
 }
 
+std::vector<const PP::Value*>& registry() {
+    static std::vector<const PP::Value*> values;
+    return values;
+}
+
+std::string_view Property_Name(std::string_view key) {
+    return !key.empty() && key.front() == '_' ? key.substr(1) : key;
+}
+
 }  // namespace
+
+PP::Value::Value(std::string_view key, int32_t fallback) : Value(Property_Name(key), key, fallback) {}
+
+PP::Value::Value(std::string_view name, std::string_view key, int32_t fallback)
+    : name(name), key(key), Default(fallback) {
+    registry().push_back(this);
+}
+
+const std::vector<const PP::Value*>& PP::Values() {
+    return registry();
+}
 
 int32_t PP::Value::operator()() const {
     return store().getInt(key, Default);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/store/KeyValueStore.h"
 
@@ -15,15 +16,24 @@ namespace game {
 //   PP::CurrentLevel(PP::CurrentLevel() + 1);     // read, then write
 //   store.getInt(PP::CurrentLevel.key);           // the key itself
 //
+// Declaring a Value below is all it takes: PP::Values() lists every one (the driver's dump and
+// `set` read that list), under its property name (the key without its leading underscore,
+// unless given).
+//
 // Until a store is bound, PP works on a scratch memory store of its own so nothing crashes;
 // the app binds the real one before it builds the first scene.
 class PP {
 public:
     class Value {
     public:
-        constexpr Value(std::string_view key, int32_t fallback) : key(key), Default(fallback) {}
-        const std::string_view key;
-        const int32_t Default;  // read when the key is absent
+        Value(std::string_view key, int32_t fallback);
+        // For a key spelled unlike its property.
+        Value(std::string_view name, std::string_view key, int32_t fallback);
+        Value(const Value&) = delete;
+        Value& operator=(const Value&) = delete;
+        const std::string_view name;  // "CurrentLevel"
+        const std::string_view key;   // "_CurrentLevel"
+        const int32_t Default;        // read when the key is absent
 
         int32_t operator()() const;
         void operator()(int32_t value) const;
@@ -48,7 +58,7 @@ public:
     static inline const Value DefaultTreeHarvestTimeInMinutes{"_DefaultTreeHarvestTimeInMinutes", 60};
     static inline const Value TreeTurialPlayed{"_TreeTurialPlayed", 0};
     // Stored under a key spelled unlike the property; remote tuning writes the same key.
-    static inline const Value FirstLevelThreshold{"_FirstLevelValueThreshold", 12};
+    static inline const Value FirstLevelThreshold{"FirstLevelThreshold", "_FirstLevelValueThreshold", 12};
     static inline const Value FirstLevelThreshold_Value{"_FirstLevelThreshold_Value", 2};
 
     // Keys of the same store owned by other parts of the game, named here so none is reused.
@@ -56,6 +66,9 @@ public:
     static std::string Island_House_Key(int island, int house);                  // integer fill progress
     static constexpr std::string_view ChipsFromRunner_Key = "_ChipsFromRunner";  // deleted at quit
     // Each fruit tree's own treeID holds its timer start as "yyyy-MM-dd HH:mm:ss".
+
+    // Every Value declared above, in declaration order.
+    static const std::vector<const Value*>& Values();
 
     // Settings toggles count presses: on while the count is odd.
     static constexpr bool Is_On(int32_t toggle) { return (toggle & 1) != 0; }

@@ -1,5 +1,6 @@
 #include "core/Sound_Manager.h"
 
+#include <future>
 #include <map>
 #include <string>
 
@@ -58,14 +59,47 @@ pf::ClipPtr* Sound_Manager::Clip(std::string_view name) {
     return nullptr;
 }
 
-pf::ClipPtr Sound_Manager::Synthesised(std::string_view name) {
-    static std::map<std::string, pf::ClipPtr, std::less<>> made;
-    if (auto it = made.find(name); it != made.end()) return it->second;
-    auto samples = name == Music_Name ? Clip_Synth::Music_Loop() : Clip_Synth::Effect(name);
+namespace {
+
+using Clip_Map = std::map<std::string, pf::ClipPtr, std::less<>>;
+
+pf::ClipPtr Make_Clip(std::string_view name) {
+    auto samples = name == Sound_Manager::Music_Name ? Clip_Synth::Music_Loop() : Clip_Synth::Effect(name);
     if (samples.empty()) return nullptr;
-    pf::ClipPtr clip =
-        pf::AudioClip::fromFloat(std::string(name), std::move(samples), Clip_Synth::Sample_Rate);
-    made.emplace(std::string(name), clip);
+    return pf::AudioClip::fromFloat(std::string(name), std::move(samples), Clip_Synth::Sample_Rate);
+}
+
+// Clips made so far (main thread only), and the worker's batch until it is taken in.
+struct Clip_Cache {
+    Clip_Map made;
+    std::future<Clip_Map> background;
+};
+
+Clip_Cache& Cache() {
+    static Clip_Cache cache;
+    return cache;
+}
+
+}  // namespace
+
+void Sound_Manager::Synthesise_In_Background() {
+    Clip_Cache& c = Cache();
+    if (c.background.valid() || !c.made.empty()) return;
+    c.background = std::async(std::launch::async, [] {
+        Clip_Map out;
+        out.emplace(std::string(Music_Name), Make_Clip(Music_Name));
+        for (auto name : Clip_Names) out.emplace(std::string(name), Make_Clip(name));
+        return out;
+    });
+}
+
+pf::ClipPtr Sound_Manager::Synthesised(std::string_view name) {
+    Clip_Cache& c = Cache();
+    if (c.background.valid())
+        for (auto& [n, clip] : c.background.get()) c.made.emplace(n, std::move(clip));
+    if (auto it = c.made.find(name); it != c.made.end()) return it->second;
+    pf::ClipPtr clip = Make_Clip(name);
+    if (clip) c.made.emplace(std::string(name), clip);
     return clip;
 }
 

@@ -65,6 +65,9 @@ public:
     void Use_Synthesised_Clips();
     // Synthesised clips are made once per run and shared by every scene's manager.
     static pf::ClipPtr Synthesised(std::string_view name);
+    // Starts making every synthesised clip on a worker thread, so they are ready (or nearly)
+    // by the time the first scene asks for them; a start-up calls it before opening its window.
+    static void Synthesise_In_Background();
 
     void awake() override;
     void onDestroy() override;

@@ -54,11 +54,6 @@ void Input_Manager::update() {
     CheckForGridRotation();
 }
 
-void Input_Manager::Take_HammerFeatureInput() {}
-void Input_Manager::Take_HandFeatureInput() {}
-void Input_Manager::Check_For_AdBasedTile() {}
-void Input_Manager::CheckForGridRotation() {}
-
 const game::Grid_Data& Input_Manager::Drag_Tuning() const {
     static const game::Grid_Data defaults{};
     return Grid_Data ? *Grid_Data : defaults;

@@ -15,15 +15,25 @@ struct Ray;
 
 namespace game {
 
+class Chip_Stack;
 class Grid_Tile;
 struct Chips_Data;
 struct Grid_Data;
 
-// Turns the player's one pointer into play on the board: in the normal mode it picks an
-// offered stack, drags it over the board with the tile under the finger tinted, and drops it
-// on a free tile (or springs it back to its slot). The power-up modes, the tap on an
-// advertisement-locked tile and the board swipe run from the same frame (the virtual steps).
+// Turns the player's one pointer into play on the board. Each frame runs the step of the
+// current mode, then the two checks every mode has:
 //
+// Normal: a press picks an offered stack, drags it over the board with the tile under the
+// finger tinted, and drops it on a free tile (or springs it back to its slot).
+// Hammer: the first tap on an occupied tile uses one hammer on it; other taps do nothing.
+// Hand: a press lifts an occupied tile's whole stack, the release swaps it with the stack of
+// the tile under the finger (or moves it onto an empty one); a release anywhere else puts it
+// back and keeps the mode.
+// Ad-locked tile: a tap on one offers the rewarded advertisement that opens it.
+// Swipe: a press away from every stack that then travels swipeThreshold pixels sideways turns
+// the board by rotationAngle about its vertical axis (right: negative), once per press.
+//
+// The mode steps live in Input_Manager_Modes.cpp.
 // Rays go from the main camera (tagged "MainCamera") through the pointer.
 class Input_Manager : public pf::Component {
 public:
@@ -51,19 +61,17 @@ public:
     pf::Ref<Grid_Tile> originalGridTile;
 
     void Take_NormalInput();
-    // Power-up modes and the two checks that run in every mode. The hammer and hand modes,
-    // the ad-locked tile tap and the swipe override these.
-    virtual void Take_HammerFeatureInput();
-    virtual void Take_HandFeatureInput();
-    virtual void Check_For_AdBasedTile();
-    virtual void CheckForGridRotation();
+    void Take_HammerFeatureInput();
+    void Take_HandFeatureInput();
+    void Check_For_AdBasedTile();
+    void CheckForGridRotation();
 
     void awake() override;
     void start() override;
     void update() override;
     void onDestroy() override;
 
-protected:
+private:
     // The ray from the main camera through the pointer; empty without a main camera.
     std::optional<pf::Ray> Pointer_Ray() const;
     // The object owning the nearest pick volume under the pointer on `mask`.
@@ -82,6 +90,11 @@ protected:
     void Pulse() const;
 
 private:
+    // A new carrier stack holding `tile`'s chips bottom first; the tile is left empty. Null when
+    // no carrier can be built (no stack template).
+    pf::Object* Lift_Chips(Grid_Tile* tile);
+    void Hold_Hand();
+    void Release_Hand();
     void Hold_Selected();
     void Release_Selected();
     void Send_Back();

@@ -91,7 +91,8 @@ void Island::Activate_Houses() {
             if (house->Canvas_Gameobject) house->Canvas_Gameobject->setActive(true);
             if (house->House_Incomplete) house->House_Incomplete->setActive(true);
             if (house->House_Complete) house->House_Complete->setActive(false);
-            if (house->Text_Percentage) house->Text_Percentage->text = House::Percentage_Text(value, total_Value);
+            if (house->Text_Percentage)
+                house->Text_Percentage->text = House::Percentage_Text(value, total_Value);
             return;
         }
         house->HouseCompleted = true;
@@ -123,7 +124,8 @@ void Island::Increase_Filler_Of_House(const std::function<void()>& action) {
         Update_Values(House_Number);
         House* house = Houses[size_t(Current_House)].get();
         if (house && house->Visual_PopTween) house->Visual_PopTween->restart();
-        if (house && house->Text_Percentage) house->Text_Percentage->text = House::Percentage_Text(value, total_Value);
+        if (house && house->Text_Percentage)
+            house->Text_Percentage->text = House::Percentage_Text(value, total_Value);
         if (num % 3 == 0) {
             Play(&Sound_Manager::Gem_ThrowSound);
             if (PP::Is_On(PP::PlayerVibrationState())) world().service<pf::Haptics>().mediumImpact();
@@ -174,7 +176,8 @@ void Island::Move_Cubes_To_House() {
     House* house = Current_House < House_Count() ? Houses[size_t(Current_House)].get() : nullptr;
     if (!house || !house->Visual) return;
     auto& random = world().random();
-    const glm::vec3 from = ButtonHold::Instance ? ButtonHold::Instance->Throw_Origin() : transform().position();
+    const glm::vec3 from =
+        ButtonHold::Instance ? ButtonHold::Instance->Throw_Origin() : transform().position();
     const float r = random.range(-0.5f, 0.5f);
     cube->transform().setPosition(from + glm::vec3(r, -1, 1));
     const float red = random.value(), green = random.value(), blue = random.value();

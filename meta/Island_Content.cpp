@@ -16,7 +16,8 @@ int Hex_Digit(char c) {
 }
 
 // "#rrggbb"
-pf::Color Read_Colour(const nlohmann::json& obj, const char* key, pf::Color fallback, const std::string& where) {
+pf::Color Read_Colour(const nlohmann::json& obj, const char* key, pf::Color fallback,
+                      const std::string& where) {
     auto it = obj.find(key);
     if (it == obj.end()) return fallback;
     const std::string bad = where + ": " + key + " must be a colour written \"#rrggbb\"";

@@ -16,7 +16,7 @@ namespace game {
 // houses cost.
 struct Island_Entry {
     std::string Island_Name;
-    std::string Banner;          // picture shown in the title banner while the island is in view
+    std::string Banner;                      // picture shown in the title banner while the island is in view
     pf::Color Sky{0.55f, 0.8f, 0.95f, 1};    // the background behind the island
     pf::Color Hills{0.35f, 0.6f, 0.45f, 1};  // the far shore in that background
     std::vector<int32_t> Houses_Price;

@@ -23,7 +23,8 @@ void Island_Manager::onDestroy() {
 }
 
 void Island_Manager::start() {
-    invoke(Setup_Delay, [this] { Set_Up(); }, pf::TimeKind::Real);
+    invoke(
+        Setup_Delay, [this] { Set_Up(); }, pf::TimeKind::Real);
 }
 
 void Island_Manager::Set_Up() {
@@ -33,8 +34,9 @@ void Island_Manager::Set_Up() {
     UpDateUI();
     Update_Buttons_Activation();
     Create_All_Notifiers();
-    invokeRepeating("Check_ForCompleteTrees", Tree_Check_Interval, Tree_Check_Interval,
-                    [this] { Check_ForCompleteTrees(); }, pf::TimeKind::Real);
+    invokeRepeating(
+        "Check_ForCompleteTrees", Tree_Check_Interval, Tree_Check_Interval,
+        [this] { Check_ForCompleteTrees(); }, pf::TimeKind::Real);
 }
 
 Island* Island_Manager::Island_At(int32_t n) const {
@@ -73,7 +75,8 @@ void Island_Manager::Activate_Islands() {
 void Island_Manager::Activate_Island_BGs(int32_t n) {
     for (auto& bg : Islands_BGs)
         if (bg) bg->setActive(false);
-    if (n >= 0 && size_t(n) < Islands_BGs.size() && Islands_BGs[size_t(n)]) Islands_BGs[size_t(n)]->setActive(true);
+    if (n >= 0 && size_t(n) < Islands_BGs.size() && Islands_BGs[size_t(n)])
+        Islands_BGs[size_t(n)]->setActive(true);
     if (Island_Banner_Image && n >= 0 && size_t(n) < Islands_Banner_Names.size())
         Island_Banner_Image->sprite = Islands_Banner_Names[size_t(n)];
 }
@@ -102,7 +105,8 @@ void Island_Manager::OpenNextIsland(Island& island) {
         hold->holdStarted = false;
     }
     Activate_Islands();
-    invoke(Jump_Duration, [this] { Move_Islands(false, Current_Island); }, pf::TimeKind::Real);
+    invoke(
+        Jump_Duration, [this] { Move_Islands(false, Current_Island); }, pf::TimeKind::Real);
 }
 
 void Island_Manager::Move_Islands(bool Skip_Time, int32_t Island_Number) {
@@ -116,7 +120,8 @@ void Island_Manager::Move_Islands(bool Skip_Time, int32_t Island_Number) {
         .onComplete([self, Skip_Time] {
             if (!self) return;
             if (!Skip_Time)
-                if (Island* current = self->Island_At(self->Current_Island)) self->Play_Confetti(current->gameObject());
+                if (Island* current = self->Island_At(self->Current_Island))
+                    self->Play_Confetti(current->gameObject());
             self->isMovingIslands = false;
         });
     Update_Buttons_Activation();

@@ -24,7 +24,7 @@ public:
     std::vector<pf::Ref<pf::Object>> Islands_BGs;  // one per island
     pf::Ref<pf::Image> Island_Banner_Image;
     std::vector<std::string> Islands_Banner_Names;  // one picture per island
-    std::vector<pf::Ref<Island>> Islands;            // every Island below, in hierarchy order
+    std::vector<pf::Ref<Island>> Islands;           // every Island below, in hierarchy order
     float Jump_Power = 2.0f;
     float Jump_Duration = 0.5f;
     int32_t Current_Island = 0;

@@ -24,7 +24,8 @@ void PandaMoving::Stop_Moving() {
 void PandaMoving::onTriggerEnter(pf::Object& other) {
     if (other.tag != Stop_Tag) return;
     Stop_Moving();
-    invoke(Wait_Time, [this] { Start_Moving(); }, pf::TimeKind::Real);
+    invoke(
+        Wait_Time, [this] { Start_Moving(); }, pf::TimeKind::Real);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "platform/material/Renderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Text.h"
+#include "scenes/Runner_World.h"
 
 namespace game {
 
@@ -75,6 +76,7 @@ Board_Content Board_Content::Load(const pf::Content& content) {
     Board_Content out;
     auto chips = std::make_shared<game::Chips_Data>(game::Chips_Data::Load(content));
     chips->Chip_Stack = Make_Stack_Template();
+    chips->Chip_Stack_For_Runner = Make_Runner_Stack_Template();
     out.Chips_Data = chips;
     out.Grid_Data = std::make_shared<const game::Grid_Data>(game::Grid_Data::Load(content));
     out.Chips_Prefabs = Make_Chip_Templates();
@@ -82,6 +84,9 @@ Board_Content Board_Content::Load(const pf::Content& content) {
     out.Chip_Level_Data = std::make_shared<const game::Chip_Level_Data>(game::Chip_Level_Data::Load(content));
     out.Layouts = Layout_Loader::Load_All(content, out.Chips_Data, out.Grid_Data);
     out.Levels = Layout_Loader::Make_Templates(out.Layouts);
+    out.Runner_Tracks = std::make_shared<const game::Runner_Tracks>(game::Runner_Tracks::Load(content));
+    out.Runner_Chips_Prefabs = Make_Runner_Chip_Templates(*out.Chips_Prefabs);
+    out.Islands = std::make_shared<const Island_Content>(Island_Content::Load(content));
     return out;
 }
 

@@ -8,7 +8,9 @@
 #include "board/Layout_Loader.h"
 #include "core/Chip_Level_Data.h"
 #include "core/Fruits_Images.h"
+#include "meta/Island_Content.h"
 #include "platform/object/World.h"
+#include "runner/Runner_Tracks.h"
 
 namespace pf {
 class Content;
@@ -26,6 +28,10 @@ struct Board_Content {
     std::shared_ptr<const game::Chip_Level_Data> Chip_Level_Data;
     std::vector<Board_Layout> Layouts;
     std::vector<pf::Template> Levels;  // one layout template per entry of Layouts
+    std::shared_ptr<const game::Runner_Tracks> Runner_Tracks;
+    std::shared_ptr<const game::Chips_Prefabs> Runner_Chips_Prefabs;  // single chips as track pickups
+    // The island screen's chain of islands (islands/islands.json).
+    std::shared_ptr<const Island_Content> Islands;
 
     // Object layer of the offered stacks' pick volumes ("Stack").
     static constexpr int Stack_Layer = 9;

@@ -11,7 +11,6 @@
 #include "core/Managers_Controller.h"
 #include "core/PP.h"
 #include "core/Sound_Manager.h"
-#include "input/Board_Input_Manager.h"
 #include "input/Chip_Stack_Generator.h"
 #include "input/Input_Manager.h"
 #include "kit/Kit.h"
@@ -144,7 +143,10 @@ Jar_Data Build_Jar(pf::Object& holder, int index, float x) {
     return d;
 }
 
-void Build_Jars(pf::Object& canvas, Board_Scene_Objects& out, const Board_Content& content) {
+void Build_Jars(pf::Object& canvasObject, Board_Scene_Objects& out, const Board_Content& content) {
+    // The jars, the caption and the level-start pop-up share one layer, which the runner hides
+    // while it shows without touching what the jars show or hide themselves.
+    auto& canvas = kit::Stretched(canvasObject, "Board_Overlays");
     const kit::Place jarsBand{.anchor = Top, .size = Jars_Size, .pos = Jars_At};
     auto& root = kit::Panel(canvas, "All_Jars_References", jarsBand);
     auto& jars = root.addComponent<All_Jars_References>();
@@ -208,20 +210,23 @@ Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Boar
     out.hub = &hubObject.addComponent<Game_Controller>();
 
     auto& soundObject = world.createObject("Sound_Manager");
-    auto& music = soundObject.createChild("Music").addComponent<pf::AudioSource>();
-    auto& effects = soundObject.createChild("Effects").addComponent<pf::AudioSource>();
+    auto& music = soundObject.createChild("bgSoundSource").addComponent<pf::AudioSource>();
+    auto& effects = soundObject.createChild("effectSource").addComponent<pf::AudioSource>();
     out.sound = &soundObject.addComponent<Sound_Manager>();
     out.sound->bgSoundSource = &music;
     out.sound->effectSource = &effects;
     out.sound->Use_Synthesised_Clips();
 
-    out.board = &world.createObject("Board");
+    // The swipe turns Grid_Tiles; the level's layout is created under Levels_Spawn_Position
+    // inside it, so the whole board turns.
+    out.board = &world.createObject("Grid_Tiles");
+    auto& spawnAt = out.board->createChild("Levels_Spawn_Position");
     auto& lmObject = world.createObject("Level_Manager");
     out.levels = &lmObject.addComponent<Level_Manager>();
     out.levels->Chip_Level_Data = c.Chip_Level_Data;
     out.levels->Chips_Prefabs = c.Chips_Prefabs;
     out.levels->Levels = c.Levels;
-    out.levels->Levels_Spawn_Position = out.board->ref();
+    out.levels->Levels_Spawn_Position = spawnAt.ref();
 
     auto& offering = world.createObject("Offering");
     offering.transform().setPosition({0, 0, offeringZ});
@@ -245,7 +250,7 @@ Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Boar
     };
 
     auto& inputObject = world.createObject("Input_Manager");
-    out.input = &inputObject.addComponent<Board_Input_Manager>();
+    out.input = &inputObject.addComponent<Input_Manager>();
     out.input->stackLayerMask = pf::layerBit(Board_Content::Stack_Layer);
     out.input->gridLayerMask = pf::layerBit(Layout_Loader::Tile_Layer);
     out.input->Grid_Data = gridData;
@@ -263,12 +268,12 @@ Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Boar
     out.screens = buildBoardScreens(world, canvasObject, c, out.generator);
     // The level-start pop-up and its jars cover the gameplay panel while they show: put the
     // panel beneath them in drawing order (the pass and fail screens stay on top of both).
-    if (auto popup = out.jars ? out.jars->Image_Popup : pf::Ref<pf::Object>{})
+    if (pf::Object* overlays = canvasObject.find("Board_Overlays"))
         if (pf::Object* gameplay = canvasObject.find("Panel_Gameplay"))
-            gameplay->setSiblingIndex(popup->siblingIndex());
-    // No runner world is built in this scene: the runner button would switch the board off
-    // with nothing to play in its place, so it stays hidden until a runner world exists.
-    if (!out.managers->Runner_Object && out.screens.runnerButton) out.screens.runnerButton->setActive(false);
+            gameplay->setSiblingIndex(overlays->siblingIndex());
+    out.runner = buildRunnerWorld(world, c, out.camera, out.generator);
+    out.managers->Runner_Object = out.runner.root->ref();
+    out.runner.hideBoardOverlays({canvasObject.find("Board_Overlays")});
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/object/Object.h"
 #include "platform/object/World.h"
 #include "scenes/Board_Screens.h"
+#include "scenes/Runner_World.h"
 #include "services/Service_Managers.h"
 
 namespace pf {
@@ -31,7 +32,7 @@ struct Board_Scene_Objects {
     Game_Controller* hub = nullptr;
     Managers_Controller* managers = nullptr;
     Level_Manager* levels = nullptr;
-    pf::Object* board = nullptr;  // the layout is created under it; the swipe turns it
+    pf::Object* board = nullptr;  // Grid_Tiles: the swipe turns it; the layout is created inside it
     Sound_Manager* sound = nullptr;
     Chip_Stack_Generator* generator = nullptr;
     std::array<pf::Object*, 3> spawnPositions{};
@@ -39,6 +40,7 @@ struct Board_Scene_Objects {
     pf::Canvas* canvas = nullptr;
     All_Jars_References* jars = nullptr;
     Board_Screens_Objects screens;      // panels, power-ups, coins, reward flight
+    Runner_World_Objects runner;        // hidden until the runner opens
     Service_Managers_Objects services;  // the managers made here (none when already live)
 };
 

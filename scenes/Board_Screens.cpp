@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/Board_Content.h"
 #include "scenes/Service_Overlays.h"
+#include "shell/SceneLoad.h"
 #include "shell/Scene_Index.h"
 #include "shell/Settings_Panel_Ui.h"
 #include "ui/Coin_Manager.h"
@@ -34,6 +35,14 @@ using namespace theme::layout;
 // Seconds of the reward flight (one picture) and between two pictures of a batch.
 constexpr float kFlightTime = 0.8f;
 constexpr float kFlightGap = 0.06f;
+
+// A button that changes the scene (the UI_Manager loads it) resets the banners first.
+void Reset_Banners_On_Click(pf::Button& button) {
+    pf::Ref<SceneLoad> load(button.gameObject().addComponent<SceneLoad>());
+    button.addListener(button.gameObject().life(), [load] {
+        if (load) load->DestroyBanners();
+    });
+}
 
 // Removes a one-off effect once it has played.
 class Effect_Lifetime : public pf::Component {
@@ -75,33 +84,36 @@ struct Power_Button {
     pf::Ref<pf::Text> price, count;
 };
 
-Power_Button Build_Power_Button(pf::Object& row, const std::string& name, const std::string& icon, float x) {
+// `feature` names the button (Button_HandFeature), `badge` its badges (Image_Hand_PriceSection).
+Power_Button Build_Power_Button(pf::Object& row, const std::string& feature, const std::string& badge,
+                                const std::string& icon, float x) {
     Power_Button out;
-    auto& b = kit::Button(row, "Button_" + name, {.anchor = Top, .size = {150, 110}, .pos = {x, Power_Row_Y}},
+    auto& b = kit::Button(row, "Button_" + feature, {.anchor = Top, .size = {150, 110}, .pos = {x, Power_Row_Y}},
                           {.color = theme::Blue, .icon = icon})
                   .button;
     out.button = &b;
-    auto& priceSection = kit::Picture(b.gameObject(), "Image_" + name + "_PriceSection",
+    auto& priceSection = kit::Picture(b.gameObject(), "Image_" + badge + "_PriceSection",
                                       {.size = {120, 48}, .pos = {0, 62}}, "pill", theme::Badge);
     kit::Picture(priceSection.gameObject(), "Coin", {.size = {32, 32}, .pos = {-30, 0}}, "coin");
-    out.price = &kit::Label(priceSection.gameObject(), "Text_" + name + "_Price", {.size = {70, 40}, .pos = {16, 0}},
+    out.price = &kit::Label(priceSection.gameObject(), "Text_" + badge + "_Price", {.size = {70, 40}, .pos = {16, 0}},
                             "", theme::type::Badge, pf::colors::white);
     out.priceSection = &priceSection;
-    auto& countSection = kit::Picture(b.gameObject(), "Image_" + name + "_RemainingPowers",
+    auto& countSection = kit::Picture(b.gameObject(), "Image_" + badge + "_RemainingPowers",
                                       {.size = {50, 50}, .pos = {60, -44}}, "circle", theme::Red);
-    out.count = &kit::Label(countSection.gameObject(), "Text_" + name + "_RemainingTurns", {.size = {50, 50}}, "",
+    out.count = &kit::Label(countSection.gameObject(), "Text_" + badge + "_RemainingTurns", {.size = {50, 50}}, "",
                             theme::type::Badge, pf::colors::white);
     out.countSection = &countSection;
     return out;
 }
 
-// A mode banner over the jars' band with its cancel cross.
-pf::Object& Build_Banner(pf::Object& canvas, const std::string& name, const std::string& icon,
+// A mode banner over the jars' band with its cancel cross (Button_HandFeature_Cross for
+// Panel_HandFeature).
+pf::Object& Build_Banner(pf::Object& canvas, const std::string& feature, const std::string& icon,
                          const std::string& hint, pf::Ref<pf::Button>& cross) {
-    auto& banner = kit::Card(canvas, name, {.anchor = Top, .size = {960, 300}, .pos = Cards_At});
+    auto& banner = kit::Card(canvas, "Panel_" + feature, {.anchor = Top, .size = {960, 300}, .pos = Cards_At});
     kit::Picture(banner, "Icon", {.size = {150, 150}, .pos = {-330, 0}}, icon);
     kit::Label(banner, "Hint", {.size = {600, 200}, .pos = {60, 0}}, hint, theme::type::Hint);
-    cross = &kit::Close_Cross(banner, "Cross");
+    cross = &kit::Close_Cross(banner, "Button_" + feature + "_Cross");
     banner.setActive(false);
     return banner;
 }
@@ -138,6 +150,7 @@ void Build_Pass_Screen(pf::Object& canvas, UI_Manager& ui) {
     ui.Button_Next = &kit::Button(card, "Button_Next", {.size = {340, 130}, .pos = {200, 400}},
                                   {.color = theme::Green, .caption = "Next"})
                           .button;
+    Reset_Banners_On_Click(*ui.Button_Next);
 
     // The pop-up covers the fruit, never the two buttons.
     auto& popup = kit::Card(card, "Panel_NewChipUnlocked", {.size = {760, 560}, .pos = {0, -60}});
@@ -160,7 +173,7 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     auto& ui = uiObject.addComponent<UI_Manager>();
     out.ui = &ui;
     ui.Chip_Stack_Generator = generator;
-    ui.SceneNumber = Scene_Index::Board;
+    ui.SceneNumber = Scene_Index::Islands;
     ui.Fruits_Images = content.Fruits_Images;
 
     // Gameplay panel: coins, runner button, power-ups, spawn-chips.
@@ -210,9 +223,9 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     auto& powerObject = world.createObject("PowerUpManager");
     auto& p = powerObject.addComponent<PowerUpManager>();
     out.powerUps = &p;
-    const Power_Button hand = Build_Power_Button(gameplay, "HandFeature", "hand", -190);
-    const Power_Button hammer = Build_Power_Button(gameplay, "HammerFeature", "hammer", 0);
-    const Power_Button renew = Build_Power_Button(gameplay, "RenewStackFeature", "renew", 190);
+    const Power_Button hand = Build_Power_Button(gameplay, "HandFeature", "Hand", "hand", -190);
+    const Power_Button hammer = Build_Power_Button(gameplay, "HammerFeature", "Hammer", "hammer", 0);
+    const Power_Button renew = Build_Power_Button(gameplay, "RenewStackFeature", "RenewStack", "renew", 190);
     p.Button_HandFeature = hand.button;
     p.Image_Hand_PriceSection = hand.priceSection;
     p.Text_Hand_Price = hand.price;
@@ -229,10 +242,10 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     p.Image_RenewStack_RemainingPowers = renew.countSection;
     p.Text_RenewStack_RemainingTurns = renew.count;
 
-    p.Panel_HammerFeature = Build_Banner(canvas, "Panel_HammerFeature", "hammer", "Tap a stack to smash it",
+    p.Panel_HammerFeature = Build_Banner(canvas, "HammerFeature", "hammer", "Tap a stack to smash it",
                                          p.Button_HammerFeature_Cross)
                                 .ref();
-    p.Panel_HandFeature = Build_Banner(canvas, "Panel_HandFeature", "hand", "Drag a stack to another tile",
+    p.Panel_HandFeature = Build_Banner(canvas, "HandFeature", "hand", "Drag a stack to another tile",
                                        p.Button_HandFeature_Cross)
                               .ref();
 
@@ -308,12 +321,19 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     kit::Label(failCard, "Title", {.size = {760, 120}, .pos = {0, -100}}, "No space left!", theme::type::Title);
     ui.Button_Retry =
         &kit::Button(failCard, "Button_Retry", {.size = {380, 140}, .pos = {0, 100}}, {.caption = "Retry"}).button;
+    Reset_Banners_On_Click(*ui.Button_Retry);
     ui.Panel_MissionFail = fail.ref();
     fail.setActive(false);
 
-    auto& runnerHome = kit::Screen(canvas, "Panel_RunnerHome");
-    ui.Button_Play =
-        &kit::Button(runnerHome, "Button_Play", {.size = {380, 140}, .pos = {0, 300}}, {.caption = "Play"}).button;
+    // Over the track itself, not dimmed: the player sees the road ahead before starting.
+    auto& runnerHome = kit::Screen(canvas, "Panel_RunnerHome", pf::colors::clear);
+    auto& runnerCard = kit::Card(runnerHome, "Card", {.anchor = Top, .size = {860, 300}, .pos = {0, 300 + Banner_Band}});
+    kit::Label(runnerCard, "Title", {.size = {760, 100}, .pos = {0, -80}}, "Runner", theme::type::Title);
+    kit::Label(runnerCard, "Hint", {.size = {780, 140}, .pos = {0, 60}},
+               "Swipe to steer. Grab the stacks, dodge the hurdles!", theme::type::Small);
+    ui.Button_Play = &kit::Button(runnerHome, "Button_Play", {.anchor = {0.5f, 1}, .size = {420, 150}, .pos = {0, -300}},
+                                  {.caption = "Play"})
+                          .button;
     ui.Panel_RunnerHome = runnerHome.ref();
     runnerHome.setActive(false);
 
@@ -330,9 +350,9 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     showcaseCamera.setActive(false);
 
     // Reward flight: from the tile's place on screen to the jars, over everything else.
-    auto& flight = kit::Stretched(canvas, "Fruit_Layer");
+    auto& flight = kit::Stretched(canvas, "canvasRect");
     // It lands on the jars: the same place the jars are built at.
-    auto& goal = flight.createChild("Goal_Target");
+    auto& goal = flight.createChild("target");
     auto& goalRect = kit::Place_At(goal, {.anchor = Top, .size = {300, 300}, .pos = Jars_At});
     auto& glow = goal.addComponent<pf::TweenAnimation>();
     glow.autoPlay = false;
@@ -353,7 +373,7 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     spawner.Fruit_Parent = fruitParent.ref();
     spawner.MoveTime = kFlightTime;
     spawner.delay = kFlightGap;
-    spawner.Prefab_Fruits_Image.name = "Fruits_Image";
+    spawner.Prefab_Fruits_Image.name = "Prefab_Fruits_Image";
     spawner.Prefab_Fruits_Image.build = [](pf::Object& root) {
         kit::Place_At(root, {.size = {90, 90}});
         root.addComponent<pf::Image>().raycastTarget = false;

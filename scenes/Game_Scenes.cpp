@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "scenes/Board_Content.h"
 #include "scenes/Board_Scene.h"
+#include "scenes/Island_Scene.h"
 #include "shell/Scene_Index.h"
 #include "shell/Splash_Scene.h"
 
@@ -12,6 +14,9 @@ void registerGameScenes(pf::World& world, std::shared_ptr<const Board_Content> c
     std::vector<pf::SceneDef> scenes(Scene_Index::Count);
     scenes[Scene_Index::Splash] = {Scene_Index::name(Scene_Index::Splash),
                                    [](pf::World& w) { buildSplashScene(w); }};
+    scenes[Scene_Index::Islands] = {Scene_Index::name(Scene_Index::Islands), [content](pf::World& w) {
+                                        buildIslandScene(w, content->Islands);
+                                    }};
     scenes[Scene_Index::Board] = {Scene_Index::name(Scene_Index::Board),
                                   [content](pf::World& w) { buildBoardScene(w, content); }};
     world.setScenes(std::move(scenes));

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/clock/WallClockService.h"
 #include "platform/object/World.h"
 #include "platform/sdk/Sdk.h"
 #include "services/ServiceGuard.h"
@@ -257,12 +258,16 @@ void MediationManager::LogResponseInfoRewarded() {
 
 void MediationManager::showRewardedWithCallback(const FullScreenAd& ad) {
     pf::Ref<MediationManager> self(this);
+    pf::World* w = &world();
     auto keep = ad;
-    keep->show([self](const pf::sdk::Reward&) {
-        // The network may report from its own thread: the delay carries the action onto the main thread.
-        if (self)
-            self->invoke(
-                0.15, [m = self.get()] { m->AllRewardedAds_Success(); }, pf::TimeKind::Real);
+    keep->show([self, w](const pf::sdk::Reward&) {
+        // The network may report from its own thread: only the queue is touched here, and the
+        // main thread then waits the delay before the action.
+        w->mainThread().post(nullptr, [self] {
+            if (self)
+                self->invoke(
+                    0.15, [m = self.get()] { m->AllRewardedAds_Success(); }, pf::TimeKind::Real);
+        });
     });
 }
 
@@ -337,7 +342,7 @@ void MediationManager::requestAppOpen(int slot) {
     loadFullScreen(AdFormat::AppOpen, unit, "App open load", kAppOpen,
                    [slot](MediationManager& m, const FullScreenAd& ad) {
                        (slot == 1 ? m._appOpenAd_1 : slot == 2 ? m._appOpenAd_2 : m._appOpenAd_3) = ad;
-                       m._expireTime = pf::addSeconds(pf::sdk::Sdk::of(m.world()).now(), m.TIMEOUT.count());
+                       m._expireTime = pf::addSeconds(pf::WallClockService::of(m.world()).now(), m.TIMEOUT.count());
                        if (slot == 1)
                            m.RegisterEventHandlers_1(ad);
                        else if (slot == 2)
@@ -416,7 +421,7 @@ void MediationManager::OnAppStateChanged(pf::sdk::AppState state) {
 void MediationManager::ShowAd() {
     auto& log = world().log();
     guarded(log, "ShowAd", [&] {
-        const bool inTime = pf::sdk::Sdk::of(world()).now() < _expireTime;
+        const bool inTime = pf::WallClockService::of(world()).now() < _expireTime;
         int chosen = 0;
         if (inTime) {
             if (_appOpenAd_1 && _appOpenAd_1->canShowAd())

@@ -38,7 +38,7 @@ Settings_Panel_Objects buildSettingsPanel(pf::World& world, pf::Object& parent) 
                    theme::Ink, false)
             .alignment = pf::TextAlignment::MiddleLeft;
 
-        auto& sw = kit::Panel(row, "Switch_" + std::string(kNames[i]), {.anchor = {0.8f, 0.5f}, .size = {220, 100}});
+        auto& sw = kit::Panel(row, "Switch" + std::string(kNames[i]), {.anchor = {0.8f, 0.5f}, .size = {220, 100}});
         out.switches[size_t(i)] = &sw.addComponent<pf::Button>();
         // Drawing order: the off track lies under the on track; knobs on top.
         const kit::Place track{.size = {220, 100}};

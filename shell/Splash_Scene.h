@@ -25,7 +25,7 @@ struct Splash_Scene_Objects {
 
 struct Splash_Scene_Settings {
     float SceneReloadTime = 3.0f;
-    int SceneToReload = Scene_Index::Board;
+    int SceneToReload = Scene_Index::Islands;
     // The splash is loaded once per run, so it is where the run's one exit dialog is made.
     bool withExitDialog = true;
     // The run's ads, analytics, consent and remote tuning start here, behind the loading bar.

@@ -283,6 +283,7 @@ void World::runHooks(Phase phase) {
 
 void World::step(double realSeconds) {
     clock_.advance(realSeconds);
+    mainThread_.runPosted();
     runHooks(Phase::Input);
     runHooks(Phase::Physics);
     runStarts();

@@ -11,6 +11,7 @@
 #include "platform/random/Random.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/time/Clock.h"
+#include "platform/time/MainThreadQueue.h"
 #include "platform/time/Scheduler.h"
 
 namespace pf {
@@ -51,8 +52,9 @@ public:
 // The engine: the object tree of the active scene and of the objects kept across scenes,
 // the frame clock, scheduler, log, random source, save store and the engine services.
 //
-// Frame order: clock -> Input -> Physics (trigger contacts) -> start/update/lateUpdate ->
-// due timers -> Tween -> end-of-frame (destruction, scene loads) -> Draw.
+// Frame order: clock -> work posted from other threads -> Input -> Physics (trigger contacts)
+// -> start/update/lateUpdate -> due timers -> Tween -> end-of-frame (destruction, scene loads)
+// -> Draw.
 class World {
 public:
     World();
@@ -62,6 +64,8 @@ public:
 
     Clock& clock() { return clock_; }
     Scheduler& scheduler() { return scheduler_; }
+    // Work handed over from other threads; run at the start of each frame (see there).
+    MainThreadQueue& mainThread() { return mainThread_; }
     Log& log() { return log_; }
     Random& random() { return random_; }
     KeyValueStore& store() { return *store_; }
@@ -162,6 +166,7 @@ private:
 
     Clock clock_;
     Scheduler scheduler_{clock_};
+    MainThreadQueue mainThread_;
     Log log_;
     Random random_;
     std::shared_ptr<KeyValueStore> store_;

@@ -66,8 +66,9 @@ void main() {
 }
 )";
 
-// Compiled twice: with CUT for partial fills and see-through surfaces, without for solid ones,
-// whose fragments then never discard and can be depth-tested before shading.
+// Compiled for each way a batch draws, with only the code it needs: CUT for partial fills and
+// see-through surfaces (solid ones then never discard and can be depth-tested before shading),
+// LIT for the lighting, TEXTURED for a picture.
 const char* kMeshFs = R"(
 precision mediump float;
 in vec3 vNormal;
@@ -79,8 +80,6 @@ flat in vec4 vEmissionFill;
 uniform vec3 uLightDir;
 uniform float uAmbient;
 uniform vec3 uEye;
-uniform int uLit;
-uniform int uTextured;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
@@ -89,21 +88,27 @@ void main() {
     if (vLocal.y + 0.5 > vEmissionFill.w) discard;
 #endif
     vec4 base = vec4(vColor.rgb * vColor.a, vColor.a);
-    if (uTextured == 1) base *= texture(uTex, vUv);
+#ifdef TEXTURED
+    base *= texture(uTex, vUv);
+#endif
 #ifdef CUT
     if (base.a < 0.004) discard;
 #endif
     vec3 rgb = base.rgb;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 v = normalize(uEye - vWorld);
-        float diffuse = max(dot(n, uLightDir), 0.0);
-        vec3 h = normalize(uLightDir + v);
-        float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.22;
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.10;
-        rgb = rgb * (uAmbient + (1.0 - uAmbient) * diffuse) + (spec + rim) * base.a;
-    }
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(uEye - vWorld);
+    float diffuse = max(dot(n, uLightDir), 0.0);
+    vec3 h = normalize(uLightDir + v);
+    // Highlight to the 40th power and rim to the 3rd, by multiplying.
+    float s1 = max(dot(n, h), 0.0);
+    float s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
+    float spec = s32 * s8 * 0.22;
+    float r1 = 1.0 - max(dot(n, v), 0.0);
+    float rim = r1 * r1 * r1 * 0.10;
+    rgb = rgb * (uAmbient + (1.0 - uAmbient) * diffuse) + (spec + rim) * base.a;
+#endif
     fragColor = vec4(rgb + vEmissionFill.rgb * base.a, base.a);
 }
 )";
@@ -131,51 +136,74 @@ void main() {
 }
 )";
 
-const char* kUiFs = R"(#version 300 es
+// Compiled for each kind of rectangle, with only the code it needs (most are a plain colour or a
+// picture): TEXTURED, ROUNDED (a distance-drawn rounded rectangle), GLOSS (its raised-button
+// light), LINEAR_FILL (horizontal or vertical reveal), RADIAL_FILL (a sweep).
+const char* kUiFs = R"(
 precision mediump float;
 in vec2 vUnit;
 flat in vec4 vColor;
 flat in vec4 vFill;   // method, amount, origin, clockwise
 flat in vec4 vShape;  // size, corner radius, gloss
-uniform int uTextured;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
     vec2 p = vUnit;
+#if defined(LINEAR_FILL) || defined(RADIAL_FILL)
     int fillMode = int(vFill.x + 0.5);
     int fillOrigin = int(vFill.z + 0.5);
     float fill = vFill.y;
+#endif
+#ifdef LINEAR_FILL
     if (fillMode == 1) {
         float x = fillOrigin == 0 ? p.x : 1.0 - p.x;
         if (x > fill) discard;
-    } else if (fillMode == 2) {
+    } else {
         float y = fillOrigin == 0 ? 1.0 - p.y : p.y;
         if (y > fill) discard;
-    } else if (fillMode == 3) {
-        vec2 d = vec2(p.x - 0.5, 0.5 - p.y);
-        float a = atan(d.y, d.x);
-        float start = radians(-90.0 + 90.0 * float(fillOrigin));
-        float rel = mod(vFill.w > 0.5 ? start - a : a - start, 6.2831853);
-        if (rel > fill * 6.2831853) discard;
     }
+#endif
+#ifdef RADIAL_FILL
+    vec2 d = vec2(p.x - 0.5, 0.5 - p.y);
+    float a = atan(d.y, d.x);
+    float start = radians(-90.0 + 90.0 * float(fillOrigin));
+    float rel = mod(vFill.w > 0.5 ? start - a : a - start, 6.2831853);
+    if (rel > fill * 6.2831853) discard;
+#endif
     vec4 c = vec4(vColor.rgb * vColor.a, vColor.a);
-    if (uTextured == 1) c *= texture(uTex, p);
+#ifdef TEXTURED
+    c *= texture(uTex, p);
+#endif
+#ifdef ROUNDED
     float radius = vShape.z;
-    if (radius > 0.0) {
-        vec2 size = vShape.xy;
-        float gloss = vShape.w;
-        vec2 q = abs((p - 0.5) * size) - (size * 0.5 - vec2(radius));
-        float sd = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-        c *= clamp(0.5 - sd, 0.0, 1.0);
-        // A soft light band on the upper part and a darker lip at the bottom: a raised button.
-        if (gloss > 0.0) {
-            float lip = smoothstep(size.y - radius * 0.5, size.y, p.y * size.y + radius * 0.35);
-            c.rgb *= mix(1.0 + 0.12 * gloss * (1.0 - p.y), 0.72, lip * gloss);
-        }
-    }
+    vec2 size = vShape.xy;
+    vec2 q = abs((p - 0.5) * size) - (size * 0.5 - vec2(radius));
+    float sd = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    c *= clamp(0.5 - sd, 0.0, 1.0);
+#ifdef GLOSS
+    // A soft light band on the upper part and a darker lip at the bottom: a raised button.
+    float gloss = vShape.w;
+    float lip = smoothstep(size.y - radius * 0.5, size.y, p.y * size.y + radius * 0.35);
+    c.rgb *= mix(1.0 + 0.12 * gloss * (1.0 - p.y), 0.72, lip * gloss);
+#endif
+#endif
     fragColor = c;
 }
 )";
+
+// The kinds of canvas rectangle, as bits of the program that draws them.
+enum UiKind : uint8_t {
+    kUiTextured = 1,
+    kUiRounded = 2,
+    kUiGloss = 4,
+    kUiLinearFill = 8,
+    kUiRadialFill = 16,
+    kUiKinds = 32
+};
+
+// The kinds of mesh batch, likewise.
+enum MeshKindBits : uint8_t { kMeshCut = 1, kMeshLit = 2, kMeshTextured = 4, kMeshKinds = 8 };
+
 GLuint compile(GLenum type, const char* src, std::string& error) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &src, nullptr);
@@ -357,14 +385,19 @@ struct GlesRenderer::Impl {
     FrameStats stats;
     uint64_t frame = 0;
 
-    // [0] solid (never discards), [1] with cuts and see-through discards
+    // By kind bits; each is built the first time a batch of its kind is drawn.
     struct MeshProgram {
         GLuint id = 0;
-        GLint viewProj = -1, lightDir = -1, ambient = -1, eye = -1, lit = -1, textured = -1, tex = -1;
+        GLint viewProj = -1, lightDir = -1, ambient = -1, eye = -1, tex = -1;
+        uint64_t frame = 0;  // the frame whose view it was last given
     };
-    std::array<MeshProgram, 2> meshProgs{};
-    GLuint uiProg = 0;
-    GLint uiViewport = -1, uiTextured = -1, uiTex = -1;
+    std::array<MeshProgram, kMeshKinds> meshProgs{};
+    struct UiProgram {
+        GLuint id = 0;
+        GLint viewport = -1, tex = -1;
+        uint64_t frame = 0;
+    };
+    std::array<UiProgram, kUiKinds> uiProgs{};
     std::array<GpuMesh, 6> meshes{};
     // Particles are a few pixels across: a coarse sphere has the same outline there.
     GpuMesh particleMesh;
@@ -391,6 +424,7 @@ struct GlesRenderer::Impl {
     std::vector<UiInstance> uiInstances;
     struct UiBatch {
         GLuint tex;
+        uint8_t kind;
         uint32_t first, count;
     };
     std::vector<UiBatch> uiBatches;
@@ -418,7 +452,9 @@ struct GlesRenderer::Impl {
         pictureTextures.clear();
         textTextures.clear();
         for (auto& p : meshProgs) glDeleteProgram(p.id);
-        glDeleteProgram(uiProg);
+        for (auto& p : uiProgs) glDeleteProgram(p.id);
+        meshProgs = {};
+        uiProgs = {};
         meshes = {};
         particleMesh = {};
         meshInstanceCapacity = uiInstanceCapacity = 0;
@@ -477,29 +513,52 @@ struct GlesRenderer::Impl {
         return m;
     }
 
-    bool buildMeshProgram(MeshProgram& p, bool cut) {
-        std::string fs = std::string("#version 300 es\n") + (cut ? "#define CUT 1\n" : "") + kMeshFs;
-        p.id = link(kMeshVs, fs.c_str(), error);
-        if (!p.id) return false;
+    // The program of a kind of mesh batch, built on first use (null when it does not build).
+    MeshProgram* meshProgram(int kind) {
+        MeshProgram& p = meshProgs[size_t(kind)];
+        if (p.id) return &p;
+        std::string fs = "#version 300 es\n";
+        if (kind & kMeshCut) fs += "#define CUT 1\n";
+        if (kind & kMeshLit) fs += "#define LIT 1\n";
+        if (kind & kMeshTextured) fs += "#define TEXTURED 1\n";
+        p.id = link(kMeshVs, (fs + kMeshFs).c_str(), error);
+        if (!p.id) {
+            if (log && ready) log->error(error);  // init reports its own
+            return nullptr;
+        }
         auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
         p.viewProj = loc("uViewProj");
         p.lightDir = loc("uLightDir");
         p.ambient = loc("uAmbient");
         p.eye = loc("uEye");
-        p.lit = loc("uLit");
-        p.textured = loc("uTextured");
         p.tex = loc("uTex");
-        return true;
+        return &p;
+    }
+
+    UiProgram* uiProgram(int kind) {
+        UiProgram& p = uiProgs[size_t(kind)];
+        if (p.id) return &p;
+        std::string fs = "#version 300 es\n";
+        if (kind & kUiTextured) fs += "#define TEXTURED 1\n";
+        if (kind & kUiRounded) fs += "#define ROUNDED 1\n";
+        if (kind & kUiGloss) fs += "#define GLOSS 1\n";
+        if (kind & kUiLinearFill) fs += "#define LINEAR_FILL 1\n";
+        if (kind & kUiRadialFill) fs += "#define RADIAL_FILL 1\n";
+        p.id = link(kUiVs, (fs + kUiFs).c_str(), error);
+        if (!p.id) {
+            if (log && ready) log->error(error);  // init reports its own
+            return nullptr;
+        }
+        p.viewport = glGetUniformLocation(p.id, "uViewport");
+        p.tex = glGetUniformLocation(p.id, "uTex");
+        return &p;
     }
 
     bool init(Log* l) {
         log = l;
-        if (!buildMeshProgram(meshProgs[0], false) || !buildMeshProgram(meshProgs[1], true)) return false;
-        uiProg = link(kUiVs, kUiFs, error);
-        if (!uiProg) return false;
-        uiViewport = glGetUniformLocation(uiProg, "uViewport");
-        uiTextured = glGetUniformLocation(uiProg, "uTextured");
-        uiTex = glGetUniformLocation(uiProg, "uTex");
+        // The programs of a lit solid board and a plain canvas are built now, so that shaders
+        // that cannot build fail here rather than in the middle of a frame.
+        if (!meshProgram(kMeshLit) || !uiProgram(0)) return false;
         glGenBuffers(1, &meshInstanceVbo);
         glGenBuffers(1, &uiInstanceVbo);
         for (MeshKind k :
@@ -903,17 +962,8 @@ struct GlesRenderer::Impl {
         if (batches.empty()) return;
         uploadInstances(meshInstanceVbo, meshInstanceCapacity, instances);
         glm::vec3 light = glm::normalize(s.lightDirection);
-        for (auto& p : meshProgs) {
-            glUseProgram(p.id);
-            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-            glUniform3fv(p.lightDir, 1, glm::value_ptr(light));
-            glUniform1f(p.ambient, s.ambient);
-            glUniform3fv(p.eye, 1, glm::value_ptr(eye));
-            glUniform1i(p.tex, 0);
-        }
         glActiveTexture(GL_TEXTURE0);
         const MeshProgram* current = nullptr;
-        int lit = -1, textured = -1;
         Pass pass = Pass::Solid;
         setPass(pass);
         for (const Batch& b : batches) {
@@ -923,15 +973,22 @@ struct GlesRenderer::Impl {
                 setPass(pass);
             }
             if (!b.count) continue;
-            const MeshProgram& prog = meshProgs[b.cut ? 1 : 0];
-            if (current != &prog) {
-                glUseProgram(prog.id);
-                current = &prog;
-                lit = textured = -1;
+            const int kind = (b.cut ? kMeshCut : 0) | (b.lit ? kMeshLit : 0) | (b.tex ? kMeshTextured : 0);
+            MeshProgram* prog = meshProgram(kind);
+            if (!prog) continue;
+            if (current != prog) {
+                glUseProgram(prog->id);
+                current = prog;
+                if (prog->frame != frame) {
+                    prog->frame = frame;
+                    glUniformMatrix4fv(prog->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+                    glUniform3fv(prog->lightDir, 1, glm::value_ptr(light));
+                    glUniform1f(prog->ambient, s.ambient);
+                    glUniform3fv(prog->eye, 1, glm::value_ptr(eye));
+                    glUniform1i(prog->tex, 0);
+                }
             }
             if (b.pass != pass) setPass(pass = b.pass);
-            if (lit != int(b.lit)) glUniform1i(prog.lit, lit = int(b.lit));
-            if (textured != int(b.tex != 0)) glUniform1i(prog.textured, textured = int(b.tex != 0));
             if (b.tex) glBindTexture(GL_TEXTURE_2D, b.tex);
             const GpuMesh& m = b.pass == Pass::Particle ? particleMesh : meshes[size_t(b.kind)];
             glBindVertexArray(m.vao);
@@ -968,11 +1025,15 @@ struct GlesRenderer::Impl {
         uiInstances.push_back({glm::vec4(q.origin, q.axisU), glm::vec4(q.axisV, radius, gloss), color,
                                glm::vec4(float(fillMode), fill, float(fillOrigin), cw ? 1.0f : 0.0f)});
         ++stats.widgets;
-        if (!uiBatches.empty() && uiBatches.back().tex == id) {
+        int kind = id ? kUiTextured : 0;
+        if (radius > 0) kind |= kUiRounded | (gloss > 0 ? kUiGloss : 0);
+        if (fillMode == 1 || fillMode == 2) kind |= kUiLinearFill;
+        if (fillMode == 3) kind |= kUiRadialFill;
+        if (!uiBatches.empty() && uiBatches.back().tex == id && uiBatches.back().kind == kind) {
             ++uiBatches.back().count;
             return;
         }
-        uiBatches.push_back({id, n, 1});
+        uiBatches.push_back({id, uint8_t(kind), n, 1});
     }
 
     // A part of the rectangle given in its own 0..1 units.
@@ -1025,15 +1086,22 @@ struct GlesRenderer::Impl {
         if (uiBatches.empty()) return;
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-        glUseProgram(uiProg);
-        glUniform2f(uiViewport, float(viewport.x), float(viewport.y));
-        glUniform1i(uiTex, 0);
         glActiveTexture(GL_TEXTURE0);
         uploadInstances(uiInstanceVbo, uiInstanceCapacity, uiInstances);
         glBindVertexArray(uiQuad.vao);
-        int textured = -1;
+        const UiProgram* current = nullptr;
         for (const UiBatch& b : uiBatches) {
-            if (textured != int(b.tex != 0)) glUniform1i(uiTextured, textured = int(b.tex != 0));
+            UiProgram* prog = uiProgram(b.kind);
+            if (!prog) continue;
+            if (prog != current) {
+                glUseProgram(prog->id);
+                current = prog;
+                if (prog->frame != frame) {
+                    prog->frame = frame;
+                    glUniform2f(prog->viewport, float(viewport.x), float(viewport.y));
+                    glUniform1i(prog->tex, 0);
+                }
+            }
             if (b.tex) glBindTexture(GL_TEXTURE_2D, b.tex);
             pointUiInstances(size_t(b.first) * sizeof(UiInstance));
             glDrawArraysInstanced(GL_TRIANGLES, 0, uiQuad.count, GLsizei(b.count));

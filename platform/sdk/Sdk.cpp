@@ -7,7 +7,7 @@
 
 namespace pf::sdk {
 
-Sdk::Sdk(World& world) : world_(world), wallClock_(std::make_shared<SystemWallClock>()) {}
+Sdk::Sdk(World& world) : world_(world) {}
 
 Sdk::~Sdk() = default;
 

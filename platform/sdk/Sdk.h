@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 
-#include "platform/clock/WallClock.h"
 #include "platform/object/World.h"
 #include "platform/sdk/AdsNetwork.h"
 #include "platform/sdk/Analytics.h"
@@ -49,11 +48,6 @@ public:
     // Every analytics event of both stand-ins, in order.
     AnalyticsRecorder& analyticsRecorder();
 
-    // Local wall-clock time (advertisement expiry, fetch times); tests install a FakeWallClock.
-    const WallClock& wallClock() const { return *wallClock_; }
-    LocalDateTime now() const { return wallClock_->now(); }
-    void setWallClock(std::shared_ptr<WallClock> c) { wallClock_ = std::move(c); }
-
 private:
     World& world_;
     ServiceSettings settings_;
@@ -63,7 +57,6 @@ private:
     std::unique_ptr<AnalyticsA> analyticsA_;
     std::unique_ptr<AnalyticsB> analyticsB_;
     std::unique_ptr<RemoteConfig> remoteConfig_;
-    std::shared_ptr<WallClock> wallClock_;
 };
 
 }  // namespace pf::sdk

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/object/World.h"
+#include "platform/sdk/Report.h"
 
 namespace pf::sdk {
 
@@ -30,13 +31,12 @@ LoadOutcome TestAdsNetwork::outcomeOf(AdFormat f) const {
 }
 
 void TestAdsNetwork::initialize(std::function<void(const InitializationStatus&)> onDone) {
-    world_.scheduler().after(
-        life_, config.initDelay,
+    reportLater(
+        world_, life_, config.initDelay,
         [this, onDone = std::move(onDone)] {
             InitializationStatus st{config.adapters};
             if (onDone) onDone(st);
-        },
-        TimeKind::Real);
+        });
 }
 
 void TestAdsNetwork::load(AdFormat format, const std::string& adUnitId, const AdRequest& request,
@@ -44,8 +44,8 @@ void TestAdsNetwork::load(AdFormat format, const std::string& adUnitId, const Ad
     loads_.push_back({format, adUnitId, request});
     LoadOutcome outcome = adUnitId.empty() ? LoadOutcome::Fail : outcomeOf(format);
     int id = nextId_++;
-    world_.scheduler().after(
-        life_, config.loadDelay,
+    reportLater(
+        world_, life_, config.loadDelay,
         [this, format, adUnitId, outcome, id, onDone = std::move(onDone)] {
             if (!onDone) return;
             switch (outcome) {
@@ -58,8 +58,7 @@ void TestAdsNetwork::load(AdFormat format, const std::string& adUnitId, const Ad
                 default:
                     onDone(nullptr, adUnitId.empty() ? AdError{1, "Invalid ad unit id."} : errorFor(outcome));
             }
-        },
-        TimeKind::Real);
+        });
 }
 
 std::shared_ptr<BannerView> TestAdsNetwork::createBanner(const std::string& adUnitId, AdSize size,
@@ -176,8 +175,7 @@ void TestFullScreenAd::present(std::function<void(const Reward&)> onReward) {
     net.rewardEarned_ = false;
     net.shownAt_ = net.world_.clock().realTime();
     if (rewardedFormat(format_))
-        net.rewardTimer_ = net.world_.scheduler().after(
-            net.life_, net.config.rewardCountdown, [&net] { net.earn(); }, TimeKind::Real);
+        net.rewardTimer_ = reportLater(net.world_, net.life_, net.config.rewardCountdown, [&net] { net.earn(); });
     onAdFullScreenContentOpened.raise();
     onAdImpressionRecorded.raise();
     onAdPaid.raise(AdValue{net.config.paidValue, net.config.currencyCode});
@@ -204,8 +202,8 @@ void TestBannerView::loadAd(const AdRequest& request) {
     LoadOutcome outcome = unit_.empty() ? LoadOutcome::Fail : net.outcomeOf(AdFormat::Banner);
     int serial = ++loadSerial_;
     std::weak_ptr<TestBannerView> weak = weak_from_this();
-    net.world_.scheduler().after(
-        net.life_, net.config.loadDelay,
+    reportLater(
+        net.world_, net.life_, net.config.loadDelay,
         [weak, serial, outcome] {
             auto self = weak.lock();
             if (!self || self->destroyed_ || serial != self->loadSerial_) return;
@@ -218,8 +216,7 @@ void TestBannerView::loadAd(const AdRequest& request) {
             } else {
                 self->onBannerAdLoadFailed.raise(errorFor(outcome));
             }
-        },
-        TimeKind::Real);
+        });
 }
 
 }  // namespace pf::sdk

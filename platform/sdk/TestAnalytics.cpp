@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/object/World.h"
+#include "platform/sdk/Report.h"
 
 namespace pf::sdk {
 
@@ -49,12 +50,11 @@ TestAnalyticsA::~TestAnalyticsA() {
 }
 
 void TestAnalyticsA::checkAndFixDependencies(std::function<void(DependencyStatus)> onDone) {
-    world_.scheduler().after(
-        life_, config.checkDelay,
+    reportLater(
+        world_, life_, config.checkDelay,
         [this, onDone = std::move(onDone)] {
             if (onDone) onDone(config.dependencyStatus);
-        },
-        TimeKind::Real);
+        });
 }
 
 void TestAnalyticsA::logEvent(const std::string& name, const EventParams& params) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/object/World.h"
+#include "platform/sdk/Report.h"
 
 namespace pf::sdk {
 
@@ -52,8 +53,8 @@ void TestConsent::setStatus(ConsentStatus s) {
 void TestConsent::update(const ConsentRequestParameters& params,
                          std::function<void(std::optional<ConsentError>)> onDone) {
     lastRequest_ = params;
-    world_.scheduler().after(
-        life_, config.delay,
+    reportLater(
+        world_, life_, config.delay,
         [this, params, onDone = std::move(onDone)] {
             if (config.failUpdate) {
                 if (onDone)
@@ -70,14 +71,13 @@ void TestConsent::update(const ConsentRequestParameters& params,
                                                           : ConsentStatus::Required);
             formAvailable_ = config.formAvailable;
             if (onDone) onDone(std::nullopt);
-        },
-        TimeKind::Real);
+        });
 }
 
 void TestConsent::loadForm(
     std::function<void(std::shared_ptr<ConsentForm>, std::optional<ConsentError>)> onDone) {
-    world_.scheduler().after(
-        life_, config.delay,
+    reportLater(
+        world_, life_, config.delay,
         [this, onDone = std::move(onDone)] {
             if (!onDone) return;
             if (config.failLoad || !formAvailable_) {
@@ -86,8 +86,7 @@ void TestConsent::loadForm(
             }
             ++formsLoaded_;
             onDone(std::make_shared<TestConsentForm>(*this), std::nullopt);
-        },
-        TimeKind::Real);
+        });
 }
 
 bool TestConsent::answer(bool agreed) {

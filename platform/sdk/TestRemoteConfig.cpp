@@ -3,8 +3,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/clock/WallClockService.h"
 #include "platform/content/Json.h"
 #include "platform/object/World.h"
+#include "platform/sdk/Report.h"
 #include "platform/sdk/Sdk.h"
 
 namespace pf::sdk {
@@ -39,8 +41,8 @@ bool TestRemoteConfig::readFile(const std::string& path) {
 
 void TestRemoteConfig::fetch(std::chrono::seconds, std::function<void(TaskResult)> onDone) {
     ++fetches_;
-    world_.scheduler().after(
-        life_, config.fetchDelay,
+    reportLater(
+        world_, life_, config.fetchDelay,
         [this, onDone = std::move(onDone)] {
             TaskResult r;
             switch (config.outcome) {
@@ -64,20 +66,18 @@ void TestRemoteConfig::fetch(std::chrono::seconds, std::function<void(TaskResult
                     break;
             }
             if (r.isCompleted && info_.lastFetchStatus == LastFetchStatus::Success)
-                info_.fetchTime = Sdk::of(world_).now();
+                info_.fetchTime = WallClockService::of(world_).now();
             if (onDone) onDone(r);
-        },
-        TimeKind::Real);
+        });
 }
 
 void TestRemoteConfig::activate(std::function<void(TaskResult)> onDone) {
-    world_.scheduler().after(
-        life_, config.activateDelay,
+    reportLater(
+        world_, life_, config.activateDelay,
         [this, onDone = std::move(onDone)] {
             active_ = fetched_;
             if (onDone) onDone(TaskResult{});
-        },
-        TimeKind::Real);
+        });
 }
 
 ConfigValue TestRemoteConfig::getValue(const std::string& key) const {

@@ -1,1 +1,1 @@
-stackisles_uses(pf_log)
+stackisles_uses(pf_log Threads::Threads)

@@ -22,6 +22,7 @@
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/TestAdsNetwork.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "scenes/Board_Content.h"
 #include "scenes/Service_Overlays.h"
@@ -71,7 +72,12 @@ std::vector<std::string> Level_Events(const ordered_json& analytics) {
 
 TEST(ServicesRun, ALevelPassAfterTheSplashReachesBothAnalyticsAndShowsTheInterstitialHalfASecondLater) {
     Services_Run run;
-    run.Seconds(3.5);  // the splash's bar, then the board
+    run.Seconds(3.5);  // the splash's bar, then the island screen
+    ASSERT_EQ(run.world().activeSceneIndex(), game::Scene_Index::Islands);
+    pf::Object* play = run.world().find("Button_PlayLevel");
+    ASSERT_NE(play, nullptr);
+    play->getComponent<pf::Button>()->click();
+    run.Seconds(0.1);
     ASSERT_EQ(run.world().activeSceneIndex(), game::Scene_Index::Board);
     ASSERT_TRUE(game::Game_Controller::instance);
     // The remote tuning ran behind the splash.

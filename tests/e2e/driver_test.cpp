@@ -104,15 +104,39 @@ TEST_F(Driver, ScriptedLevelPassesAndProgressSurvivesARestart) {
     const auto& sounds = d["sounds"];
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "MissionPass"), sounds.end()) << sounds.dump();
 
-    // A new run on the same save goes through the splash to the next level.
+    // A new run on the same save goes through the splash to the islands, where the level's
+    // balls are spent, and plays the next level from there.
     r = App({"--headless", "--save", "save.db", "--script", "-", "--dump", "d2.json"},
-            "dump first.json\nwait 4\n");
+            "dump first.json\nwait 4\nclick Consent\ndump islands.json\nhold ButtonHold 4\ndump built.json\nclick Button_PlayLevel\nwait 1\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Dump("first.json")["scene"], "Splash");
+    json islands = Dump("islands.json");
+    EXPECT_EQ(islands["scene"], "Islands");
+    EXPECT_EQ(islands["face"], "Build");
+    EXPECT_EQ(islands["pp"]["_PlayerBalls"], 20);
     json d2 = Dump("d2.json");
+    json built = Dump("built.json");
+    EXPECT_EQ(built["face"], "Home");
+    EXPECT_EQ(built["islands"][0]["houses"][0]["stored"], 20);
+    EXPECT_EQ(built["islands"][0]["houses"][0]["finished"], true);
+    EXPECT_EQ(built["pp"]["_PlayerBalls"], 0);
     EXPECT_EQ(d2["scene"], "Board");
     EXPECT_EQ(d2["level"], 2);
     EXPECT_FALSE(d2["missionEnded"].get<bool>());
+}
+
+TEST_F(Driver, PowerUpButtonsAndBadgesGoByTheirFieldNames) {
+    Outcome r = App({"--headless", "--save", "save.db", "--level", "1", "--script", "-", "--dump", "end.json"},
+                    "set PlayerHandPowerUp 1\nwait 4\nclick Button_HandFeature\ndump armed.json\n"
+                    "click Button_HandFeature_Cross\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json armed = Dump("armed.json"), end = Dump("end.json");
+    EXPECT_EQ(armed["inputState"], "HandFeature");
+    EXPECT_TRUE(armed["panels"]["Panel_HandFeature"].get<bool>());
+    EXPECT_EQ(end["inputState"], "Normal");
+    EXPECT_FALSE(end["panels"]["Panel_HandFeature"].get<bool>());
+    EXPECT_EQ(end["texts"]["Text_Hand_RemainingTurns"], "1");
+    EXPECT_EQ(end["texts"]["Text_Hammer_Price"], "25");
 }
 
 TEST_F(Driver, DumpShowsTheBoardTheOfferAndTheTurn) {
@@ -166,6 +190,29 @@ TEST_F(Driver, HelpListsTheOptions) {
     for (const char* flag : {"--headless", "--seed", "--save", "--content", "--settings", "--level",
                              "--script", "--dump", "--record", "--bot", "report"})
         EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Driver, TheGreedyBotPlaysOnFromTheSplashBuildingBetweenLevels) {
+    // Four minutes of play from a first start: the consent form, level 1, Next to the islands,
+    // the balls spent on the first house, play, and on with the next levels.
+    Outcome r = App({"--headless", "--save", "save.db", "--seed", "4", "--bot", "greedy", "--frames", "14400",
+                     "--dump", "d.json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("greedy bot:"), std::string::npos) << r.err;
+    json d = Dump("d.json");
+    EXPECT_GE(d["level"].get<int>(), 3) << "at least two levels passed";
+
+    r = App({"--headless", "--save", "save.db", "--script", "-", "--dump", "i.json"}, "load-scene 1\nwait 1\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    json islands = Dump("i.json");
+    const auto& first = islands["islands"][0]["houses"][0];
+    EXPECT_EQ(first["stored"], first["price"]);
+    EXPECT_TRUE(first["finished"].get<bool>());
+    EXPECT_GT(islands["islands"][0]["houses"][1]["stored"].get<int>(), 0);
 }
 
 }  // namespace

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "input/Board_Input_Manager.h"
+#include "input/Input_Manager.h"
 #include "input/PowerUpManager.h"
 #include "platform/clock/WallClock.h"
+#include "platform/clock/WallClockService.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/TestAdsNetwork.h"
 #include "platform/ui/Button.h"
@@ -31,7 +32,7 @@ struct PowerSetup {
 struct PowerFixture : OfferingFixture {
     using Setup = PowerSetup;
 
-    game::Board_Input_Manager* features = nullptr;
+    game::Input_Manager* features = nullptr;
     game::PowerUpManager* store = nullptr;
     game::MediationManager* ads = nullptr;
     pf::sdk::TestAdsNetwork* net = nullptr;
@@ -51,7 +52,7 @@ struct PowerFixture : OfferingFixture {
         : OfferingFixture(layout, Without_Input(s.level)) {
         if (s.ads) {
             auto& sdk = pf::sdk::Sdk::of(world);
-            sdk.setWallClock(std::make_shared<pf::FakeWallClock>());
+            pf::WallClockService::of(world).setSource(std::make_shared<pf::FakeWallClock>());
             auto settings = sdk.settings();
             settings.analyticsPath.clear();
             sdk.setSettings(settings);
@@ -60,7 +61,7 @@ struct PowerFixture : OfferingFixture {
         {
             pf::World::BuildScope scope(world);
             auto& inObject = world.createObject("Input_Manager");
-            features = &inObject.addComponent<game::Board_Input_Manager>();
+            features = &inObject.addComponent<game::Input_Manager>();
             features->stackLayerMask = pf::layerBit(kStackLayer);
             features->gridLayerMask = pf::layerBit(game::Layout_Loader::Tile_Layer);
             features->Grid_Data = gridData;

@@ -78,7 +78,8 @@ struct Island_Screen {
 
             pool = &w.createObject("Bullet_Pooler").addComponent<game::Bullet_Pooler>();
             pool->bulletTemplate = {"Cube", [](pf::Object& root) {
-                                        root.createChild("Mesh").addComponent<pf::Renderer>().mesh = pf::MeshKind::Box;
+                                        root.createChild("Mesh").addComponent<pf::Renderer>().mesh =
+                                            pf::MeshKind::Box;
                                     }};
 
             auto& root = w.createObject("Island_Manager");
@@ -100,7 +101,8 @@ struct Island_Screen {
             manager->Island_Move_Time = s.moveTime;
             manager->Jump_Duration = s.jumpDuration;
             for (auto* bg : bgs) manager->Islands_BGs.emplace_back(bg);
-            for (size_t n = 0; n < s.prices.size(); ++n) manager->Islands_Banner_Names.push_back("banner_" + std::to_string(n));
+            for (size_t n = 0; n < s.prices.size(); ++n)
+                manager->Islands_Banner_Names.push_back("banner_" + std::to_string(n));
             manager->Island_Banner_Image = &w.createObject("Island_Banner_Image").addComponent<pf::Image>();
             manager->Button_Forward = w.createObject("Button_Forward").ref();
             manager->Button_Backward = w.createObject("Button_Backward").ref();

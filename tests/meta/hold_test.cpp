@@ -8,11 +8,12 @@ namespace {
 
 // The hold button pressed and released by hand at game-time instants.
 struct Hold : Island_Screen {
-    Hold() : Island_Screen([] {
-          Setup s;
-          s.prices = {{100, 5, 5}};
-          return s;
-      }()) {}
+    Hold()
+        : Island_Screen([] {
+              Setup s;
+              s.prices = {{100, 5, 5}};
+              return s;
+          }()) {}
     void press() { hold->OnPointerDown(); }
     void release() { hold->OnPointerUp(); }
     int built() { return stored(0, 0); }

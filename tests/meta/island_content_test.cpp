@@ -1,8 +1,9 @@
+#include "meta/Island_Content.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "meta/Island_Content.h"
 #include "platform/content/Content.h"
 #include "tests/support/Temp_Content.h"
 

@@ -134,8 +134,9 @@ TEST(FillSteps, EachStepThrowsACubeOfARandomColourThatLandsOnTheHouse) {
     EXPECT_EQ(a->getColor("_EmissionColor"), a->color);
     s.h.run(s.manager->Jump_Duration + 0.05);
     for (auto* c : flying) EXPECT_FALSE(c->activeSelf()) << "free again once landed";
-    EXPECT_NEAR(glm::distance(flying[0]->transform().position(), s.house(0, 0).Visual->transform().position()), 0,
-                1e-4);
+    EXPECT_NEAR(
+        glm::distance(flying[0]->transform().position(), s.house(0, 0).Visual->transform().position()), 0,
+        1e-4);
 }
 
 TEST(HouseCompletion, FinishingAHouseShowsTheNextAndStopsTheHold) {

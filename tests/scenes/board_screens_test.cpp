@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/Board_Content.h"
 #include "scenes/Headless_Game.h"
+#include "meta/Island_Manager.h"
 #include "shell/Scene_Index.h"
 #include "shell/Settings_Panel.h"
 #include "ui/All_Jars_References.h"
@@ -118,7 +119,7 @@ TEST(BoardScreens, AHammerStrikeBringsTheGameplayScreenBackWhenTheKnifeHasChoppe
     EXPECT_TRUE(store->Image_Hammer_PriceSection->gameObject().activeSelf());
 }
 
-TEST(BoardScreens, NextOnThePassScreenPlaysTheFollowingLevel) {
+TEST(BoardScreens, NextOnThePassScreenGoesToTheIslandsWithTheLevelsBalls) {
     Headless_Game g({.level = 2, .content = Standard()});
     PP::PlayerCash(0);
     game::Game_Controller::instance->MissionPass();
@@ -129,11 +130,11 @@ TEST(BoardScreens, NextOnThePassScreenPlaysTheFollowingLevel) {
     Tap(g, Centre(*ui->Button_Next));
     g.world.runFrames(2);
     EXPECT_EQ(PP::PlayerCash(), 5);
-    EXPECT_EQ(g.world.activeSceneIndex(), game::Scene_Index::Board);
+    EXPECT_EQ(g.world.activeSceneIndex(), game::Scene_Index::Islands);
     EXPECT_EQ(PP::CurrentLevel(), 3);
-    ASSERT_TRUE(game::UI_Manager::instance);
-    EXPECT_TRUE(game::UI_Manager::instance->Panel_Gameplay->activeSelf());
-    EXPECT_FALSE(game::UI_Manager::instance->Panel_MissionPass->activeSelf());
+    EXPECT_GT(PP::PlayerBalls(), 0);
+    EXPECT_FALSE(game::UI_Manager::instance);
+    EXPECT_TRUE(game::Island_Manager::Instance);
 }
 
 pf::Button* Named_Button(Headless_Game& g, const std::string& name) {
@@ -167,7 +168,7 @@ TEST(BoardScreens, TheGearOpensTheSettingsWhereSoundOffSilencesLaterOneShots) {
     // The board takes no pointer while the panel is over it.
     EXPECT_FALSE(game::Input_Manager::instance->enabled());
 
-    Tap(g, Centre(*Named_Button(g, "Switch_Sound")));
+    Tap(g, Centre(*Named_Button(g, "SwitchSound")));
     EXPECT_EQ(PP::PlayerSoundState(), 2);
     EXPECT_FALSE(sound->effectSource->enabled());
     const size_t before = One_Shots(g).size();
@@ -189,21 +190,6 @@ TEST(BoardScreens, TheGearOpensTheSettingsWhereSoundOffSilencesLaterOneShots) {
     const size_t quiet = One_Shots(g).size();
     game::Sound_Manager::instance->PlayButtonClickSound();
     EXPECT_EQ(One_Shots(g).size(), quiet);
-}
-
-TEST(BoardScreens, TheRunnerButtonStaysHiddenWithoutARunnerWorld) {
-    Headless_Game g({.content = Standard()});
-    auto* ui = game::UI_Manager::instance.get();
-    ASSERT_NE(ui, nullptr);
-    ASSERT_TRUE(ui->Button_SpawnRunner);
-    EXPECT_FALSE(ui->Button_SpawnRunner->gameObject().activeSelf());
-    // Bringing the gameplay panel back (after a power-up, a showcase) leaves it hidden.
-    ui->Turn_Panels_On_Off(false, false, false, false, false, false);
-    ui->Turn_Panels_On_Off(true, false, false, false, false, false);
-    EXPECT_TRUE(ui->Panel_Gameplay->activeSelf());
-    EXPECT_FALSE(ui->Button_SpawnRunner->gameObject().activeInHierarchy());
-    // So the board keeps its input.
-    EXPECT_TRUE(game::Input_Manager::instance->enabled());
 }
 
 }  // namespace

@@ -93,11 +93,13 @@ TEST(ServiceManagers, TheSplashMakesThemOnceAndEverySceneChangeKeepsThoseSame) {
     EXPECT_TRUE(cover->isRoot());
     EXPECT_EQ(ads->AppOpenPanel->parent(), &ads->gameObject());
 
-    g.world.runFor(3.5);  // to the board
-    ASSERT_EQ(g.world.activeSceneIndex(), Scene_Index::Board);
+    g.world.runFor(3.5);  // to the island screen
+    ASSERT_EQ(g.world.activeSceneIndex(), Scene_Index::Islands);
     const std::pair<const char*, int> changes[] = {
+        {"play", Scene_Index::Board},
         {"board reloaded (retry)", Scene_Index::Board},
-        {"next level", Scene_Index::Board},
+        {"next: the islands", Scene_Index::Islands},
+        {"play again", Scene_Index::Board},
         {"splash again", Scene_Index::Splash},
         {"board after the second splash", Scene_Index::Board},
     };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/clock/WallClock.h"
+#include "platform/clock/WallClockService.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/TestAdsNetwork.h"
 #include "services/MediationManager.h"
@@ -24,7 +25,7 @@ struct AdsWorld {
     pf::Object* panel = nullptr;
 
     AdsWorld() {
-        sdk.setWallClock(wall);
+        pf::WallClockService::of(h.world).setSource(wall);
         auto s = sdk.settings();
         s.analyticsPath.clear();  // tests write no files
         sdk.setSettings(s);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/clock/WallClock.h"
+#include "platform/clock/WallClockService.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/TestRemoteConfig.h"
 #include "services/FB_RC_Values_Accessor.h"
@@ -25,7 +26,7 @@ struct RemoteTuning : ::testing::Test {
                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
 
     RemoteTuning() {
-        sdk.setWallClock(std::make_shared<pf::FakeWallClock>(pf::LocalDateTime{2025, 3, 4, 5, 6, 7}));
+        pf::WallClockService::of(h.world).setSource(std::make_shared<pf::FakeWallClock>(pf::LocalDateTime{2025, 3, 4, 5, 6, 7}));
         rc.config.path = file.string();
     }
     ~RemoteTuning() override { fs::remove(file); }

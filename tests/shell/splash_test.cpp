@@ -29,12 +29,12 @@ protected:
         h.world.setScenes({
             {"Splash",
              [this, barSeconds](pf::World& w) {
-                 objects = game::buildSplashScene(w, {barSeconds, game::Scene_Index::Board, false});
+                 objects = game::buildSplashScene(w, {barSeconds, game::Scene_Index::Islands, false});
                  splash = objects.splash;
              }},
-            {"Board",
+            {"Islands",
              [this](pf::World& w) {
-                 w.createObject("BoardScene");
+                 w.createObject("IslandScene");
                  linesAtSwitch = bannerLines();
                  timing.switchedAt = w.clock().realTime() - startedAt;
              }},
@@ -82,7 +82,7 @@ protected:
 TEST_F(Splash, StartsAHeldBackLoadOfTheGameSceneWithAnEmptyBar) {
     build(3, 1);
     ASSERT_TRUE(op);
-    EXPECT_EQ(op->buildIndex, game::Scene_Index::Board);
+    EXPECT_EQ(op->buildIndex, game::Scene_Index::Islands);
     EXPECT_FALSE(op->allowSceneActivation);
     EXPECT_LT(objects.loadingSlider->value(), 0.05f);
 }
@@ -102,7 +102,7 @@ TEST_P(SplashTiming, SwitchesWhenTheBarIsFullAndTheSceneHasLoaded) {
     runUntilSwitched();
     EXPECT_NEAR(timing.bannersAt, c.bannersAt, kFrame);
     EXPECT_NEAR(timing.switchedAt, c.switchedAt, kFrame);
-    EXPECT_NE(h.world.find("BoardScene"), nullptr);
+    EXPECT_NE(h.world.find("IslandScene"), nullptr);
     EXPECT_EQ(h.world.find("Splash_Screen"), nullptr) << "the splash ends with its scene";
 }
 
@@ -160,12 +160,12 @@ TEST(SplashScene, ItsExitDialogOutlivesTheSplash) {
     Harness h;
     h.world.setScenes({{"Splash",
                         [](pf::World& w) {
-                            game::buildSplashScene(w, {1.0f, game::Scene_Index::Board});
+                            game::buildSplashScene(w, {1.0f, game::Scene_Index::Islands});
                         }},
-                       {"Board", [](pf::World& w) { w.createObject("BoardScene"); }}});
+                       {"Islands", [](pf::World& w) { w.createObject("IslandScene"); }}});
     h.world.loadSceneNow(game::Scene_Index::Splash);
     h.run(1.5);
-    ASSERT_EQ(h.world.activeSceneIndex(), game::Scene_Index::Board);
+    ASSERT_EQ(h.world.activeSceneIndex(), game::Scene_Index::Islands);
     ASSERT_TRUE(game::ExitGame::instance);
     h.world.service<pf::Input>().tapKey(pf::Key::Back);
     h.frames(1);

@@ -20,6 +20,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/clock/WallClock.h"
+#include "platform/clock/WallClockService.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/TestAdsNetwork.h"
 #include "platform/ui/Button.h"
@@ -114,7 +115,7 @@ struct UiFixture {
         game::PP::bind(*h.store);
         if (s.ads) {
             auto& sdk = pf::sdk::Sdk::of(world);
-            sdk.setWallClock(std::make_shared<pf::FakeWallClock>());
+            pf::WallClockService::of(world).setSource(std::make_shared<pf::FakeWallClock>());
             auto settings = sdk.settings();
             settings.analyticsPath.clear();
             sdk.setSettings(settings);

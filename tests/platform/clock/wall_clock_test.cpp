@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock/WallClock.h"
+#include "platform/clock/WallClockService.h"
+#include "tests/support/Harness.h"
 
 using pf::LocalDateTime;
 
@@ -103,6 +105,28 @@ TEST(WallClockSources, SystemTimeFormatsToParseableText) {
     auto now = pf::SystemWallClock().now();
     EXPECT_TRUE(pf::isValid(now));
     EXPECT_EQ(pf::parseDateTime(pf::formatDateTime(now)), now);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WallClockService, ReadsTheDeviceUntilASourceIsSetAndNullPutsItBack) {
+    testing_support::Harness h;
+    auto& clock = pf::WallClockService::of(h.world);
+    EXPECT_NE(dynamic_cast<const pf::SystemWallClock*>(&clock.source()), nullptr);
+    EXPECT_TRUE(pf::isValid(clock.now()));
+
+    auto fake = std::make_shared<pf::FakeWallClock>(pf::LocalDateTime{2030, 2, 28, 23, 59, 30});
+    clock.setSource(fake);
+    EXPECT_EQ(pf::WallClockService::of(h.world).now(), (pf::LocalDateTime{2030, 2, 28, 23, 59, 30}));
+    fake->advance(45);
+    EXPECT_EQ(clock.now(), (pf::LocalDateTime{2030, 3, 1, 0, 0, 15})) << "moves only when told";
+    h.run(2.0);
+    EXPECT_EQ(clock.now(), (pf::LocalDateTime{2030, 3, 1, 0, 0, 15})) << "frames do not move it";
+
+    clock.setSource(nullptr);
+    EXPECT_NE(dynamic_cast<const pf::SystemWallClock*>(&clock.source()), nullptr);
 }
 
 }  // namespace

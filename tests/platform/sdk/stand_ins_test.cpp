@@ -62,6 +62,80 @@ TEST_F(Net, LoadsAnswerAfterTheDelayWithTheConfiguredOutcome) {
     }
 }
 
+// A network reports from its own side: the answer is handed to the main thread and arrives at
+// the start of the frame after its delay ran out, never inside the timer that stands for the
+// network. Every stand-in answers the same way.
+TEST(StandInAnswers, ArriveThroughTheMainThreadQueueTheFrameAfterTheirDelay) {
+    struct Case {
+        const char* what;
+        // Asks, and hands back whatever must stay alive for the answer to come.
+        std::function<std::shared_ptr<void>(pf::World&, bool&)> ask;
+    } cases[] = {
+        {"ads: initialise",
+         [](pf::World& w, bool& done) {
+             Sdk::of(w).testAds()->initialize([&done](const InitializationStatus&) { done = true; });
+             return nullptr;
+         }},
+        {"ads: full-screen load",
+         [](pf::World& w, bool& done) {
+             Sdk::of(w).ads().load(AdFormat::Rewarded, "unit", {},
+                                   [&done](std::shared_ptr<FullScreenAd>, std::optional<AdError>) { done = true; });
+             return nullptr;
+         }},
+        {"ads: banner load",
+         [](pf::World& w, bool& done) {
+             auto view = Sdk::of(w).ads().createBanner("unit", AdSize::banner(), AdPosition::Top);
+             view->onBannerAdLoaded.subscribe(nullptr, [&done] { done = true; });
+             view->loadAd({});
+             return view;
+         }},
+        {"consent: update",
+         [](pf::World& w, bool& done) {
+             Sdk::of(w).consent().update({}, [&done](std::optional<ConsentError>) { done = true; });
+             return nullptr;
+         }},
+        {"remote tuning: activate",
+         [](pf::World& w, bool& done) {
+             Sdk::of(w).remoteConfig().activate([&done](TaskResult) { done = true; });
+             return nullptr;
+         }},
+        {"analytics: dependency check",
+         [](pf::World& w, bool& done) {
+             Sdk::of(w).analyticsA().checkAndFixDependencies([&done](DependencyStatus) { done = true; });
+             return nullptr;
+         }},
+    };
+    for (auto& c : cases) {
+        testing_support::Harness h;
+        bool done = false;
+        auto keep = c.ask(h.world, done);
+        // Step until the network has handed its answer over.
+        int frames = 0;
+        while (h.world.mainThread().pending() == 0 && frames < 600) {
+            h.frames(1);
+            ++frames;
+            ASSERT_FALSE(done) << c.what << ": answered inside the network's own timer";
+        }
+        ASSERT_EQ(h.world.mainThread().pending(), 1u) << c.what;
+        h.frames(1);
+        EXPECT_TRUE(done) << c.what;
+    }
+}
+
+TEST(StandInAnswers, AnAnswerHandedOverAfterTheNetworkWentAwayIsDropped) {
+    bool answered = false;
+    {
+        testing_support::Harness own;
+        auto net = std::make_unique<TestAdsNetwork>(own.world);
+        net->load(AdFormat::Interstitial, "unit", {},
+                  [&](std::shared_ptr<FullScreenAd>, std::optional<AdError>) { answered = true; });
+        while (own.world.mainThread().pending() == 0) own.frames(1);
+        net.reset();
+        own.frames(2);
+    }
+    EXPECT_FALSE(answered);
+}
+
 TEST_F(Net, AnEmptyAdUnitIdFailsToLoad) {
     std::optional<AdError> err;
     net.load(AdFormat::Rewarded, "", {}, [&](auto, std::optional<AdError> e) { err = e; });

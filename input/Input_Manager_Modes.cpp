@@ -1,4 +1,4 @@
-#include "input/Board_Input_Manager.h"
+#include "input/Input_Manager.h"
 
 #include <cmath>
 
@@ -29,7 +29,7 @@ void Play(pf::ClipPtr Sound_Manager::*clip) {
 // ---------------------------------------------------------------------------------------------
 // Hammer
 
-void Board_Input_Manager::Take_HammerFeatureInput() {
+void Input_Manager::Take_HammerFeatureInput() {
     if (!world().service<pf::Input>().pointerDown()) return;
     Grid_Tile* tile = Pick_Tile();
     if (!tile || !tile->ChipsPlaced) return;
@@ -47,7 +47,7 @@ void Board_Input_Manager::Take_HammerFeatureInput() {
 // ---------------------------------------------------------------------------------------------
 // Hand
 
-pf::Object* Board_Input_Manager::Lift_Chips(Grid_Tile* tile) {
+pf::Object* Input_Manager::Lift_Chips(Grid_Tile* tile) {
     if (!Chips_Data || !Chips_Data->Chip_Stack) {
         world().log().error(
             "Input_Manager: Chips_Data has no Chip_Stack template; the hand cannot lift a stack");
@@ -66,7 +66,7 @@ pf::Object* Board_Input_Manager::Lift_Chips(Grid_Tile* tile) {
     return &carrier;
 }
 
-void Board_Input_Manager::Take_HandFeatureInput() {
+void Input_Manager::Take_HandFeatureInput() {
     auto& input = world().service<pf::Input>();
     if (input.pointerDown()) {
         Grid_Tile* tile = Pick_Tile();
@@ -82,7 +82,7 @@ void Board_Input_Manager::Take_HandFeatureInput() {
     if (input.pointerUp() && isDragging_HandInput) Release_Hand();
 }
 
-void Board_Input_Manager::Hold_Hand() {
+void Input_Manager::Hold_Hand() {
     if (ChipStack && Pick(pf::kAllLayers)) {
         if (pf::Camera* cam = pf::Camera::main(world())) {
             if (auto p = cam->screenPointOnPlane(world().service<pf::Input>().pointerPosition(), 0.0f)) {
@@ -95,7 +95,7 @@ void Board_Input_Manager::Hold_Hand() {
     Hover(Pick(gridLayerMask));
 }
 
-void Board_Input_Manager::Release_Hand() {
+void Input_Manager::Release_Hand() {
     Grid_Tile* target = Pick_Tile();
     Grid_Tile* origin = originalGridTile.get();
     auto hub = Game_Controller::instance;
@@ -129,14 +129,14 @@ void Board_Input_Manager::Release_Hand() {
 // ---------------------------------------------------------------------------------------------
 // Advertisement-locked tiles and the board swipe
 
-void Board_Input_Manager::Check_For_AdBasedTile() {
+void Input_Manager::Check_For_AdBasedTile() {
     if (!world().service<pf::Input>().pointerDown()) return;
     Grid_Tile* tile = Pick_Tile();
     if (!tile || !tile->IsAdBased) return;
     Unlock_With_Ad(tile);
 }
 
-void Board_Input_Manager::CheckForGridRotation() {
+void Input_Manager::CheckForGridRotation() {
     auto& input = world().service<pf::Input>();
     if (isDragging && !selectedStackObject) {
         const float dx = input.pointerPosition().x - startPosition.x;
