@@ -12,6 +12,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "app/Economy_Pace.h"
 #include "app/Options.h"
 #include "app/Script_Runner.h"
 #include "app/Session.h"
@@ -21,6 +22,11 @@
 #include "scenes/Board_Content.h"
 
 namespace game {
+
+namespace {
+// The pass-rate chart's height; the islands' pace is drawn beneath it.
+constexpr double Report_Svg_Height = 800;
+}  // namespace
 
 namespace fs = std::filesystem;
 
@@ -276,7 +282,7 @@ const char* Dash_Of(Bot_Kind b) {
 
 std::string Report_Svg(const std::vector<Level_Stats>& stats, const Difficulty_Curve& curve) {
     const auto levels = Levels_Of(stats);
-    const double W = 1000, H = 800, left = 60, right = 30;
+    const double W = 1000, H = Report_Svg_Height, left = 60, right = 30;
     // Two charts one above the other: pass rates against the band, then level length.
     const double top1 = 60, h1 = 330, top2 = 500, h2 = 220;
     const double pw = W - left - right;
@@ -555,9 +561,13 @@ int Run_Report(const Options& o) {
     if (content->Chip_Level_Data)
         for (auto [a, b] : Identical_Levels(*content->Chip_Level_Data, int(content->Layouts.size()), o.reportTo))
             json["identicalLevels"].push_back({a, b});
+    // The islands' pace rides along: the balls these levels pay against the house prices.
+    const Economy_Pace pace = Pace_Of(*content->Chip_Level_Data, *content->Islands, o.reportTo);
+    json["economy"] = Pace_Json(pace);
+    const std::string svg =
+        Stack_Svgs(Report_Svg(stats, curve), Report_Svg_Height, Pace_Svg(pace), Pace_Svg_Height, 1000);
     if (!Write_Text(fs::path(o.reportOut) / "report.json", json.dump(2) + "\n") ||
-        !Write_Text(fs::path(o.reportOut) / "report.svg", Report_Svg(stats, curve))) {
-        std::fprintf(stderr, "stackisles: --out: cannot write the report in '%s'\n", o.reportOut.c_str());
+        !Write_Text(fs::path(o.reportOut) / "report.svg", svg)) {        std::fprintf(stderr, "stackisles: --out: cannot write the report in '%s'\n", o.reportOut.c_str());
         return 2;
     }
     std::printf("report: %zu plays, written to %s/report.json and report.svg\n", entries.size(),
@@ -569,6 +579,7 @@ int Run_Report(const Options& o) {
         std::printf("unwinnable for the greedy bot: %s\n", json["unwinnableForGreedy"].dump().c_str());
     if (!json["flatForGreedy"].empty())
         std::printf("flat for the greedy bot: %s\n", json["flatForGreedy"].dump().c_str());
+    std::printf("%s", Pace_Summary(pace).c_str());
     return 0;
 }
 

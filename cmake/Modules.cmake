@@ -212,7 +212,12 @@ macro(stackisles_add_all)
   if(NOT STACKISLES_PLATFORM_ONLY AND NOT STACKISLES_SANITIZE)
     add_test(NAME platform_only_build
              COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/platform_only.sh ${CMAKE_BINARY_DIR}/platform-only)
-    set_tests_properties(platform_only_build PROPERTIES TIMEOUT 600 RUN_SERIAL FALSE)
+    set_tests_properties(platform_only_build PROPERTIES TIMEOUT 600)
+    # The module list itself: found, scoped and checked, in a scratch tree.
+    add_test(NAME module_discovery
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/cmake_modules_check.sh ${CMAKE_SOURCE_DIR}
+                     ${CMAKE_BINARY_DIR}/module-discovery)
+    set_tests_properties(module_discovery PROPERTIES TIMEOUT 300)
   endif()
 
   if(STACKISLES_BENCH AND NOT STACKISLES_PLATFORM_ONLY)

@@ -176,11 +176,4 @@ void Chip_Stack_Generator::Renew_Stacks() {
     Spawn_Panel(false);
 }
 
-// Runner side.
-void Chip_Stack_Generator::Generate_Runner_ChipStack() {}
-void Chip_Stack_Generator::OnRunnerHome() {}
-void Chip_Stack_Generator::OnChipStackPickedInRunner(const std::vector<Chip*>&) {}
-void Chip_Stack_Generator::OnHurdleCollisionAbove() {}
-void Chip_Stack_Generator::OnHurdleCollisionBelow() {}
-
 }  // namespace game

@@ -29,8 +29,7 @@ struct Chips_Prefabs;
 //   g.Chips_Data = chipsData;  g.Chips_Prefabs = prefabs;
 //   g.TurnSpawnChip_Panel = [](bool on) { /* show or hide the spawn-chips panel */ };
 //
-// Stacks collected in the runner are offered through the same slots; that side fills
-// Chips_Sets and Generate_Runner_ChipStack (see the runner handlers below).
+// Stacks collected in the runner are offered through the same slots (the runner side below).
 class Chip_Stack_Generator : public pf::Component {
 public:
     static pf::Ref<Chip_Stack_Generator> Instance;
@@ -55,13 +54,17 @@ public:
     int32_t ChipNumber();
     void Renew_Stacks();
 
-    // Runner side: stacks brought back from the runner. Until that side is in, these keep the
-    // level side working unchanged (no runner set ever waits).
-    virtual void Generate_Runner_ChipStack();
-    virtual void OnRunnerHome();
-    virtual void OnChipStackPickedInRunner(const std::vector<Chip*>& chip_Stack);
-    virtual void OnHurdleCollisionAbove();
-    virtual void OnHurdleCollisionBelow();
+    // Runner side (Chip_Stack_Generator_Runner.cpp): stacks brought back from the runner wait
+    // in Chips_Sets, each as its colour numbers bottom first joined by "," ("2,2,5"). The hub's
+    // runner events reach these handlers; while Chips_Sets is empty the level side runs as if
+    // there were no runner, and once a set waits it hands the slots over to
+    // Generate_Runner_ChipStack (from CheckForChips and when the last offered stack is placed).
+    void Generate_Runner_ChipStack();
+    void SpawnChips_AccordingToRunner();
+    void OnRunnerHome();
+    void OnChipStackPickedInRunner(const std::vector<Chip*>& chip_Stack);
+    void OnHurdleCollisionAbove();
+    void OnHurdleCollisionBelow();
 
     // Number of colours in play at the current level (never more than the chip templates).
     int32_t Colors_In_Play() const;
@@ -76,6 +79,7 @@ private:
     void Build_Stack(int slot);
     void Spawn_Panel(bool on);
     bool Any_Offered() const;
+    bool All_Slots_Empty() const { return !Any_Offered(); }
 };
 
 }  // namespace game

@@ -368,8 +368,8 @@ Island_Scene_Objects buildIslandScene(pf::World& world, std::shared_ptr<const Is
     light.transform().setEulerAngles({50, -30, 0});
 
     auto& soundObject = world.createObject("Sound_Manager");
-    auto& music = soundObject.createChild("Music").addComponent<pf::AudioSource>();
-    auto& effects = soundObject.createChild("Effects").addComponent<pf::AudioSource>();
+    auto& music = soundObject.createChild("bgSoundSource").addComponent<pf::AudioSource>();
+    auto& effects = soundObject.createChild("effectSource").addComponent<pf::AudioSource>();
     out.sound = &soundObject.addComponent<Sound_Manager>();
     out.sound->bgSoundSource = &music;
     out.sound->effectSource = &effects;

@@ -177,9 +177,10 @@ void Service_Overlays::Mirror_Banners() {
     if (!bannerHolder_) return;
     size_t shown = 0;
     if (auto* ads = pf::sdk::Sdk::of(world()).testAds()) {
-        for (auto& v : ads->banners()) {
+        ads->forEachBanner([&](const pf::sdk::TestBannerView& view) {
+            const pf::sdk::TestBannerView* v = &view;
             // The stand-in's own rule for a strip on screen (TestAdsNetwork::visibleBanners).
-            if (!v->visible() || !v->loaded() || v->destroyed()) continue;
+            if (!v->visible() || !v->loaded() || v->destroyed()) return;
             Banner_Widgets& w = Banner_Slot(shown++);
             Set_Active(w.root, true);
 
@@ -224,15 +225,17 @@ void Service_Overlays::Mirror_Banners() {
                                : size.adaptive ? "Adaptive banner"
                                                : "Banner";
             w.strip->color = collapsible ? look::Collapsible_Strip : size.adaptive ? look::Adaptive_Strip : look::Plain_Strip;
-            Set_Text(w.label, std::string("Test ad · ") + kind + " · " + v->adUnitId());
-        }
+            bannerText_.assign("Test ad · ").append(kind).append(" · ").append(v->adUnitId());
+            Set_Text(w.label, bannerText_);
+        });
     }
     for (size_t i = shown; i < Banners.size(); ++i) Set_Active(Banners[i].root, false);
 }
 
 void Service_Overlays::Mirror_Consent() {
     auto* consent = pf::sdk::Sdk::of(world()).testConsent();
-    const pf::sdk::ConsentDialog dialog = consent ? consent->dialog() : pf::sdk::ConsentDialog{};
+    static const pf::sdk::ConsentDialog none;
+    const pf::sdk::ConsentDialog& dialog = consent ? consent->dialog() : none;
     Set_Active(Consent.root, dialog.visible);
     if (!dialog.visible) return;
     Set_Text(Consent.title, dialog.title);

@@ -58,6 +58,7 @@ public:
     Consent_Widgets Consent;
     // One per banner shown; extra ones are kept inactive for later banners.
     std::vector<Banner_Widgets> Banners;
+    std::string bannerText_;  // kept, so the per-frame caption check allocates nothing
 
     // Text of the rewarded countdown for the seconds left (whole seconds, rounded up).
     static std::string Countdown_Text(double secondsLeft, bool rewardEarned);

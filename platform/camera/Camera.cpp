@@ -1,6 +1,8 @@
 #include "platform/camera/Camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/object/World.h"
 
@@ -131,9 +133,42 @@ glm::mat4 Camera::projectionMatrix() const {
     return p;
 }
 
+namespace {
+
+// Every camera of the world that has woken and is not destroyed, so finding the main one looks
+// at a handful of cameras rather than every object.
+struct Live_Cameras : Service {
+    explicit Live_Cameras(World&) {}
+    std::vector<Camera*> cameras;
+};
+
+bool isMain(const Camera& c) {
+    return c.gameObject().tag == "MainCamera" && c.isActiveAndEnabled();
+}
+
+}  // namespace
+
+void Camera::awake() {
+    world().service<Live_Cameras>().cameras.push_back(this);
+}
+
+void Camera::onDestroy() {
+    if (auto* live = world().findService<Live_Cameras>())
+        live->cameras.erase(std::remove(live->cameras.begin(), live->cameras.end(), this), live->cameras.end());
+}
+
 Camera* Camera::main(World& world) {
+    Camera* found = nullptr;
+    int count = 0;
+    // Cameras still being built have not woken yet: look through the whole tree then.
+    if (!world.building())
+        for (Camera* c : world.service<Live_Cameras>().cameras)
+            if (!c->destroyed() && isMain(*c)) found = c, ++count;
+    if (count == 1) return found;
+    // None woken, or several: the first in hierarchy order.
+    if (count == 0 && !world.building()) return nullptr;
     for (Camera* c : world.findObjectsOfType<Camera>())
-        if (c->gameObject().tag == "MainCamera" && c->isActiveAndEnabled()) return c;
+        if (isMain(*c)) return c;
     return nullptr;
 }
 

@@ -53,6 +53,9 @@ public:
 
     // The first active, enabled camera tagged "MainCamera" (hierarchy order), or null.
     static Camera* main(World& world);
+
+    void awake() override;
+    void onDestroy() override;
 };
 
 }  // namespace pf

@@ -79,6 +79,12 @@ public:
     void destroy(Component* c);
     void dontDestroyOnLoad(Object& o);
     std::vector<Object*> roots() const;
+    // Calls fn(Object&) for each live root, making no list of them (fn must not add roots).
+    template <class F>
+    void forEachRoot(F&& fn) const {
+        for (auto& r : roots_)
+            if (!r->destroyed()) fn(*r);
+    }
     // First object with this name among live roots and their subtrees (active only unless asked).
     Object* find(const std::string& name, bool includeInactive = false) const;
     template <class T>

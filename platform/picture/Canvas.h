@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
-#include <functional>
+#include <cmath>
+#include <memory>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -13,8 +14,28 @@ namespace pf::paint {
 using glm::vec2;
 using glm::vec4;
 
-// Signed distance in pixels from a point to a shape's edge (negative inside).
-using Sdf = std::function<float(vec2)>;
+// A box of picture space; empty when lo > hi on either axis.
+struct Box {
+    vec2 lo, hi;
+};
+
+// Signed distance in pixels from a point to a shape's edge (negative inside). A shape is a
+// small tree of the primitives and combinations below, walked for each point; it also tells a
+// box beyond which it is surely farther than a given distance, so painting visits only the
+// pixels near it.
+class Sdf {
+public:
+    struct Node;
+    Sdf() = default;
+    explicit Sdf(std::shared_ptr<const Node> node) : node_(std::move(node)) {}
+
+    float operator()(vec2 p) const;
+    // Where the distance can be below `within` (everything for an empty shape).
+    Box bounds(float within) const;
+
+private:
+    std::shared_ptr<const Node> node_;
+};
 
 Sdf circle(vec2 c, float r);
 Sdf ellipse(vec2 c, vec2 r);
@@ -56,8 +77,15 @@ public:
     template <class F>
     void fill(const Sdf& sd, F colourAt) {
         const int n = img_.width;
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
+        // Only pixels whose centre may be within half a pixel of the shape get any of it; one
+        // pixel more on each side for rounding.
+        const Box b = sd.bounds(0.5f);
+        const int x0 = std::max(0, int(std::floor(b.lo.x - 0.5f)) - 1);
+        const int y0 = std::max(0, int(std::floor(b.lo.y - 0.5f)) - 1);
+        const int x1 = std::min(n - 1, int(std::ceil(b.hi.x - 0.5f)) + 1);
+        const int y1 = std::min(n - 1, int(std::ceil(b.hi.y - 0.5f)) + 1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
                 vec2 p(float(x) + 0.5f, float(y) + 0.5f);
                 float cover = std::clamp(0.5f - sd(p), 0.0f, 1.0f);
                 if (cover <= 0) continue;

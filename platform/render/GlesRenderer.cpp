@@ -786,8 +786,8 @@ struct GlesRenderer::Impl {
         labels.clear();
         bursts.clear();
         uint32_t index = 0;
-        for (Object* root : world.roots()) {
-            root->visit(false, [&](const Object& o) {
+        world.forEachRoot([&](const Object& root) {
+            root.visit(false, [&](const Object& o) {
                 for (auto& c : o.components()) {
                     if (c->destroyed()) continue;
                     if (auto* r = dynamic_cast<Renderer*>(c.get())) {
@@ -825,7 +825,7 @@ struct GlesRenderer::Impl {
                 }
                 return true;
             });
-        }
+        });
     }
 
     void buildWorldBatches(const RenderSettings& s) {
@@ -1048,7 +1048,7 @@ struct GlesRenderer::Impl {
     void drawCanvas(World& world) {
         auto started = std::chrono::steady_clock::now();
         auto* ui = &world.service<UiSystem>();
-        std::vector<Graphic*> list = ui->drawList();
+        const std::vector<Graphic*>& list = ui->drawList();
         if (list.empty()) return;
         uiInstances.clear();
         uiBatches.clear();

@@ -85,6 +85,12 @@ public:
     // Every load asked of the network (banner loads included), in order.
     const std::vector<LoadRecord>& loads() const { return loads_; }
     std::vector<std::shared_ptr<TestBannerView>> banners() const;
+    // The same banners, one call each, without making a list (for a per-frame mirror).
+    template <class F>
+    void forEachBanner(F&& fn) const {
+        for (auto& w : banners_)
+            if (auto v = w.lock()) fn(*v);
+    }
 
 private:
     friend class TestFullScreenAd;

@@ -18,53 +18,58 @@ UiSystem::UiSystem(World& world) : world_(world) {
     world_.addPhaseHook(Phase::Input, [this] { routePointer(); });
 }
 
-std::vector<UiSystem::Target> UiSystem::targetsBackToFront() {
-    struct Group {
-        Canvas* canvas;
-        int order;
-        size_t seq;
-    };
-    std::vector<Group> groups;
-    for (Canvas* c : world_.findObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled() && (c->isRoot() || c->overrideSorting))
-            groups.push_back({c, c->sortingOrder, groups.size()});
-    std::stable_sort(groups.begin(), groups.end(),
+const std::vector<UiSystem::Target>& UiSystem::targetsBackToFront() {
+    groups_.clear();
+    world_.forEachRoot([&](const Object& r) {
+        r.visit(false, [&](const Object& o) {
+            for (auto& comp : o.components())
+                if (!comp->destroyed())
+                    if (auto* c = dynamic_cast<Canvas*>(comp.get()))
+                        if (c->isActiveAndEnabled() && (c->isRoot() || c->overrideSorting))
+                            groups_.push_back({c, c->sortingOrder, groups_.size()});
+            return true;
+        });
+    });
+    std::stable_sort(groups_.begin(), groups_.end(),
                      [](const Group& a, const Group& b) { return a.order < b.order; });
 
-    std::vector<Target> out;
-    for (auto& g : groups) {
+    targets_.clear();
+    for (auto& g : groups_) {
         Object& root = g.canvas->gameObject();
         // Depth first; a nested canvas with its own sorting is drawn as its own group.
         auto walk = [&](auto& self, const Object& o) -> void {
             if (&o != &root)
                 if (auto* cv = o.getComponent<Canvas>(); cv && cv->overrideSorting) return;
             bool hasGraphic = false;
-            for (Graphic* gr : o.getComponents<Graphic>()) {
-                hasGraphic = true;
-                if (gr->enabled()) out.push_back({gr, g.canvas});
+            for (auto& comp : o.components()) {
+                if (comp->destroyed()) continue;
+                if (auto* gr = dynamic_cast<Graphic*>(comp.get())) {
+                    hasGraphic = true;
+                    if (gr->enabled()) targets_.push_back({gr, g.canvas});
+                }
             }
             if (!hasGraphic)
-                if (auto* b = o.getComponent<Button>(); b && b->enabled()) out.push_back({b, g.canvas});
-            for (Object* c : o.children())
-                if (c->activeSelf()) self(self, *c);
+                if (auto* b = o.getComponent<Button>(); b && b->enabled()) targets_.push_back({b, g.canvas});
+            for (size_t i = 0; i < o.childCount(); ++i)
+                if (Object* c = o.child(i); !c->destroyed() && c->activeSelf()) self(self, *c);
         };
         walk(walk, root);
     }
-    return out;
+    return targets_;
 }
 
-std::vector<Graphic*> UiSystem::drawList() {
-    std::vector<Graphic*> out;
+const std::vector<Graphic*>& UiSystem::drawList() {
+    drawList_.clear();
     for (auto& t : targetsBackToFront())
         if (auto* g = dynamic_cast<Graphic*>(t.c)) {
             if (auto* rt = g->rectTransform()) rt->layout();
-            out.push_back(g);
+            drawList_.push_back(g);
         }
-    return out;
+    return drawList_;
 }
 
 Component* UiSystem::hitTest(glm::vec2 screen) {
-    auto targets = targetsBackToFront();
+    const auto& targets = targetsBackToFront();
     for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
         Component* c = it->c;
         if (auto* g = dynamic_cast<Graphic*>(c); g && !g->raycastTarget) continue;

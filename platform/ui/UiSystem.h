@@ -24,8 +24,9 @@ public:
     explicit UiSystem(World& world);
 
     // Every graphic to draw, back to front (canvas sortingOrder, then hierarchy order). Each
-    // one's RectTransform is laid out for the current window.
-    std::vector<Graphic*> drawList();
+    // one's RectTransform is laid out for the current window. The list is kept and refilled by
+    // the next call.
+    const std::vector<Graphic*>& drawList();
     // The topmost pointer target (raycast-target graphic, or a bare button) under a point.
     Component* hitTest(glm::vec2 screen);
     // The button that a press at this point would go to (null when the top target is not part
@@ -49,7 +50,16 @@ private:
         Component* c;
         Canvas* canvas;
     };
-    std::vector<Target> targetsBackToFront();
+    struct Group {
+        Canvas* canvas;
+        int order;
+        size_t seq;
+    };
+    // Refills targets_ (kept between frames, so a steady frame allocates nothing).
+    const std::vector<Target>& targetsBackToFront();
+    std::vector<Group> groups_;
+    std::vector<Target> targets_;
+    std::vector<Graphic*> drawList_;
 
     World& world_;
     Ref<Button> pressed_;

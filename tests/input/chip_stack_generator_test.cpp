@@ -251,3 +251,38 @@ TEST(ChipStackGenerator, RenewingWithOneStackLeftReplacesItWithAFullSet) {
 }
 
 }  // namespace
+
+namespace {
+
+// Once a stack collected in the runner waits, the level side builds no random set: it hands the
+// empty offering to the runner side (and never while a stack is still offered).
+TEST(ChipStackGenerator, AWaitingRunnerSetTakesTheEmptyOfferingOverFromTheLevelSide) {
+    OfferingFixture f(Row_Layout(), {.withInput = false});
+    auto place = [&](int slot, int tile) {
+        auto* s = f.offered(slot);
+        f.hub->ChipsPlaced_On_GridCell(s, f.tiles[size_t(tile)]);
+        f.world.destroy(&s->gameObject());
+    };
+    f.gen->Chips_Sets = {"2,2,5"};
+    place(0, 0);
+    place(1, 1);
+    f.gen->Generate_Runner_ChipStack();
+    EXPECT_TRUE(f.soundTimes("StackCreated").empty()) << "a stack is still offered";
+    place(2, 3);
+    EXPECT_EQ(f.gen->TotalNumberOfTimesTheChipsHasBeenSpawned, 1) << "no random set";
+    EXPECT_EQ(f.panel, std::vector<bool>{false}) << "the spawn-chips panel stays hidden";
+    EXPECT_EQ(f.soundTimes("StackCreated").size(), 1u) << "the runner side took the empty offering";
+
+    // Coming home from the runner with the set still waiting: the panel hides, nothing random.
+    f.hub->Home();
+    EXPECT_EQ(f.gen->TotalNumberOfTimesTheChipsHasBeenSpawned, 1);
+    EXPECT_EQ(f.panel, (std::vector<bool>{false, false}));
+
+    // With nothing waiting the level side is back.
+    f.gen->Chips_Sets.clear();
+    f.hub->Home();
+    EXPECT_EQ(f.gen->TotalNumberOfTimesTheChipsHasBeenSpawned, 2);
+    for (int slot = 0; slot < 3; ++slot) EXPECT_NE(f.offered(slot), nullptr);
+}
+
+}  // namespace

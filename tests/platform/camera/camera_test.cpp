@@ -115,4 +115,30 @@ TEST(CameraMain, IsTheFirstActiveEnabledCameraTaggedMainCamera) {
     (void)other;
 }
 
+// The main camera is kept track of, not searched for: it must still follow tags, switches,
+// destruction and cameras made inside a build.
+TEST(CameraMain, FollowsTagsSwitchesDestructionAndBuilds) {
+    Harness h;
+    auto& a = camera(h.world, pf::Camera::Projection::Perspective, {}, {});
+    a.gameObject().tag = "MainCamera";
+    EXPECT_EQ(pf::Camera::main(h.world), &a);
+    a.setEnabled(false);
+    EXPECT_EQ(pf::Camera::main(h.world), nullptr);
+    a.setEnabled(true);
+    a.gameObject().tag = "Untagged";
+    EXPECT_EQ(pf::Camera::main(h.world), nullptr);
+    a.gameObject().tag = "MainCamera";
+    h.world.destroy(a.gameObject());
+    EXPECT_EQ(pf::Camera::main(h.world), nullptr) << "destroyed, before the end of the frame";
+    h.world.step(1.0 / 60);
+    EXPECT_EQ(pf::Camera::main(h.world), nullptr);
+    {
+        pf::World::BuildScope scope(h.world);
+        auto& b = camera(h.world, pf::Camera::Projection::Perspective, {}, {});
+        b.gameObject().tag = "MainCamera";
+        EXPECT_EQ(pf::Camera::main(h.world), &b) << "not yet awake";
+    }
+    EXPECT_NE(pf::Camera::main(h.world), nullptr);
+}
+
 }  // namespace

@@ -86,3 +86,38 @@ TEST(Canvas, OverKeepsTheBaseWhereTheTopIsClear) {
 }
 
 }  // namespace
+
+// Painting visits only the box a shape gives for a distance; a box too small would clip the
+// shape's edge. Every point outside it must be at least that far from the shape.
+TEST(PaintShapes, NoPointOutsideAShapesBoxIsNearerThanItSays) {
+    using namespace pf::paint;
+    struct Case {
+        const char* name;
+        Sdf shape;
+    } cases[] = {
+        {"circle", circle({40, 50}, 20)},
+        {"flat ellipse", ellipse({64, 64}, {44, 6})},
+        {"tall ellipse", ellipse({30, 60}, {5, 40})},
+        {"round rect", roundRect({10, 20}, {90, 40}, 8)},
+        {"round rect, radius past half", roundRect({10, 20}, {30, 30}, 12)},
+        {"segment", segment({10, 100}, {100, 10}, 6)},
+        {"polygon", polygon(starPoints({64, 64}, 50, 20, 5))},
+        {"ring", ring({64, 64}, 30, 4)},
+        {"arc", arc({64, 64}, 40, 6, 20, 300)},
+        {"union", unite(circle({20, 20}, 10), circle({100, 100}, 10))},
+        {"subtraction", subtract(circle({64, 64}, 30), circle({64, 64}, 20))},
+        {"intersection", intersect(circle({50, 64}, 30), circle({80, 64}, 30))},
+        {"grown", grow(ellipse({64, 64}, {30, 8}), 4)},
+        {"shrunk", grow(circle({64, 64}, 30), -6)},
+        {"grown arc", grow(arc({64, 64}, 40, 6, 90, 180), 3)},
+    };
+    for (const auto& c : cases)
+        for (float within : {0.5f, 3.0f}) {
+            const Box b = c.shape.bounds(within);
+            for (float y = -20; y < 150; y += 0.5f)
+                for (float x = -20; x < 150; x += 0.5f) {
+                    if (x >= b.lo.x && x <= b.hi.x && y >= b.lo.y && y <= b.hi.y) continue;
+                    ASSERT_GE(c.shape({x, y}), within - 1e-3f) << c.name << " at " << x << "," << y;
+                }
+        }
+}
