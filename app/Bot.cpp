@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Bot_Expert.h"
+#include "app/Runner_Driver.h"
 #include "app/Script_Runner.h"
 #include "app/Session.h"
 #include "board/Chip.h"
@@ -221,6 +222,11 @@ Bot_Result Play_Level(Session& session, Script_Runner& runner, Bot_Kind kind, ui
             // Let the jars finish counting up, so the score read below is the final one.
             session.frames(int64_t(2.0 / Session::Frame_Seconds));
             break;
+        }
+        // While the runner shows, the bot plays it (steering, play and continue) instead.
+        if (Runner_Bot_Step(session, runner)) {
+            calm = 0;
+            continue;
         }
         calm = Ready() ? calm + 1 : 0;
         if (calm < kCalmFrames) {

@@ -5,6 +5,7 @@
 #include "board/Grid_Controller.h"
 #include "board/Grid_Tile.h"
 #include "core/Level_Manager.h"
+#include "core/Managers_Controller.h"
 #include "core/Sound_Manager.h"
 #include "input/Chip_Stack_Generator.h"
 #include "input/Input_Manager.h"
@@ -66,10 +67,11 @@ std::function<const pf::Object*(pf::World&)> Jar_Part(int layout, size_t jar, F 
 
 std::vector<Row> Board_Rows() {
     std::vector<Row> rows = {
-        // Level start, sound, board
+        // Level start, modes, sound, board
         {"Levels_Spawn_Position", Kind::Object, Of(&Level_Manager::Levels_Spawn_Position)},
         {"bgSoundSource", Kind::Audio_Source, Of(&Sound_Manager::bgSoundSource)},
         {"effectSource", Kind::Audio_Source, Of(&Sound_Manager::effectSource)},
+        {"Runner_Object", Kind::Object, Of(&Managers_Controller::Runner_Object)},
         {"Grid_Tiles_Parent", Kind::Object, Of(&Grid_Controller::Grid_Tiles_Parent)},
         {"Tile_0/Visual", Kind::Object, Tile_0(&Grid_Tile::Visual)},
         {"Tile_0/Visual_AdBased", Kind::Object, Tile_0(&Grid_Tile::Visual_AdBased)},
