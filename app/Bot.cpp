@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Runner_Driver.h"
 #include "app/Script_Runner.h"
 #include "app/Session.h"
 #include "board/Chip.h"
@@ -183,6 +184,8 @@ Bot_Result Play_Level(Session& session, Script_Runner& runner, Bot_Kind kind, ui
             session.frames(int64_t(2.0 / Session::Frame_Seconds));
             break;
         }
+        // While the runner shows, the bot plays it (steering, play and continue) instead.
+        if (Runner_Bot_Step(session, runner)) continue;
         if (!Ready()) {
             session.frame();
             continue;

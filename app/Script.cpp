@@ -115,6 +115,12 @@ ScriptParse parseScript(const std::string& source) {
             if (*want(1, "x") || !num(1, -kW, kW, dx)) return fail("usage: swipe DX (-1080..1080 pixels)");
             c.x = dx;
             c.kind = K::Swipe;
+        } else if (cmd == "steer") {
+            float dx;
+            if (*want(2, "x") || !num(1, -kW, kW, dx) || !integer(2, 1, 600, c.a))
+                return fail("usage: steer DX FRAMES (-1080..1080 pixels over 1..600 frames)");
+            c.x = dx;
+            c.kind = K::Steer;
         } else if (cmd == "key") {
             if (w.size() != 2 || w[1] != "back") return fail("usage: key back");
             c.kind = K::KeyBack;
@@ -192,6 +198,8 @@ std::string formatCommand(const ScriptCommand& c) {
             return fmt::format("hold {} {}", c.text, c.seconds);
         case K::Swipe:
             return fmt::format("swipe {}", c.x);
+        case K::Steer:
+            return fmt::format("steer {} {}", c.x, c.a);
         case K::KeyBack:
             return "key back";
         case K::Set:

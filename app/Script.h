@@ -21,6 +21,7 @@ struct ScriptCommand {
         Click,      // click NAME
         Hold,       // hold NAME S       (press the button, hold S game seconds, release)
         Swipe,      // swipe DX
+        Steer,      // steer DX F        (the finger sideways by DX over F frames)
         KeyBack,    // key back
         Set,        // set KEY INT
         Offer,      // offer SLOT C1,C2,...

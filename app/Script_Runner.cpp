@@ -21,12 +21,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/Board_Content.h"
+#include "scenes/Board_Points.h"
 
 namespace game {
 
 namespace {
 // The middle of an offered stack's pick volume above its anchor (anchor units).
-constexpr glm::vec3 kStackMiddle{0, 0.08f, 0};
 constexpr glm::vec2 kReference{1080, 1920};
 }  // namespace
 
@@ -87,6 +87,9 @@ bool Script_Runner::runOne(const ScriptCommand& c, std::string& error) {
             return hold(c.text, c.seconds, error);
         case K::Swipe:
             return swipe(c.x, error);
+        case K::Steer:
+            steer(c.x, c.a);
+            return true;
         case K::KeyBack:
             session_.start();
             session_.world().service<pf::Input>().tapKey(pf::Key::Back);
@@ -157,12 +160,8 @@ void Script_Runner::drag(glm::vec2 from, glm::vec2 to, int steps) {
 }
 
 std::optional<glm::vec2> Script_Runner::project(const glm::vec3& world) const {
-    pf::Camera* cam = pf::Camera::main(session_.world());
-    if (!cam) return std::nullopt;
-    const glm::vec3 s = cam->worldToScreenPoint(world);
-    const glm::vec2 p = session_.toReference({s.x, s.y});
-    if (s.z <= 0 || p.x < 0 || p.y < 0 || p.x > kReference.x || p.y > kReference.y) return std::nullopt;
-    return p;
+    auto p = Board_Screen_Point(session_.world(), world);
+    return p ? std::optional(session_.toReference(*p)) : std::nullopt;
 }
 
 int Script_Runner::tileCount() const {
@@ -171,17 +170,13 @@ int Script_Runner::tileCount() const {
 }
 
 std::optional<glm::vec2> Script_Runner::tilePoint(int tile) const {
-    auto grid = Grid_Controller::instance;
-    if (!grid) return std::nullopt;
-    auto tiles = grid->get_Grid_Tiles();
-    if (tile < 0 || tile >= int(tiles.size())) return std::nullopt;
-    return project(tiles[size_t(tile)]->transform().position());
+    auto p = Tile_Screen_Point(session_.world(), tile);
+    return p ? std::optional(session_.toReference(*p)) : std::nullopt;
 }
 
 std::optional<glm::vec2> Script_Runner::slotPoint(int slot) const {
-    auto gen = Chip_Stack_Generator::Instance;
-    if (!gen || slot < 0 || slot > 2 || !gen->Spawn_Positions[size_t(slot)]) return std::nullopt;
-    return project(gen->Spawn_Positions[size_t(slot)]->transform().transformPoint(kStackMiddle));
+    auto p = Slot_Screen_Point(session_.world(), slot);
+    return p ? std::optional(session_.toReference(*p)) : std::nullopt;
 }
 
 std::optional<glm::vec2> Script_Runner::buttonPoint(const std::string& name) const {
@@ -268,6 +263,15 @@ bool Script_Runner::swipe(float dx, std::string& error) {
     const glm::vec2 to{std::clamp(mid.x + s * half, 0.0f, kReference.x), mid.y};
     drag(from, to);
     return true;
+}
+
+void Script_Runner::steer(float dx, int frames) {
+    // Along the lower half of the screen, where nothing of the interface takes the finger while
+    // the runner runs; centred on the middle so the finger stays on the screen.
+    const glm::vec2 from{540 - dx * 0.5f, 1500};
+    press(from);
+    for (int k = 1; k <= frames; ++k) move(from + glm::vec2(dx * float(k) / float(frames), 0));
+    release();
 }
 
 bool Script_Runner::offer(int slot, const std::vector<int>& colours, std::string& error) {

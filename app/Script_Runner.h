@@ -39,6 +39,8 @@ public:
     bool click(const std::string& name, std::string& error);
     bool hold(const std::string& name, double seconds, std::string& error);
     bool swipe(float dx, std::string& error);
+    // Puts a finger down, drags it dx sideways in `frames` equal steps (a frame each), lifts it.
+    void steer(float dx, int frames);
     bool offer(int slot, const std::vector<int>& colours, std::string& error);
 
     // Where things show on the screen, in reference pixels; empty when not there.

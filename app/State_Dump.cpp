@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "app/Islands_Dump.h"
+#include "app/Runner_Driver.h"
 #include "app/Session.h"
 #include "board/Chip.h"
 #include "board/Chip_Stack.h"
@@ -248,6 +249,7 @@ json State_Dump(Session& session) {
     d["haptics"] = world.service<pf::Haptics>().count();
     d["analytics"] = Analytics(world);
     d["ads"] = Ads(world);
+    d["runner"] = Runner_Dump(world);
     return d;
 }
 

@@ -76,6 +76,7 @@ inline constexpr float Banner_Band = 50 * Canvas_Units_Per_Dp;
 inline constexpr float Reference_Height = 1920;
 
 inline constexpr glm::vec2 Top{0.5f, 0.0f};      // anchor: the middle of the top edge
+inline constexpr glm::vec2 Bottom{0.5f, 1.0f};   // anchor: the middle of the bottom edge
 inline constexpr glm::vec2 Centre{0.5f, 0.5f};
 inline constexpr glm::vec2 Top_Right{1, 0};
 

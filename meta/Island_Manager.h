@@ -58,6 +58,10 @@ public:
     void UpDateUI();
     void Play_Confetti(pf::Object& at);
 
+    // Browsing: the row slides one island along; building still goes to Current_Island.
+    void MoveIsland_Forward();
+    void MoveIsland_Backward();
+
     // Ripe trees, their notifiers and the harvest panel (Island_Manager_Trees.cpp).
     void CheckForHarvestCompletion();
     void Check_ForCompleteTrees();

@@ -66,6 +66,7 @@ void Character_Controller::Set_Running(bool on) {
 }
 
 void Character_Controller::OnRunnerHome() {
+    completed_ = false;
     Set_Running(false);
     if (pathFollower) pathFollower->resetToStart();
 }
@@ -78,12 +79,14 @@ void Character_Controller::OnRunnerStarted() {
         else
             world().log().error("Character_Controller: no active track path below Levels_Parent");
     }
+    completed_ = false;
     Set_Running(true);
     canControl = true;
     if (pathFollower) pathFollower->play();
 }
 
 void Character_Controller::OnRunnerCompleted() {
+    completed_ = true;
     Set_Running(false);
     canControl = false;
     PP::CurrenRunnertLevel(PP::CurrenRunnertLevel() + 1);

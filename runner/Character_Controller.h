@@ -31,6 +31,9 @@ public:
     bool canControl = false;
     pf::Ref<pf::Animator> animator;
 
+    // From the finish line until the runner is opened or started again.
+    bool Run_Completed() const { return completed_; }
+
     void HandleInput();
     void MoveObject(float horizontalInput);
 
@@ -45,6 +48,7 @@ public:
 
 private:
     void Set_Running(bool on);
+    bool completed_ = false;
 };
 
 }  // namespace game

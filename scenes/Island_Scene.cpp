@@ -472,6 +472,15 @@ Island_Scene_Objects buildIslandScene(pf::World& world, std::shared_ptr<const Is
     m.Island_Move_Gap = kGap;
     m.Button_Forward = forward.gameObject().ref();
     m.Button_Backward = back.gameObject().ref();
+    pf::Ref<Island_Manager> manager(m);
+    forward.addListener(forward.gameObject().life(), [manager] {
+        Click_Sound();
+        if (manager) manager->MoveIsland_Forward();
+    });
+    back.addListener(back.gameObject().life(), [manager] {
+        Click_Sound();
+        if (manager) manager->MoveIsland_Backward();
+    });
     m.Image_To_Fill = &fill;
     m.Text_remainingBalls = &balls;
     m.Text_IslandName = &name;

@@ -300,3 +300,41 @@ TEST(CubePool, TheHundredAndFirstCubeInFlightGrowsThePoolByTen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Browsing, TheArrowsSlideTheRowOneIslandAlongAndBuildingStaysOnTheCurrentIsland) {
+    Island_Screen::Setup setup;
+    setup.prices = {{10, 10}, {5}, {5}};
+    Island_Screen s(setup);
+    auto x = [&] { return s.manager->transform().position().x; };
+    s.manager->MoveIsland_Forward();
+    EXPECT_EQ(s.manager->Island_Infront, 1);
+    EXPECT_TRUE(s.bgs[1]->activeSelf());
+    EXPECT_EQ(s.manager->Island_Banner_Image->sprite, "banner_1");
+    EXPECT_EQ(s.manager->Text_IslandName->text, "Isle 1");
+    EXPECT_TRUE(s.manager->Button_Backward->activeSelf());
+    EXPECT_TRUE(s.manager->isMovingIslands);
+    s.manager->MoveIsland_Forward();  // ignored while the row slides
+    EXPECT_EQ(s.manager->Island_Infront, 1);
+    s.h.run(setup.moveTime + 0.05);
+    EXPECT_FLOAT_EQ(x(), -setup.gap);
+    EXPECT_FALSE(s.manager->isMovingIslands);
+    EXPECT_FALSE(s.house(1, 0).gameObject().activeSelf()) << "a locked island shows no house";
+
+    s.manager->MoveIsland_Forward();
+    s.h.run(setup.moveTime + 0.05);
+    EXPECT_EQ(s.manager->Island_Infront, 2);
+    EXPECT_FALSE(s.manager->Button_Forward->activeSelf());
+    EXPECT_FLOAT_EQ(x(), -2 * setup.gap);
+
+    s.manager->Increase_Filler();
+    EXPECT_EQ(s.stored(0, 0), 1) << "building goes to the current island";
+
+    s.manager->MoveIsland_Backward();
+    s.h.run(setup.moveTime + 0.05);
+    EXPECT_EQ(s.manager->Island_Infront, 1);
+    EXPECT_FLOAT_EQ(x(), -setup.gap);
+}
+
+}  // namespace

@@ -31,7 +31,7 @@
 #include "platform/object/Object.h"
 #include "platform/object/Ref.h"
 #include "platform/object/World.h"
-#include "scenes/Headless_Game.h"
+#include "tests/support/game/Headless_Game.h"
 
 namespace scene_names {
 

@@ -10,7 +10,7 @@
 #include "platform/content/Content.h"
 #include "platform/ui/Text.h"
 #include "scenes/Board_Content.h"
-#include "scenes/Headless_Game.h"
+#include "tests/support/game/Headless_Game.h"
 
 namespace {
 

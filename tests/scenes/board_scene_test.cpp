@@ -22,7 +22,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/Board_Content.h"
 #include "scenes/Game_Scenes.h"
-#include "scenes/Headless_Game.h"
+#include "tests/support/game/Headless_Game.h"
 #include "scenes/Service_Overlays.h"
 #include "shell/Scene_Index.h"
 #include "ui/All_Jars_References.h"
@@ -156,6 +156,8 @@ TEST(BoardScene, APlayedLevelIsPassedThroughTheFinger) {
     int slot = 0;
     auto place = [&](int tile) {
         while (!g.Offered(slot)) slot = (slot + 1) % 3;
+        // A new set slides in from beyond the screen's edge: the finger waits until it shows.
+        for (int k = 0; k < 20 && g.Slot_Point(slot) == Headless_Game::kNowhere; ++k) g.world.runFor(0.1);
         g.Drag(g.Slot_Point(slot), g.Tile_Point(tile));
     };
     for (int round = 0; round < 2; ++round) {

@@ -18,7 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/Board_Content.h"
-#include "scenes/Headless_Game.h"
+#include "tests/support/game/Headless_Game.h"
 #include "meta/Island_Manager.h"
 #include "shell/Scene_Index.h"
 #include "shell/Settings_Panel.h"
@@ -99,6 +99,7 @@ TEST(BoardScreens, AHammerStrikeBringsTheGameplayScreenBackWhenTheKnifeHasChoppe
     for (int t = 0; t < int(tiles.size()) && occupied < 0; ++t)
         if (tiles[size_t(t)]->Is_Open()) occupied = t;
     ASSERT_GE(occupied, 0);
+    g.world.runFor(1.1);  // the first set slides in from beyond the screen's edge
     g.Drag(g.Slot_Point(0), g.Tile_Point(occupied));
     g.world.runFor(2);
     ASSERT_TRUE(tiles[size_t(occupied)]->ChipsPlaced);

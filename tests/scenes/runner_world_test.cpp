@@ -17,7 +17,7 @@
 #include "runner/Old_Level.h"
 #include "runner/Runner_Level_Manager.h"
 #include "scenes/Board_Content.h"
-#include "scenes/Headless_Game.h"
+#include "tests/support/game/Headless_Game.h"
 #include "ui/UI_Manager.h"
 
 namespace {

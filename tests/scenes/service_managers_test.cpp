@@ -14,7 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "scenes/Board_Content.h"
 #include "scenes/Game_Scenes.h"
-#include "scenes/Headless_Game.h"
+#include "tests/support/game/Headless_Game.h"
 #include "services/AnalyticsMediator.h"
 #include "services/FB_RC_Values_Accessor.h"
 #include "services/FirebaseConnection.h"

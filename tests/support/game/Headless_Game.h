@@ -15,7 +15,7 @@ class Chip_Stack;
 class Grid_Tile;
 
 // A World with an in-memory save store and the game's scene list, with the board scene loaded
-// at a given level and seed. For tests and the headless driver.
+// at a given level and seed, for the game's tests.
 //
 //   Headless_Game g({.level = 0, .seed = 7});
 //   g.Drag(g.Slot_Point(0), g.Tile_Point(4));   // the scripted pointer, in screen pixels
@@ -50,7 +50,9 @@ public:
     std::vector<Grid_Tile*> Tiles() const;
     Chip_Stack* Offered(int slot) const;
     // Where a tile's centre, or an offered slot's stack, shows on the screen (pixels, origin
-    // top-left), through the main camera.
+    // top-left), through the main camera, as the driver aims (scenes/Board_Points.h); kNowhere
+    // for an index with no tile or slot and for a point off the screen.
+    static constexpr glm::vec2 kNowhere{-1, -1};
     glm::vec2 Tile_Point(int tile) const;
     glm::vec2 Slot_Point(int slot) const;
     glm::vec2 Screen_Point(const glm::vec3& world) const;

@@ -1,4 +1,4 @@
-#include "scenes/Headless_Game.h"
+#include "tests/support/game/Headless_Game.h"
 
 #include "board/Grid_Controller.h"
 #include "board/Grid_Tile.h"
@@ -8,15 +8,11 @@
 #include "platform/content/Content.h"
 #include "platform/input/Input.h"
 #include "scenes/Board_Content.h"
+#include "scenes/Board_Points.h"
 #include "scenes/Game_Scenes.h"
 #include "shell/Scene_Index.h"
 
 namespace game {
-
-namespace {
-// The middle of an offered stack's pick volume above its anchor (anchor units).
-constexpr glm::vec3 kStackMiddle{0, 0.08f, 0};
-}  // namespace
 
 Headless_Game::Headless_Game(Options options) {
     world.setStore(store);
@@ -50,20 +46,15 @@ Chip_Stack* Headless_Game::Offered(int slot) const {
 }
 
 glm::vec2 Headless_Game::Screen_Point(const glm::vec3& p) const {
-    pf::Camera* cam = pf::Camera::main(const_cast<pf::World&>(world));
-    return cam ? glm::vec2(cam->worldToScreenPoint(p)) : glm::vec2(0);
+    return Board_Screen_Point(const_cast<pf::World&>(world), p).value_or(kNowhere);
 }
 
 glm::vec2 Headless_Game::Tile_Point(int tile) const {
-    auto tiles = Tiles();
-    if (tile < 0 || tile >= int(tiles.size())) return glm::vec2(-1);
-    return Screen_Point(tiles[size_t(tile)]->transform().position());
+    return Tile_Screen_Point(const_cast<pf::World&>(world), tile).value_or(kNowhere);
 }
 
 glm::vec2 Headless_Game::Slot_Point(int slot) const {
-    auto gen = Chip_Stack_Generator::Instance;
-    if (!gen || slot < 0 || slot > 2 || !gen->Spawn_Positions[size_t(slot)]) return glm::vec2(-1);
-    return Screen_Point(gen->Spawn_Positions[size_t(slot)]->transform().transformPoint(kStackMiddle));
+    return Slot_Screen_Point(const_cast<pf::World&>(world), slot).value_or(kNowhere);
 }
 
 void Headless_Game::Press(glm::vec2 p) {
