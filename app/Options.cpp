@@ -24,7 +24,7 @@ Options:
   --script FILE|-     run a driver script (see docs/driver.md); '-' reads standard input
   --dump FILE|-       write the game state as JSON at the end ('-' = standard output)
   --record FILE       write the seed and every input of this session as a replayable script
-  --bot greedy|random let a bot play the level until it ends
+  --bot NAME          let a bot play the level until it ends: greedy, random or expert
   --frames N          run N more frames after the script and the bot (a window closes after them)
   --screenshot FILE   write a PNG of the last frame drawn (needs a GL context; offscreen is fine)
   --size WxH          window size in pixels (default 540x960)
@@ -33,8 +33,10 @@ Options:
                       and bot, peak memory
   --no-symbols        draw chips by colour alone, without the symbol on their top face
 
-report: plays each level of A-B N times with each bot (greedy and random), in J worker processes
-(default 2), and writes DIR/report.json and DIR/report.svg (pass rate and median moves per level).
+report: plays each level of A-B N times with each bot (expert, greedy and random), in J worker
+processes (default 2), and writes DIR/report.json (per level and bot, and the levels outside the
+target band of docs/difficulty/curve.json) and DIR/report.svg (pass rates against the band, and
+level length).
 
 Exit status: 0 on success, 2 on a bad argument or script line (nothing is written to the save store),
 1 on a content error or when the save file refused the run's last writes.
@@ -126,8 +128,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.frames = n;
         } else if (a == "--bot") {
             if (!value(a, o.bot)) return r;
-            if (o.bot != "greedy" && o.bot != "random")
-                return r.error = "--bot: '" + o.bot + "' is not a bot (greedy or random)", r;
+            if (o.bot != "greedy" && o.bot != "random" && o.bot != "expert")
+                return r.error = "--bot: '" + o.bot + "' is not a bot (greedy, random or expert)", r;
         } else if (a == "--size") {
             if (!value(a, v)) return r;
             auto x = v.find('x');

@@ -54,7 +54,12 @@ void Play(pf::ClipPtr Sound_Manager::*clip) {
 // Set-up
 
 void Grid_Tile::awake() {
-    UpdateNeighboringCells();
+    if (!neighboursGiven_) UpdateNeighboringCells();
+}
+
+void Grid_Tile::Set_Neighbours(std::vector<pf::Ref<Grid_Tile>> cells) {
+    Neighboring_Cells = std::move(cells);
+    neighboursGiven_ = true;
 }
 
 void Grid_Tile::UpdateNeighboringCells() {

@@ -45,6 +45,10 @@ public:
     bool Chips_Are_Being_Vanished = false;
 
     void UpdateNeighboringCells();
+    // Neighbours worked out by whoever built the board from its coordinates, in the order
+    // UpdateNeighboringCells would find them; the tile then does no search of its own when it
+    // wakes (a board of n tiles is set up in n steps, not n searches over n colliders).
+    void Set_Neighbours(std::vector<pf::Ref<Grid_Tile>> cells);
     void Check_ForVisual();
     void Calculate_Total_Top_Chips();
     bool Check_for_EmptyNeighbors() const;
@@ -92,6 +96,7 @@ public:
     void start() override;
 
 private:
+    bool neighboursGiven_ = false;
     void Initialise();
     void SpawnStartingChips();
     bool AreaBusy() const;

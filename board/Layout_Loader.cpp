@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <unordered_map>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -139,6 +140,8 @@ void Build_Layout(pf::Object& root, const Board_Layout& layout) {
         objects.push_back(&o);
     }
     const auto& looks = Looks();
+    std::vector<Grid_Tile*> tiles;
+    tiles.reserve(layout.tiles.size());
     for (size_t i = 0; i < layout.tiles.size(); ++i) {
         const Layout_Tile& t = layout.tiles[i];
         pf::Object& o = *objects[i];
@@ -160,6 +163,23 @@ void Build_Layout(pf::Object& root, const Board_Layout& layout) {
         tile.IsScoreBased = t.IsScoreBased;
         tile.ScoreToUnlock = t.ScoreToUnlock;
         tile.Label_ScoreToUnlock = &scoreLabel;
+        tiles.push_back(&tile);
+    }
+
+    // Neighbours from the coordinates, in one pass over a table of them: the six adjacent
+    // hexagons are exactly what each tile's overlap sphere would reach, listed in the same
+    // order (counter-clockwise from north-east).
+    std::unordered_map<int64_t, Grid_Tile*> at;
+    at.reserve(layout.tiles.size());
+    auto key = [](int q, int r) { return (int64_t(q) << 32) ^ int64_t(uint32_t(r)); };
+    for (size_t i = 0; i < layout.tiles.size(); ++i) at[key(layout.tiles[i].q, layout.tiles[i].r)] = tiles[i];
+    static constexpr int kAround[6][2] = {{1, -1}, {0, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 0}};
+    for (size_t i = 0; i < layout.tiles.size(); ++i) {
+        std::vector<pf::Ref<Grid_Tile>> cells;
+        for (const auto& d : kAround)
+            if (auto it = at.find(key(layout.tiles[i].q + d[0], layout.tiles[i].r + d[1])); it != at.end())
+                cells.emplace_back(it->second);
+        tiles[i]->Set_Neighbours(std::move(cells));
     }
 }
 

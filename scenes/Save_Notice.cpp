@@ -13,9 +13,10 @@ void Save_Notice::awake() {
     world().dontDestroyOnLoad(gameObject());
     if (Strip) return;
     auto& strip =
-        kit::Panel(gameObject(), "Save_Notice_Strip", {.anchor = theme::layout::Top, .size = {1080, 96}, .pos = {0, 48}});
+        // Along the bottom edge, under the offered stacks: clear of the banner band and the board.
+        kit::Panel(gameObject(), "Save_Notice_Strip", {.anchor = theme::layout::Bottom, .size = {1080, 84}, .pos = {0, -42}});
     kit::Face(strip, "", theme::Warning, false);
-    Label = kit::Label(strip, "Save_Notice_Text", {.size = {1040, 96}}, Message, theme::type::Small, pf::colors::white);
+    Label = kit::Label(strip, "Save_Notice_Text", {.size = {1040, 84}}, Message, theme::type::Small, pf::colors::white);
     Strip = strip.ref();
     strip.setActive(false);
 }

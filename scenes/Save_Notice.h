@@ -6,7 +6,7 @@
 
 namespace game {
 
-// A strip across the top of every scene that tells the player their progress is not being
+// A strip along the bottom of every scene that tells the player their progress is not being
 // saved, shown while the save store reports a refused write (a full disk, a log file that has
 // gone) and gone again once a write gets through. It never takes a touch.
 class Save_Notice : public pf::Component {

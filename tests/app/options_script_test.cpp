@@ -15,7 +15,7 @@ TEST(Options, BadArgumentsNameTheArgument) {
         {{"--seed", "x1"}, "--seed: 'x1' is not a non-negative integer"},
         {{"--seed"}, "--seed needs a value"},
         {{"--level", "0"}, "--level: '0' is not a level number (1 or more)"},
-        {{"--bot", "smart"}, "--bot: 'smart' is not a bot (greedy or random)"},
+        {{"--bot", "smart"}, "--bot: 'smart' is not a bot (greedy, random or expert)"},
         {{"--frames", "-3"}, "--frames: '-3' is not a frame count"},
         {{"--size", "20x20"}, "--size: '20x20' is not WIDTHxHEIGHT (64..8192)"},
         {{"--fly"}, "unknown argument '--fly'"},

@@ -113,6 +113,25 @@ TEST(Layouts, OverriddenCompletionLengthIsWhatTheTilesUse) {
     EXPECT_EQ(b.completions[0].amount, 4);
 }
 
+TEST(Layouts, NeighboursFromTheCoordinatesAreWhatTheOverlapSearchFinds) {
+    // Every shipped board, holes and all: the neighbours the build hands each tile must be
+    // the ones (and in the order) its own overlap search would find.
+    const auto layouts = Layout_Loader::Load_All(pf::Content::standard(), std::make_shared<game::Chips_Data>(),
+                                                 std::make_shared<game::Grid_Data>());
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        BoardFixture b(layout);
+        for (size_t i = 0; i < b.tiles.size(); ++i) {
+            std::vector<int> given, searched;
+            for (const auto& n : b.tiles[i]->Neighboring_Cells) given.push_back(b.indexOf(n.get()));
+            b.tiles[i]->UpdateNeighboringCells();
+            for (const auto& n : b.tiles[i]->Neighboring_Cells) searched.push_back(b.indexOf(n.get()));
+            EXPECT_EQ(given, searched) << "tile " << i;
+            EXPECT_FALSE(given.empty() && b.tiles.size() > 1) << "tile " << i;
+        }
+    }
+}
+
 TEST(Layouts, ShippedLayoutsLoadAndBuildFullHexagons) {
     auto content = pf::Content::standard();
     std::vector<game::Board_Layout> layouts;

@@ -88,3 +88,14 @@ TEST(IslandScene, WithBallsTheBuildFaceThrowsCubesFromTheButtonToTheHouse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IslandScene, TheScreenAsksForTheFirstCollapsibleBanner) {
+    Island_Scene s(0);
+    int asked = 0;
+    for (const auto& l : s.h.world.log().lines()) asked += l.text.rfind("CollapsibleBanner_1", 0) == 0;
+    EXPECT_GE(asked, 1);
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "tests/services/AdsFixture.h"
 
 using pf::sdk::AdFormat;
@@ -291,6 +293,62 @@ TEST_F(AdsFixture, TheAppStateSubscriptionEndsWithTheManager) {
     h.world.log().clear();
     net.notifyAppState(AppState::Foreground);
     EXPECT_TRUE(lines().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A rewarded ad whose network reports the reward from a thread of its own, as phone SDKs do.
+struct Off_Thread_Reward_Ad : pf::sdk::FullScreenAd {
+    AdFormat format() const override { return AdFormat::Rewarded; }
+    bool canShowAd() const override { return !shown; }
+    void show() override {}
+    void show(std::function<void(const pf::sdk::Reward&)> onReward) override {
+        shown = true;
+        onAdFullScreenContentOpened.raise();
+        std::thread([&] {
+            reporter = std::this_thread::get_id();
+            onReward(pf::sdk::Reward{"coins", 1});
+        }).join();
+    }
+    void destroy() override {}
+    std::string responseInfo() const override { return "off-thread test ad"; }
+    bool shown = false;
+    std::thread::id reporter;
+};
+
+struct Off_Thread_Network : pf::sdk::TestAdsNetwork {
+    using TestAdsNetwork::TestAdsNetwork;
+    std::shared_ptr<Off_Thread_Reward_Ad> ad = std::make_shared<Off_Thread_Reward_Ad>();
+    void load(AdFormat format, const std::string& unit, const pf::sdk::AdRequest& request,
+              pf::sdk::LoadCallback onDone) override {
+        if (format != AdFormat::Rewarded) return TestAdsNetwork::load(format, unit, request, std::move(onDone));
+        if (onDone) onDone(ad, std::nullopt);
+    }
+};
+
+TEST(Rewarded_Off_Thread, ARewardReportedFromAnotherThreadRunsTheActionOnTheMainThreadAfterTheDelay) {
+    AdsWorld t;
+    auto network = std::make_unique<Off_Thread_Network>(t.h.world);
+    Off_Thread_Network& net = *network;
+    t.sdk.setAds(std::move(network));
+    t.start();
+    t.settle();
+    int ran = 0;
+    std::thread::id ranOn;
+    t.m->ShowRewardedAd([&] {
+        ++ran;
+        ranOn = std::this_thread::get_id();
+    });
+    ASSERT_TRUE(net.ad->shown);
+    EXPECT_NE(net.ad->reporter, std::this_thread::get_id());
+    EXPECT_EQ(ran, 0) << "nothing runs on the network's thread";
+    t.h.run(0.1);
+    EXPECT_EQ(ran, 0) << "the action still waits its 0.15 s";
+    t.h.run(0.15);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
 }  // namespace
