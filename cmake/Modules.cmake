@@ -97,7 +97,8 @@ function(stackisles_module_tests target test_folder support)
   target_link_libraries(test_${target} PRIVATE ${target} ${support} GTest::gtest_main GTest::gmock)
   gtest_discover_tests(test_${target} DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-                       PROPERTIES ENVIRONMENT "STACKISLES_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+                       PROPERTIES ENVIRONMENT "STACKISLES_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+                       LABELS ${target})
 endfunction()
 
 # A header-only or sourced support library for tests, staged like a module.
@@ -205,7 +206,8 @@ macro(stackisles_add_all)
     target_link_libraries(test_e2e PRIVATE game_app test_support_game GTest::gtest_main)
     add_dependencies(test_e2e stackisles)
     gtest_discover_tests(test_e2e DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-                         PROPERTIES ENVIRONMENT "STACKISLES_BIN=$<TARGET_FILE:stackisles>;STACKISLES_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+                         PROPERTIES ENVIRONMENT "STACKISLES_BIN=$<TARGET_FILE:stackisles>;STACKISLES_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+                         LABELS e2e)
   endif()
 
   # platform/ on its own, in a tree that holds no game folder at all (see the script).

@@ -283,10 +283,10 @@ void Build_Hurdle(pf::Object& level, const Runner_Track& t, const Runner_Track::
 }
 
 ObjectMover& Build_Mover(pf::Object& level, const Runner_Track& t, const Runner_Track::Mover& m, int i) {
-    const std::string name = "Mover_" + std::to_string(i);
-    auto& from = On_Track(level, t, name + "_Start", m.start);
-    auto& to = On_Track(level, t, name + "_End", m.end);
-    auto& o = On_Track(level, t, name, m.start);
+    auto& group = level.createChild("Mover_" + std::to_string(i));
+    auto& from = On_Track(group, t, "startPoint", m.start);
+    auto& to = On_Track(group, t, "endPoint", m.end);
+    auto& o = On_Track(group, t, "ObjectMover", m.start);
     Block(o, "Block", {0, 0.6f, 0}, {m.width, 1.2f, 0.9f}, kMover);
     Block(o, "Stripe", {0, 0.6f, 0}, {m.width + 0.02f, 0.3f, 0.92f}, kMoverStripe);
     Trigger(o, {m.width, 1.2f, 0.9f}, {0, 0.6f, 0});
@@ -310,7 +310,7 @@ pf::Object& Build_Track(pf::Object& parent, const Runner_Track& t, int index, co
     auto& layout = level.addComponent<Level>();
     layout.chipsPrefabs = content.Chips_Prefabs;
     layout.Chips_Data = content.Chips_Data;
-    layout.chipsParentAndStartingPoint = level.ref();
+    layout.chipsParentAndStartingPoint = level.createChild("chipsParentAndStartingPoint").ref();
     pf::Ref<Chip_Stack_Generator> offering(generator);
     layout.Fallback_Colors = [offering] {
         std::vector<int> out;
@@ -325,7 +325,7 @@ pf::Object& Build_Track(pf::Object& parent, const Runner_Track& t, int index, co
     for (size_t i = 0; i < t.rows.size(); ++i) {
         const auto& r = t.rows[i];
         auto& rows = level.createChild("Rows_" + std::to_string(i));
-        auto& start = rows.createChild("Rows_Start");
+        auto& start = rows.createChild("chipsParentAndStartingPoint");
         start.transform().setLocalPosition(t.Place(r.at) + glm::vec3(0, kRowsHeight, 0));
         auto& old = rows.addComponent<Old_Level>();
         old.chipsPrefabs = content.Runner_Chips_Prefabs;
@@ -353,7 +353,7 @@ Character_Controller& Build_Character(pf::Object& follower, pf::Object& levelsPa
     auto& character = body.addComponent<Character_Controller>();
     character.Levels_Parent = levelsParent.ref();
 
-    auto& model = body.createChild("Model");
+    auto& model = body.createChild("animator");
     model.transform().setLocalScale(glm::vec3(1.1f));
     auto& animator = model.addComponent<pf::Animator>();
     auto& pose = model.addComponent<Runner_Pose>();
@@ -430,7 +430,7 @@ Runner_World_Objects buildRunnerWorld(pf::World& world, const Board_Content& con
             out.tracks.push_back(&level);
         }
 
-    auto& carrier = root.createChild("Runner_Follower");
+    auto& carrier = root.createChild("pathFollower");
     out.follower = &carrier.addComponent<pf::PathFollower>();
     out.follower->speed = content.Runner_Tracks ? content.Runner_Tracks->followerSpeed : 8.0f;
     out.character = &Build_Character(carrier, levelsParent);

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds the game and starts it. With no display it runs offscreen; pass --headless for no GL at all.
+# It builds into ${BUILD_DIR:-build} with the options already configured there (scripts/test.sh
+# sets them), building only the game, and runs the game it built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-STACKISLES_BENCH=OFF bash scripts/build.sh -DSTACKISLES_BENCH=OFF
+export BUILD_DIR=${BUILD_DIR:-build}
+BUILD_TARGETS=stackisles bash scripts/build.sh
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODRIVER:-}" ]; then
   export SDL_VIDEODRIVER=offscreen
   # Without a display there is rarely a sound card either; spare the audio library's complaints.
@@ -10,4 +13,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODR
   echo "play: no display found, running offscreen (SDL_VIDEODRIVER=offscreen) for 600 frames"
   set -- --frames 600 "$@"
 fi
-exec ./build/stackisles "$@"
+exec "$BUILD_DIR/stackisles" "$@"

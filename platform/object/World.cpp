@@ -1,6 +1,7 @@
 #include "platform/object/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace pf {
@@ -10,6 +11,11 @@ World::World() : store_(std::make_shared<MemoryStore>()) {
     for (auto* v : {&destroyQueue_, &spareObjects_, &spareTops_}) v->reserve(kFrameReserve);
     for (auto* v : {&pendingStart_, &spareStarts_, &destroyComponentQueue_, &spareComponents_})
         v->reserve(kFrameReserve);
+}
+
+size_t World::nextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 World::~World() {
@@ -22,6 +28,7 @@ World::~World() {
     flush();
     roots_.clear();
     // Services go after every object: components may still talk to them while being torn down.
+    serviceSlots_.clear();
     services_.clear();
 }
 

@@ -138,15 +138,22 @@ public:
 
     template <class T>
     T& service() {
+        if (T* known = knownService<T>()) return *known;
         auto it = services_.find(typeid(T));
-        if (it != services_.end()) return static_cast<T&>(*it->second);
-        auto s = std::make_unique<T>(*this);
-        T& ref = *s;
-        services_.emplace(typeid(T), std::move(s));
-        return ref;
+        T* s = nullptr;
+        if (it != services_.end()) {
+            s = static_cast<T*>(it->second.get());
+        } else {
+            auto made = std::make_unique<T>(*this);
+            s = made.get();
+            services_.emplace(typeid(T), std::move(made));
+        }
+        noteService(serviceSlot<T>(), s);
+        return *s;
     }
     template <class T>
     T* findService() {
+        if (T* known = knownService<T>()) return known;
         auto it = services_.find(typeid(T));
         return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
@@ -188,6 +195,24 @@ private:
     std::vector<Component*> spareComponents_, spareStarts_;
     std::vector<std::function<void()>> hooks_[4];
     std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
+    // The services again, by a number each service type draws once per run: a frame asks for
+    // services many times, and this finds one without hashing its type.
+    std::vector<Service*> serviceSlots_;
+    static size_t nextServiceSlot();
+    template <class T>
+    static size_t serviceSlot() {
+        static const size_t slot = nextServiceSlot();
+        return slot;
+    }
+    template <class T>
+    T* knownService() const {
+        const size_t slot = serviceSlot<T>();
+        return slot < serviceSlots_.size() ? static_cast<T*>(serviceSlots_[slot]) : nullptr;
+    }
+    void noteService(size_t slot, Service* s) {
+        if (serviceSlots_.size() <= slot) serviceSlots_.resize(slot + 1, nullptr);
+        serviceSlots_[slot] = s;
+    }
     std::vector<SceneDef> scenes_;
     int activeScene_ = -1;
     int pendingLoad_ = -1;

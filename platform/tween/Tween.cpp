@@ -95,6 +95,9 @@ struct Tweens::Impl {
     std::vector<Entry> active;
     uint32_t pass = 0;
     bool advancing = false;
+    // Set when an entry of `active` may have to go (a tween ended, was killed, joined a
+    // sequence or was listed twice): only then is the list compacted.
+    bool stale = false;
 
     Node& at(uint32_t i) { return chunks[i >> kChunkBits][i & (kChunkSize - 1)]; }
 
@@ -164,6 +167,7 @@ struct Tweens::Impl {
         ++n.gen;
         n.state = State::Free;
         n.releasePending = true;
+        stale = true;
         for (size_t i = 0; i < n.items.size(); ++i) {
             const Item& it = n.items[i];
             if (it.node != kNone && get(it.node, it.gen)) kill(it.node);
@@ -542,6 +546,7 @@ struct Tweens::Impl {
             kill(idx);
         else
             n.state = State::Done;
+        stale = true;
     }
 
     void completeNow(uint32_t idx) {
@@ -575,6 +580,7 @@ struct Tweens::Impl {
     void ensureActive(uint32_t idx) {
         Node& n = at(idx);
         if (n.inActive && !advancing) return;
+        if (n.inActive) stale = true;  // listed twice
         n.inActive = true;
         active.push_back({idx, n.gen});
     }
@@ -589,6 +595,11 @@ struct Tweens::Impl {
             if (n.gen != e.gen || n.state != State::Live || n.parent != kNone || n.paused) continue;
             stepTop(e.idx);
         }
+        if (!stale) {
+            advancing = false;
+            return;
+        }
+        stale = false;
         // Compact in place: keep live top-level entries once each (restarts may have added twins).
         ++pass;
         size_t w = 0;
@@ -630,6 +641,7 @@ struct Tweens::Impl {
         }
         if (c->loops < 0) c->loops = 1;
         c->parent = seqIdx;
+        stale = true;
         double pos = join ? s->lastStart : (atTime < 0 ? s->seqEnd : sanitize(atTime));
         s->items.push_back(Item{child.index(), child.generation(), pos, nullptr, false});
         s->lastStart = pos;

@@ -11,12 +11,18 @@
 #include "input/Input_Manager.h"
 #include "input/PowerUpManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/material/Animator.h"
 #include "platform/material/ParticleBurst.h"
+#include "platform/path/PathFollower.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "runner/Character_Controller.h"
+#include "runner/Level.h"
+#include "runner/ObjectMover.h"
+#include "runner/Old_Level.h"
 #include "scenes/Service_Overlays.h"
 #include "services/MediationManager.h"
 #include "shell/ExitGame.h"
@@ -130,6 +136,22 @@ std::vector<Row> Board_Rows() {
         {"Camera_ChipStackShowcase", Kind::Camera, Of(&UI_Manager::Camera_ChipStackShowcase)},
         {"Panel_ChipStackShowcase", Kind::Panel, Of(&UI_Manager::Panel_ChipStackShowcase)},
         {"Button_Continue", Kind::Button, Of(&UI_Manager::Button_Continue)},
+
+        // Runner
+        {"Runner_Object", Kind::Object, Of(&Managers_Controller::Runner_Object)},
+        {"Levels_Parent", Kind::Object, Of(&Character_Controller::Levels_Parent)},
+        // Taken by the character when it first wakes, with the runner's first showing.
+        {"pathFollower", Kind::Object},
+        {"Character/animator", Kind::Object},
+        {"Level_0/chipsParentAndStartingPoint", Kind::Object, Of(&Level::chipsParentAndStartingPoint)},
+        {"Level_0/Spawn_Position_0", Kind::Object,
+         [](pf::World& w) -> const pf::Object* {
+             auto* level = w.findObjectOfType<Level>(true);
+             return level && !level->Spawn_Positions.empty() ? Object_Of(level->Spawn_Positions[0]) : nullptr;
+         }},
+        {"Level_0/Rows_0/chipsParentAndStartingPoint", Kind::Object, Of(&Old_Level::chipsParentAndStartingPoint)},
+        {"Level_0/Mover_0/startPoint", Kind::Object, Of(&ObjectMover::startPoint)},
+        {"Level_0/Mover_0/endPoint", Kind::Object, Of(&ObjectMover::endPoint)},
 
         // Coins and reward flight
         {"Panel_CoinArea", Kind::Panel, Of(&Coin_Manager::Panel_CoinArea)},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,27 @@ TEST_F(Lifecycle, AsyncLoadWaitsForActivation) {
     h.frames(1);
     EXPECT_TRUE(op->isDone);
     EXPECT_EQ(h.world.activeSceneIndex(), 1);
+}
+
+// Services are found by a number per service type, shared by every world: each world must
+// still have its own, made on first use and found again after.
+struct Counter : pf::Service {
+    explicit Counter(pf::World&) {}
+    int n = 0;
+};
+
+TEST(WorldServices, EachWorldHasItsOwnMadeOnFirstUse) {
+    auto first = std::make_unique<Harness>();
+    EXPECT_EQ(first->world.findService<Counter>(), nullptr);
+    first->world.service<Counter>().n = 7;
+    EXPECT_EQ(first->world.findService<Counter>(), &first->world.service<Counter>());
+    Harness second;
+    EXPECT_EQ(second.world.findService<Counter>(), nullptr);
+    EXPECT_EQ(second.world.service<Counter>().n, 0);
+    EXPECT_EQ(first->world.service<Counter>().n, 7);
+    first.reset();
+    Harness third;
+    EXPECT_EQ(third.world.service<Counter>().n, 0);
 }
 
 TEST(Transform, ReparentKeepsOrResetsWorldPlacement) {
