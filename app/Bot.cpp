@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Bot_Expert.h"
 #include "app/Runner_Driver.h"
 #include "app/Script_Runner.h"
 #include "app/Session.h"
@@ -19,16 +20,25 @@
 #include "input/Input_Manager.h"
 #include "scenes/Board_Content.h"
 #include "core/Saturating.h"
+#include "ui/All_Jars_References.h"
 
 namespace game {
 
 const char* toString(Bot_Kind kind) {
-    return kind == Bot_Kind::Greedy ? "greedy" : "random";
+    switch (kind) {
+        case Bot_Kind::Greedy:
+            return "greedy";
+        case Bot_Kind::Random:
+            return "random";
+        case Bot_Kind::Expert:
+            return "expert";
+    }
+    return "?";
 }
 
 std::optional<Bot_Kind> Bot_Kind_From(const std::string& name) {
-    if (name == "greedy") return Bot_Kind::Greedy;
-    if (name == "random") return Bot_Kind::Random;
+    for (Bot_Kind k : {Bot_Kind::Greedy, Bot_Kind::Random, Bot_Kind::Expert})
+        if (name == toString(k)) return k;
     return std::nullopt;
 }
 
@@ -96,6 +106,7 @@ std::optional<Bot_Move> Choose_Move(Bot_Kind kind, const Bot_View& v, std::mt199
             if (v.tiles[size_t(t)].open) moves.push_back({s, t});
     }
     if (moves.empty()) return std::nullopt;
+    if (kind == Bot_Kind::Expert) return Expert_Move(v, rng);
     if (kind == Bot_Kind::Random)
         return moves[std::uniform_int_distribution<size_t>(0, moves.size() - 1)(rng)];
     std::uniform_real_distribution<double> jitter(0, 0.01);
@@ -120,13 +131,23 @@ Bot_View Read_Board(Session& session) {
                 if (c) bt.chips.push_back(toInt(c->Chip_Color));
             bt.open = t->Is_Open();
             bt.locked = t->IsAdBased || t->IsScoreBased;
+            bt.adLocked = t->IsAdBased;
+            bt.scoreLocked = t->IsScoreBased;
+            bt.scoreToUnlock = t->ScoreToUnlock;
+            bt.busy = t->Chips_Are_Being_Vanished;
             for (const auto& n : t->Neighboring_Cells) {
                 auto it = std::find(tiles.begin(), tiles.end(), n.get());
                 if (n && it != tiles.end()) bt.neighbours.push_back(int(it - tiles.begin()));
             }
             v.tiles.push_back(std::move(bt));
         }
-        if (grid->Chips_Data) v.runToComplete = grid->Chips_Data->MinNumberOfChipStack_ForCompleteStack;
+        if (const auto& d = grid->Chips_Data) {
+            v.runToComplete = d->MinNumberOfChipStack_ForCompleteStack;
+            v.jumpTime = d->Chips_Jump_Time;
+            v.jumpGap = d->Multiple_Chips_Jump_Time_Gap;
+            v.vanishTime = d->Vanishing_Time;
+            v.vanishDelay = d->Vanishing_Time_Delay;
+        }
     }
     if (auto gen = Chip_Stack_Generator::Instance)
         for (int s = 0; s < 3; ++s)
@@ -139,11 +160,27 @@ Bot_View Read_Board(Session& session) {
         if (!level.Use_All_Chips)
             for (const auto& jar : level.Jar)
                 for (auto c : jar.Chip_Color) v.wanted.push_back(toInt(c));
+        v.useAllChips = level.Use_All_Chips;
+        auto* jars = session.world().findObjectOfType<All_Jars_References>(true);
+        for (size_t j = 0; j < level.Jar.size() && j < 3; ++j) {
+            Bot_View::Jar jar;
+            for (auto c : level.Jar[j].Chip_Color) jar.colours.push_back(toInt(c));
+            jar.total = j < level.Chip_Score.size() ? level.Chip_Score[j] : 0;
+            if (jars) jar.current = std::min(jars->current_Score[j], jar.total);
+            v.jars.push_back(std::move(jar));
+        }
+        v.score = lm->Current_Level_Score;
     }
+    v.hammers = PP::PlayerHammerPowerUp();
+    v.renews = PP::PlayerRenewStackPowerUp();
     return v;
 }
 
 namespace {
+
+// Frames the board must stay calm before a move: a tile that met a busy neighbour retries its
+// check every 0.5 s, so a board calm for longer than that has no merge left to start.
+constexpr int kCalmFrames = 33;
 
 // A move can be made: the offer has slid in, nothing is moving on the board, no drag is on.
 bool Ready() {
@@ -171,6 +208,8 @@ Bot_Result Play_Level(Session& session, Script_Runner& runner, Bot_Kind kind, ui
     auto life = std::make_shared<pf::LifeToken>();
     pf::Ref<Game_Controller> watched;
     int failures = 0;
+    int calm = 0;
+    bool noPowers = false;
     while (world.clock().time() < deadline && r.moves < limits.maxMoves && !world.quitRequested()) {
         auto hub = Game_Controller::instance;
         if (hub && hub.get() != watched.get()) {
@@ -185,19 +224,43 @@ Bot_Result Play_Level(Session& session, Script_Runner& runner, Bot_Kind kind, ui
             break;
         }
         // While the runner shows, the bot plays it (steering, play and continue) instead.
-        if (Runner_Bot_Step(session, runner)) continue;
-        if (!Ready()) {
+        if (Runner_Bot_Step(session, runner)) {
+            calm = 0;
+            continue;
+        }
+        calm = Ready() ? calm + 1 : 0;
+        if (calm < kCalmFrames) {
             session.frame();
             continue;
         }
         Bot_View view = Read_Board(session);
+        if (noPowers) view.hammers = view.renews = 0;
         auto move = Choose_Move(kind, view, rng);
         if (!move) {
             session.frame();
             continue;
         }
-        const pf::Ref<pf::Object> before = Chip_Stack_Generator::Instance->ChipStacks[size_t(move->slot)];
         std::string error;
+        if (move->power != Bot_Move::Power::None) {
+            // A power-up goes through its button, as a player's would; the hammer then takes a
+            // tap on the tile and clears it 1.2 s later.
+            const bool hammer = move->power == Bot_Move::Power::Hammer;
+            const int held = hammer ? PP::PlayerHammerPowerUp() : PP::PlayerRenewStackPowerUp();
+            bool used = runner.click(hammer ? "Button_HammerFeature" : "Button_RenewStackFeature", error);
+            if (used && hammer) session.frames(2), used = runner.tapTile(move->tile, error);
+            session.frames(hammer ? 100 : 10);
+            used = used && (hammer ? PP::PlayerHammerPowerUp() : PP::PlayerRenewStackPowerUp()) < held;
+            if (used) {
+                ++r.powerUps;
+            } else {
+                noPowers = true;  // the buttons are not there (a pop-up, another screen): drops only
+                if (auto in = Input_Manager::instance; in && in->InputState != InputStates::Normal)
+                    runner.click("Button_HammerFeature_Cross", error);
+            }
+            calm = 0;
+            continue;
+        }
+        const pf::Ref<pf::Object> before = Chip_Stack_Generator::Instance->ChipStacks[size_t(move->slot)];
         if (!runner.dragOffer(move->slot, move->tile, error)) {
             session.frame();
             continue;
@@ -209,6 +272,7 @@ Bot_Result Play_Level(Session& session, Script_Runner& runner, Bot_Kind kind, ui
             session.frames(10);
         } else {
             ++r.moves;
+            calm = 0;
         }
     }
     r.seconds = world.clock().time() - startTime;

@@ -10,7 +10,7 @@ namespace game {
 class Session;
 class Script_Runner;
 
-enum class Bot_Kind { Greedy, Random };
+enum class Bot_Kind { Greedy, Random, Expert };
 const char* toString(Bot_Kind kind);
 std::optional<Bot_Kind> Bot_Kind_From(const std::string& name);
 
@@ -22,20 +22,38 @@ struct Bot_View {
         bool open = false;
         bool locked = false;
         std::vector<int> neighbours;
+        bool adLocked = false;
+        bool scoreLocked = false;
+        int scoreToUnlock = 0;
+        bool busy = false;  // chips are landing on it or vanishing from it
+    };
+    struct Jar {
+        int current = 0;
+        int total = 0;
+        std::vector<int> colours;
     };
     std::vector<Tile> tiles;
     std::vector<std::vector<int>> offer;  // three slots
     std::vector<int> wanted;              // colours the jars take (empty: every colour)
     int runToComplete = 10;
+    // What the expert plans with besides: the jars, the level score and the board's timings.
+    std::vector<Jar> jars;
+    bool useAllChips = false;
+    int score = 0;
+    int hammers = 0, renews = 0;  // power-ups the player holds
+    float jumpTime = 0.75f, jumpGap = 0.1f, vanishTime = 0.1f, vanishDelay = 0.1f;
 };
 
 struct Bot_Move {
-    int slot = -1;
-    int tile = -1;
+    enum class Power { None, Hammer, Renew };
+    int slot = -1;  // the offered stack dropped (no power-up)
+    int tile = -1;  // where it goes, or the tile the hammer clears
+    Power power = Power::None;
 };
 
 // Greedy: the drop that merges the most (a run reaching completion above all), keeping open
-// clusters open when nothing merges. Random: any offered stack on any open tile.
+// clusters open when nothing merges. Random: any offered stack on any open tile. Expert: plans
+// the offered stacks on a copy of the board (app/Bot_Expert.h).
 std::optional<Bot_Move> Choose_Move(Bot_Kind kind, const Bot_View& view, std::mt19937_64& rng);
 // The greedy bot's score of one drop (higher is better), for tests and tuning.
 double Greedy_Score(const Bot_View& view, int slot, int tile);
@@ -47,6 +65,7 @@ struct Bot_Result {
     bool ended = false;
     bool passed = false;
     int moves = 0;
+    int powerUps = 0;    // power-ups used
     double seconds = 0;  // game time played
     int score = 0;
     int target = 0;

@@ -18,10 +18,13 @@ Options:
   --content DIR       read content from DIR first, built-in content for any file DIR lacks
   --settings FILE     services settings (ad units, consent, remote tuning file, debug flag)
   --level N           start at level N (1-based, as the player sees it)
+  --clock "yyyy-MM-dd HH:mm:ss"
+                      start the wall clock (fruit trees) at this local time; it runs with game
+                      time (headless runs start it at the device's time; a window reads the device)
   --script FILE|-     run a driver script (see docs/driver.md); '-' reads standard input
   --dump FILE|-       write the game state as JSON at the end ('-' = standard output)
   --record FILE       write the seed and every input of this session as a replayable script
-  --bot greedy|random let a bot play the level until it ends
+  --bot NAME          let a bot play the level until it ends: greedy, random or expert
   --frames N          run N more frames after the script and the bot (a window closes after them)
   --screenshot FILE   write a PNG of the last frame drawn (needs a GL context; offscreen is fine)
   --size WxH          window size in pixels (default 540x960)
@@ -30,8 +33,10 @@ Options:
                       and bot, peak memory
   --no-symbols        draw chips by colour alone, without the symbol on their top face
 
-report: plays each level of A-B N times with each bot (greedy and random), in J worker processes
-(default 2), and writes DIR/report.json and DIR/report.svg (pass rate and median moves per level).
+report: plays each level of A-B N times with each bot (expert, greedy and random), in J worker
+processes (default 2), and writes DIR/report.json (per level and bot, and the levels outside the
+target band of docs/difficulty/curve.json) and DIR/report.svg (pass rates against the band, and
+level length).
 
 Exit status: 0 on success, 2 on a bad argument or script line (nothing is written to the save store),
 1 on a content error or when the save file refused the run's last writes.
@@ -94,6 +99,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!toNumber(v, n) || n < 1)
                 return r.error = "--level: '" + v + "' is not a level number (1 or more)", r;
             o.level = n;
+        } else if (a == "--clock") {
+            if (!value(a, v)) return r;
+            o.clock = pf::parseDateTime(v);
+            if (!o.clock) return r.error = "--clock: '" + v + "' is not a date and time \"yyyy-MM-dd HH:mm:ss\"", r;
         } else if (a == "--script") {
             if (i + 1 < args.size() && args[i + 1] == "-") {
                 o.scriptPath = "-";
@@ -119,8 +128,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.frames = n;
         } else if (a == "--bot") {
             if (!value(a, o.bot)) return r;
-            if (o.bot != "greedy" && o.bot != "random")
-                return r.error = "--bot: '" + o.bot + "' is not a bot (greedy or random)", r;
+            if (o.bot != "greedy" && o.bot != "random" && o.bot != "expert")
+                return r.error = "--bot: '" + o.bot + "' is not a bot (greedy, random or expert)", r;
         } else if (a == "--size") {
             if (!value(a, v)) return r;
             auto x = v.find('x');

@@ -10,11 +10,13 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include "app/Economy_Pace.h"
 #include "app/Options.h"
 #include "app/Script_Runner.h"
 #include "app/Session.h"
+#include "core/Chip_Color.h"
 #include "core/PP.h"
 #include "platform/content/Content.h"
 #include "scenes/Board_Content.h"
@@ -23,7 +25,7 @@ namespace game {
 
 namespace {
 // The pass-rate chart's height; the islands' pace is drawn beneath it.
-constexpr double Report_Svg_Height = 480;
+constexpr double Report_Svg_Height = 800;
 }  // namespace
 
 namespace fs = std::filesystem;
@@ -104,42 +106,87 @@ std::vector<int> Levels_Of(const std::vector<Level_Stats>& v) {
 
 }  // namespace
 
-nlohmann::ordered_json Report_Json(const std::vector<Level_Stats>& stats, const Options& o) {
-    using json = nlohmann::ordered_json;
-    json j;
-    j["levels"] = fmt::format("{}-{}", o.reportFrom, o.reportTo);
-    j["runs"] = o.reportRuns;
-    j["seed"] = o.reportSeed;
-    json rows = json::array();
-    json unwinnable = json::array();
-    const auto levels = Levels_Of(stats);
-    for (int level : levels) {
-        json row;
-        row["level"] = level;
-        for (Bot_Kind b : {Bot_Kind::Greedy, Bot_Kind::Random}) {
-            const Level_Stats* s = Find(stats, level, b);
-            if (!s) continue;
-            row[toString(b)] = {
-                {"passRate", std::round(Rate(*s) * 1000) / 1000},
-                {"passes", s->passes},
-                {"unfinished", s->unfinished},
-                {"medianMoves", s->medianMoves},
-                {"medianMovesToPass", s->medianMovesToPass < 0 ? json(nullptr) : json(s->medianMovesToPass)},
-                {"medianSeconds", std::round(s->medianSeconds * 10) / 10}};
-        }
-        rows.push_back(row);
-        if (auto* g = Find(stats, level, Bot_Kind::Greedy); g && g->passes == 0) unwinnable.push_back(level);
+Difficulty_Curve::Band Difficulty_Curve::band(int level) const {
+    Band b;
+    if (level <= easyTo) {
+        b.low = easyLow;
+        b.target = (easyLow + 1.0) / 2;
+        b.high = 1;
+        return b;
     }
-    j["results"] = rows;
-    j["unwinnableForGreedy"] = unwinnable;
-    // Flat stretches: four or more levels in a row that the greedy bot finds no harder (its
-    // pass rate within 5 points and its median moves within 10% of the stretch's first level).
-    json flat = json::array();
+    const double span = std::max(1, lastLevel - easyTo - 1);
+    const double along = std::clamp(double(level - easyTo - 1) / span, 0.0, 1.0);
+    const double trend = from + (to - from) * along;
+    // Place in the block: 0 opens it (relief), block - 1 closes it (hard).
+    const int p = (level - 1) % block;
+    double offset;
+    if (p == 0)
+        offset = relief;
+    else if (p == block - 1)
+        offset = hard;
+    else
+        offset = block > 3 ? rampStart + (rampEnd - rampStart) * double(p - 1) / double(block - 3) : 0;
+    b.target = std::clamp(trend + offset, 0.0, 1.0);
+    b.low = std::clamp(b.target - halfWidth, 0.0, 1.0);
+    b.high = std::clamp(b.target + halfWidth, 0.0, 1.0);
+    return b;
+}
+
+double Difficulty_Curve::seconds(int level) const {
+    const double along = std::clamp(double(level - 1) / std::max(1, lastLevel - 1), 0.0, 1.0);
+    return secondsFrom + (secondsTo - secondsFrom) * along;
+}
+
+Difficulty_Curve Difficulty_Curve::Parse(const nlohmann::json& j, const std::string& where) {
+    namespace c = pf::content;
+    c::requireObject(j, where);
+    c::rejectUnknownFields(j,
+                           {"easyTo", "easyLow", "lastLevel", "block", "from", "to", "relief", "rampStart",
+                            "rampEnd", "hard", "halfWidth", "secondsFrom", "secondsTo"},
+                           where);
+    Difficulty_Curve d;
+    auto number = [&](const char* key, double& out) {
+        if (!j.contains(key)) return;
+        if (!j[key].is_number()) throw pf::ContentError(where + ": " + key + " must be a number");
+        out = j[key].get<double>();
+    };
+    auto rate = [&](const char* key, double& out, double lo) {
+        number(key, out);
+        if (!(out >= lo && out <= 1)) throw pf::ContentError(fmt::format("{}: {} must lie in {}..1", where, key, lo));
+    };
+    c::read(j, "easyTo", d.easyTo, where);
+    c::read(j, "lastLevel", d.lastLevel, where);
+    c::read(j, "block", d.block, where);
+    if (d.easyTo < 0) throw pf::ContentError(where + ": easyTo must not be negative");
+    if (d.block < 1) throw pf::ContentError(where + ": block must be at least 1");
+    if (d.lastLevel <= d.easyTo) throw pf::ContentError(where + ": lastLevel must come after easyTo");
+    rate("easyLow", d.easyLow, 0);
+    rate("from", d.from, 0);
+    rate("to", d.to, 0);
+    rate("relief", d.relief, -1);
+    rate("rampStart", d.rampStart, -1);
+    rate("rampEnd", d.rampEnd, -1);
+    rate("hard", d.hard, -1);
+    rate("halfWidth", d.halfWidth, 0);
+    number("secondsFrom", d.secondsFrom);
+    number("secondsTo", d.secondsTo);
+    if (!(d.secondsFrom >= 0 && d.secondsTo >= 0))
+        throw pf::ContentError(where + ": secondsFrom and secondsTo must not be negative");
+    return d;
+}
+
+namespace {
+
+// Stretches of four or more levels in a row that a bot finds no harder: its pass rate within 5
+// points and its median moves within 10% of the stretch's first level.
+nlohmann::ordered_json Flat_Stretches(const std::vector<Level_Stats>& stats, const std::vector<int>& levels,
+                                      Bot_Kind bot) {
+    nlohmann::ordered_json flat = nlohmann::ordered_json::array();
     for (size_t a = 0; a < levels.size();) {
-        const Level_Stats* first = Find(stats, levels[a], Bot_Kind::Greedy);
+        const Level_Stats* first = Find(stats, levels[a], bot);
         size_t b = a + 1;
         while (first && b < levels.size() && levels[b] == levels[b - 1] + 1) {
-            const Level_Stats* s = Find(stats, levels[b], Bot_Kind::Greedy);
+            const Level_Stats* s = Find(stats, levels[b], bot);
             if (!s || std::abs(Rate(*s) - Rate(*first)) > 0.05 ||
                 std::abs(s->medianMoves - first->medianMoves) > 0.1 * std::max(1.0, first->medianMoves))
                 break;
@@ -148,23 +195,107 @@ nlohmann::ordered_json Report_Json(const std::vector<Level_Stats>& stats, const 
         if (b - a >= 4) flat.push_back({levels[a], levels[b - 1]});
         a = b;
     }
-    j["flatForGreedy"] = flat;
+    return flat;
+}
+
+double Rounded(double v, double unit) {
+    return std::round(v / unit) * unit;
+}
+
+}  // namespace
+
+nlohmann::ordered_json Report_Json(const std::vector<Level_Stats>& stats, const Options& o,
+                                   const Difficulty_Curve& curve) {
+    using json = nlohmann::ordered_json;
+    json j;
+    j["levels"] = fmt::format("{}-{}", o.reportFrom, o.reportTo);
+    j["runs"] = o.reportRuns;
+    j["seed"] = o.reportSeed;
+    json rows = json::array();
+    json unwinnableExpert = json::array(), unwinnableGreedy = json::array();
+    json outside = json::array(), greedyAbove = json::array(), randomAbove = json::array();
+    const auto levels = Levels_Of(stats);
+    for (int level : levels) {
+        json row;
+        row["level"] = level;
+        // The band as written in the report is the one checked.
+        auto band = curve.band(level);
+        band.low = Rounded(band.low, 0.001);
+        band.high = Rounded(band.high, 0.001);
+        row["band"] = {band.low, band.high};
+        row["targetSeconds"] = Rounded(curve.seconds(level), 0.1);
+        for (Bot_Kind b : {Bot_Kind::Expert, Bot_Kind::Greedy, Bot_Kind::Random}) {
+            const Level_Stats* s = Find(stats, level, b);
+            if (!s) continue;
+            row[toString(b)] = {
+                {"passRate", Rounded(Rate(*s), 0.001)},
+                {"passes", s->passes},
+                {"unfinished", s->unfinished},
+                {"medianMoves", s->medianMoves},
+                {"medianMovesToPass", s->medianMovesToPass < 0 ? json(nullptr) : json(s->medianMovesToPass)},
+                {"medianSeconds", Rounded(s->medianSeconds, 0.1)}};
+        }
+        rows.push_back(row);
+        // A small tolerance: rates are whole passes over the runs.
+        constexpr double eps = 1e-9;
+        if (auto* e = Find(stats, level, Bot_Kind::Expert)) {
+            if (e->passes == 0) unwinnableExpert.push_back(level);
+            if (Rate(*e) < band.low - eps || Rate(*e) > band.high + eps) outside.push_back(level);
+        }
+        if (auto* g = Find(stats, level, Bot_Kind::Greedy)) {
+            if (g->passes == 0) unwinnableGreedy.push_back(level);
+            if (level > curve.easyTo && Rate(*g) > band.high + eps) greedyAbove.push_back(level);
+        }
+        if (auto* r = Find(stats, level, Bot_Kind::Random); r && level > curve.easyTo && Rate(*r) > band.high + eps)
+            randomAbove.push_back(level);
+    }
+    j["results"] = rows;
+    j["unwinnableForExpert"] = unwinnableExpert;
+    j["flatForExpert"] = Flat_Stretches(stats, levels, Bot_Kind::Expert);
+    j["outsideBand"] = outside;
+    j["aboveBandForGreedy"] = greedyAbove;
+    j["aboveBandForRandom"] = randomAbove;
+    j["unwinnableForGreedy"] = unwinnableGreedy;
+    j["flatForGreedy"] = Flat_Stretches(stats, levels, Bot_Kind::Greedy);
     return j;
 }
 
-std::string Report_Svg(const std::vector<Level_Stats>& stats) {
+namespace {
+
+const char* Colour_Of(Bot_Kind b) {
+    switch (b) {
+        case Bot_Kind::Expert:
+            return "#c0392b";
+        case Bot_Kind::Greedy:
+            return "#2e8b3a";
+        case Bot_Kind::Random:
+            return "#999999";
+    }
+    return "#000000";
+}
+
+const char* Dash_Of(Bot_Kind b) {
+    return b == Bot_Kind::Random ? "6 4" : "none";
+}
+
+}  // namespace
+
+std::string Report_Svg(const std::vector<Level_Stats>& stats, const Difficulty_Curve& curve) {
     const auto levels = Levels_Of(stats);
-    const double W = 1000, H = Report_Svg_Height, left = 60, right = 60, top = 50, bottom = 60;
-    const double pw = W - left - right, ph = H - top - bottom;
-    double maxMoves = 10;
-    for (const auto& s : stats)
-        if (s.bot == Bot_Kind::Greedy) maxMoves = std::max(maxMoves, s.medianMoves);
-    maxMoves = std::ceil(maxMoves / 10) * 10;
+    const double W = 1000, H = Report_Svg_Height, left = 60, right = 30;
+    // Two charts one above the other: pass rates against the band, then level length.
+    const double top1 = 60, h1 = 330, top2 = 500, h2 = 220;
+    const double pw = W - left - right;
+    double maxSeconds = 30;
+    for (const auto& s : stats) maxSeconds = std::max(maxSeconds, s.medianSeconds);
+    for (int level : levels) maxSeconds = std::max(maxSeconds, curve.seconds(level));
+    maxSeconds = std::ceil(maxSeconds / 40) * 40;  // four grid steps of whole tens
     const size_t n = std::max<size_t>(levels.size(), 1);
     const double slot = pw / double(n);
     auto x = [&](size_t i) { return left + slot * (double(i) + 0.5); };
-    auto yRate = [&](double r) { return top + ph * (1 - r); };
-    auto yMoves = [&](double m) { return top + ph * (1 - m / maxMoves); };
+    auto yRate = [&](double r) { return top1 + h1 * (1 - r); };
+    auto ySeconds = [&](double sec) { return top2 + h2 * (1 - sec / maxSeconds); };
+    const Bot_Kind bots[] = {Bot_Kind::Expert, Bot_Kind::Greedy, Bot_Kind::Random};
 
     std::ostringstream o;
     o << fmt::format(
@@ -173,9 +304,25 @@ std::string Report_Svg(const std::vector<Level_Stats>& stats) {
       << "\n";
     o << fmt::format(R"~(<rect width="{}" height="{}" fill="#ffffff"/>)~", W, H) << "\n";
     o << fmt::format(
-             R"~(<text x="{}" y="24" font-size="16" text-anchor="middle">Stack Isles: pass rate and median moves per level</text>)~",
+             R"~(<text x="{}" y="22" font-size="16" text-anchor="middle">Stack Isles: pass rate per level against the target band</text>)~",
              W / 2)
       << "\n";
+    // The band, shaded, and its target line.
+    if (!levels.empty()) {
+        std::string upper, lower, target;
+        for (size_t i = 0; i < levels.size(); ++i) {
+            const auto b = curve.band(levels[i]);
+            upper += fmt::format("{:.1f},{:.1f} ", x(i), yRate(b.high));
+            target += fmt::format("{:.1f},{:.1f} ", x(i), yRate(b.target));
+        }
+        for (size_t i = levels.size(); i-- > 0;)
+            lower += fmt::format("{:.1f},{:.1f} ", x(i), yRate(curve.band(levels[i]).low));
+        o << fmt::format(R"~(<polygon points="{}{}" fill="#f3d9d5" stroke="none"/>)~", upper, lower) << "\n";
+        o << fmt::format(
+                 R"~(<polyline points="{}" fill="none" stroke="#e6a89e" stroke-width="1" stroke-dasharray="3 3"/>)~",
+                 target)
+          << "\n";
+    }
     for (int k = 0; k <= 4; ++k) {
         const double r = k / 4.0;
         o << fmt::format(R"~(<line x1="{}" x2="{}" y1="{:.1f}" y2="{:.1f}" stroke="#dddddd"/>)~", left,
@@ -184,68 +331,136 @@ std::string Report_Svg(const std::vector<Level_Stats>& stats) {
         o << fmt::format(R"~(<text x="{}" y="{:.1f}" text-anchor="end">{}%</text>)~", left - 6, yRate(r) + 4,
                          int(r * 100))
           << "\n";
-        o << fmt::format(R"~(<text x="{}" y="{:.1f}" fill="#4a7fb5">{:.0f}</text>)~", W - right + 6,
-                         yRate(r) + 4, maxMoves * r)
-          << "\n";
     }
-    // Median moves of the greedy bot as bars behind the pass-rate lines.
-    for (size_t i = 0; i < levels.size(); ++i)
-        if (auto* s = Find(stats, levels[i], Bot_Kind::Greedy)) {
-            const double y = yMoves(s->medianMoves);
-            o << fmt::format(
-                     R"~(<rect x="{:.1f}" y="{:.1f}" width="{:.1f}" height="{:.1f}" fill="#a9c8e8"><title>level {}: median {} moves</title></rect>)~",
-                     x(i) - slot * 0.35, y, slot * 0.7, top + ph - y, levels[i], s->medianMoves)
-              << "\n";
-        }
-    auto line = [&](Bot_Kind b, const char* colour, const char* dash) {
+    for (Bot_Kind b : bots) {
         std::string pts;
         for (size_t i = 0; i < levels.size(); ++i)
-            if (auto* s = Find(stats, levels[i], b))
-                pts += fmt::format("{:.1f},{:.1f} ", x(i), yRate(Rate(*s)));
+            if (auto* s = Find(stats, levels[i], b)) pts += fmt::format("{:.1f},{:.1f} ", x(i), yRate(Rate(*s)));
+        if (pts.empty()) continue;
         o << fmt::format(
-                 R"~(<polyline points="{}" fill="none" stroke="{}" stroke-width="2.5" stroke-dasharray="{}"/>)~",
-                 pts, colour, dash)
+                 R"~(<polyline points="{}" fill="none" stroke="{}" stroke-width="2" stroke-dasharray="{}"/>)~",
+                 pts, Colour_Of(b), Dash_Of(b))
           << "\n";
         for (size_t i = 0; i < levels.size(); ++i)
             if (auto* s = Find(stats, levels[i], b))
                 o << fmt::format(
-                         R"~(<circle cx="{:.1f}" cy="{:.1f}" r="3" fill="{}"><title>level {} {}: {:.0f}% passed</title></circle>)~",
-                         x(i), yRate(Rate(*s)), colour, levels[i], toString(b), Rate(*s) * 100)
+                         R"~(<circle cx="{:.1f}" cy="{:.1f}" r="2.5" fill="{}"><title>level {} {}: {:.0f}% passed</title></circle>)~",
+                         x(i), yRate(Rate(*s)), Colour_Of(b), levels[i], toString(b), Rate(*s) * 100)
                   << "\n";
-    };
-    line(Bot_Kind::Greedy, "#2e8b3a", "none");
-    line(Bot_Kind::Random, "#999999", "6 4");
+    }
+    o << fmt::format(
+             R"~(<text x="18" y="{}" transform="rotate(-90 18 {})" text-anchor="middle">pass rate</text>)~",
+             top1 + h1 / 2, top1 + h1 / 2)
+      << "\n";
+    // Legend.
+    double lx = left;
+    const double ly = top1 - 16;
+    for (Bot_Kind b : bots) {
+        o << fmt::format(
+                 R"~(<line x1="{}" x2="{}" y1="{}" y2="{}" stroke="{}" stroke-width="2.5" stroke-dasharray="{}"/><text x="{}" y="{}">{}</text>)~",
+                 lx, lx + 24, ly, ly, Colour_Of(b), Dash_Of(b), lx + 30, ly + 4, toString(b))
+          << "\n";
+        lx += 110;
+    }
+    o << fmt::format(
+             R"~(<rect x="{}" y="{}" width="16" height="10" fill="#f3d9d5"/><text x="{}" y="{}">target band for the expert</text>)~",
+             lx, ly - 5, lx + 22, ly + 4)
+      << "\n";
+
+    // Level length.
+    o << fmt::format(
+             R"~(<text x="{}" y="{}" font-size="16" text-anchor="middle">Level length: median game seconds per play</text>)~",
+             W / 2, top2 - 34)
+      << "\n";
+    for (int k = 0; k <= 4; ++k) {
+        const double sec = maxSeconds * k / 4.0;
+        o << fmt::format(R"~(<line x1="{}" x2="{}" y1="{:.1f}" y2="{:.1f}" stroke="#dddddd"/>)~", left,
+                         W - right, ySeconds(sec), ySeconds(sec))
+          << "\n";
+        o << fmt::format(R"~(<text x="{}" y="{:.1f}" text-anchor="end">{:.0f} s</text>)~", left - 6,
+                         ySeconds(sec) + 4, sec)
+          << "\n";
+    }
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (auto* s = Find(stats, levels[i], Bot_Kind::Expert)) {
+            const double y = ySeconds(s->medianSeconds);
+            o << fmt::format(
+                     R"~(<rect x="{:.1f}" y="{:.1f}" width="{:.1f}" height="{:.1f}" fill="#e8b5ad"><title>level {}: the expert's median {:.0f} s</title></rect>)~",
+                     x(i) - slot * 0.35, y, slot * 0.7, top2 + h2 - y, levels[i], s->medianSeconds)
+              << "\n";
+        }
+    {
+        std::string pts;
+        for (size_t i = 0; i < levels.size(); ++i)
+            pts += fmt::format("{:.1f},{:.1f} ", x(i), ySeconds(curve.seconds(levels[i])));
+        if (!pts.empty())
+            o << fmt::format(R"~(<polyline points="{}" fill="none" stroke="#333333" stroke-width="1.5" stroke-dasharray="5 3"/>)~",
+                             pts)
+              << "\n";
+    }
+    {
+        std::string pts;
+        for (size_t i = 0; i < levels.size(); ++i)
+            if (auto* s = Find(stats, levels[i], Bot_Kind::Greedy))
+                pts += fmt::format("{:.1f},{:.1f} ", x(i), ySeconds(s->medianSeconds));
+        if (!pts.empty())
+            o << fmt::format(R"~(<polyline points="{}" fill="none" stroke="{}" stroke-width="1.5"/>)~", pts,
+                             Colour_Of(Bot_Kind::Greedy))
+              << "\n";
+    }
+    const double ly2 = top2 - 14;
+    o << fmt::format(
+             R"~(<rect x="{}" y="{}" width="16" height="10" fill="#e8b5ad"/><text x="{}" y="{}">expert</text>)~",
+             left, ly2 - 5, left + 22, ly2 + 4)
+      << "\n";
+    o << fmt::format(
+             R"~(<line x1="{}" x2="{}" y1="{}" y2="{}" stroke="{}" stroke-width="1.5"/><text x="{}" y="{}">greedy</text>)~",
+             left + 90, left + 114, ly2, ly2, Colour_Of(Bot_Kind::Greedy), left + 120, ly2 + 4)
+      << "\n";
+    o << fmt::format(
+             R"~(<line x1="{}" x2="{}" y1="{}" y2="{}" stroke="#333333" stroke-width="1.5" stroke-dasharray="5 3"/><text x="{}" y="{}">target length</text>)~",
+             left + 190, left + 214, ly2, ly2, left + 220, ly2 + 4)
+      << "\n";
+    o << fmt::format(
+             R"~(<text x="18" y="{}" transform="rotate(-90 18 {})" text-anchor="middle">seconds</text>)~",
+             top2 + h2 / 2, top2 + h2 / 2)
+      << "\n";
     const size_t every = levels.size() > 25 ? 5 : 1;
     for (size_t i = 0; i < levels.size(); ++i)
         if (i % every == 0 || i + 1 == levels.size())
-            o << fmt::format(R"~(<text x="{:.1f}" y="{}" text-anchor="middle">{}</text>)~", x(i),
-                             H - bottom + 18, levels[i])
-              << "\n";
-    o << fmt::format(R"~(<text x="{}" y="{}" text-anchor="middle">level</text>)~", left + pw / 2, H - 18)
-      << "\n";
-    o << fmt::format(
-             R"~(<text x="18" y="{}" transform="rotate(-90 18 {})" text-anchor="middle">pass rate</text>)~",
-             top + ph / 2, top + ph / 2)
-      << "\n";
-    o << fmt::format(
-             R"~(<text x="{}" y="{}" transform="rotate(90 {} {})" text-anchor="middle" fill="#4a7fb5">median moves (greedy)</text>)~",
-             W - 16, top + ph / 2, W - 16, top + ph / 2)
-      << "\n";
-    const double ly = top - 14;
-    o << fmt::format(
-             R"~(<line x1="{}" x2="{}" y1="{}" y2="{}" stroke="#2e8b3a" stroke-width="2.5"/><text x="{}" y="{}">greedy pass rate</text>)~",
-             left, left + 24, ly, ly, left + 30, ly + 4)
-      << "\n";
-    o << fmt::format(
-             R"~(<line x1="{}" x2="{}" y1="{}" y2="{}" stroke="#999999" stroke-width="2.5" stroke-dasharray="6 4"/><text x="{}" y="{}">random pass rate</text>)~",
-             left + 170, left + 194, ly, ly, left + 200, ly + 4)
-      << "\n";
-    o << fmt::format(
-             R"~(<rect x="{}" y="{}" width="16" height="10" fill="#a9c8e8"/><text x="{}" y="{}">median moves (greedy)</text>)~",
-             left + 340, ly - 5, left + 362, ly + 4)
-      << "\n";
+            for (double base : {top1 + h1, top2 + h2})
+                o << fmt::format(R"~(<text x="{:.1f}" y="{}" text-anchor="middle">{}</text>)~", x(i), base + 16,
+                                 levels[i])
+                  << "\n";
+    o << fmt::format(R"~(<text x="{}" y="{}" text-anchor="middle">level</text>)~", left + pw / 2, H - 30) << "\n";
     o << "</svg>\n";
     return o.str();
+}
+
+std::vector<std::pair<int, int>> Identical_Levels(const game::Chip_Level_Data& goals, int layoutCount, int levels) {
+    using Key = std::tuple<int, int, bool, std::vector<std::pair<std::vector<int>, int>>>;
+    std::map<Key, int> seen;
+    std::vector<std::pair<int, int>> out;
+    if (layoutCount < 1) return out;
+    for (int i = 0; i < levels; ++i) {
+        const auto& level = goals.Level(i);
+        const int interval = PP::LevelsIntervalForNewChip.Default;
+        const int colours = std::min(game::Chip_Color_Count,
+                                     PP::SpawnMode_Level_StartingChips.Default + (interval ? i / interval : 0));
+        std::vector<std::pair<std::vector<int>, int>> jars;
+        for (size_t j = 0; j < level.Jar.size(); ++j) {
+            std::vector<int> c;
+            for (auto colour : level.Jar[j].Chip_Color) c.push_back(toInt(colour));
+            std::sort(c.begin(), c.end());
+            // With every colour counting, a jar's colours only count how many times a run counts.
+            if (level.Use_All_Chips) c.assign(c.size(), 0);
+            jars.emplace_back(std::move(c), j < level.Chip_Score.size() ? level.Chip_Score[j] : 0);
+        }
+        const Key key{i % layoutCount, colours, level.Use_All_Chips, std::move(jars)};
+        auto [it, fresh] = seen.emplace(key, i + 1);
+        if (!fresh) out.emplace_back(it->second, i + 1);
+    }
+    return out;
 }
 
 namespace {
@@ -276,16 +491,19 @@ int Run_Report(const Options& o) {
         return 2;
     }
     std::shared_ptr<const Board_Content> content;
+    Difficulty_Curve curve;
     try {
-        content =
-            std::make_shared<const Board_Content>(Board_Content::Load(pf::Content::standard(o.contentDir)));
+        const auto files = pf::Content::standard(o.contentDir);
+        content = std::make_shared<const Board_Content>(Board_Content::Load(files));
+        const auto file = files.readJson("levels/curve.json");
+        curve = Difficulty_Curve::Parse(file.json, file.name);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "stackisles: %s\n", e.what());
         return 1;
     }
     std::vector<Entry> entries;
     for (int level = o.reportFrom; level <= o.reportTo; ++level)
-        for (Bot_Kind b : {Bot_Kind::Greedy, Bot_Kind::Random})
+        for (Bot_Kind b : {Bot_Kind::Expert, Bot_Kind::Greedy, Bot_Kind::Random})
             for (int run = 0; run < o.reportRuns; ++run) entries.push_back({level, b, run});
 
     // Worker processes, not threads: the game's managers are process-wide singletons.
@@ -338,18 +556,25 @@ int Run_Report(const Options& o) {
         grouped[{entries[i].level, int(entries[i].bot)}].push_back(results[i]);
     std::vector<Level_Stats> stats;
     for (auto& [key, runs] : grouped) stats.push_back(Summarise(key.first, Bot_Kind(key.second), runs));
-    auto json = Report_Json(stats, o);
+    auto json = Report_Json(stats, o, curve);
+    json["identicalLevels"] = nlohmann::ordered_json::array();
+    if (content->Chip_Level_Data)
+        for (auto [a, b] : Identical_Levels(*content->Chip_Level_Data, int(content->Layouts.size()), o.reportTo))
+            json["identicalLevels"].push_back({a, b});
     // The islands' pace rides along: the balls these levels pay against the house prices.
     const Economy_Pace pace = Pace_Of(*content->Chip_Level_Data, *content->Islands, o.reportTo);
     json["economy"] = Pace_Json(pace);
-    const std::string svg = Stack_Svgs(Report_Svg(stats), Report_Svg_Height, Pace_Svg(pace), Pace_Svg_Height, 1000);
+    const std::string svg =
+        Stack_Svgs(Report_Svg(stats, curve), Report_Svg_Height, Pace_Svg(pace), Pace_Svg_Height, 1000);
     if (!Write_Text(fs::path(o.reportOut) / "report.json", json.dump(2) + "\n") ||
-        !Write_Text(fs::path(o.reportOut) / "report.svg", svg)) {
-        std::fprintf(stderr, "stackisles: --out: cannot write the report in '%s'\n", o.reportOut.c_str());
+        !Write_Text(fs::path(o.reportOut) / "report.svg", svg)) {        std::fprintf(stderr, "stackisles: --out: cannot write the report in '%s'\n", o.reportOut.c_str());
         return 2;
     }
     std::printf("report: %zu plays, written to %s/report.json and report.svg\n", entries.size(),
                 o.reportOut.c_str());
+    for (const char* key : {"unwinnableForExpert", "flatForExpert", "outsideBand", "aboveBandForGreedy",
+                            "aboveBandForRandom", "identicalLevels"})
+        if (!json[key].empty()) std::printf("%s: %s\n", key, json[key].dump().c_str());
     if (!json["unwinnableForGreedy"].empty())
         std::printf("unwinnable for the greedy bot: %s\n", json["unwinnableForGreedy"].dump().c_str());
     if (!json["flatForGreedy"].empty())

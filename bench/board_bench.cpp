@@ -102,6 +102,27 @@ void BM_FullCascade37(benchmark::State& state) {
 
 BENCHMARK(BM_FullCascade37)->Unit(benchmark::kMillisecond);
 
+// Building a board of N tiles (a parallelogram of axial coordinates) through to its first
+// frame: the layout template, every tile's neighbours and set-up. The time per tile should stay
+// flat as N grows to the largest board the loader accepts (Layout_Loader::Max_Tiles).
+void BM_BuildBoard(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const int side = 20;
+    std::string s = "{\"tiles\": [";
+    for (int i = 0; i < n; ++i)
+        s += (i ? ", " : "") + std::string("{\"q\": ") + std::to_string(i % side - side / 2) +
+             ", \"r\": " + std::to_string(i / side - side / 2) + "}";
+    s += "]}";
+    for (auto _ : state) {
+        board_testing::BoardFixture b(s);
+        benchmark::DoNotOptimize(b.tiles.data());
+    }
+    // Seconds of build per tile.
+    state.counters["per_tile"] =
+        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BuildBoard)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

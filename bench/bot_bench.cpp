@@ -15,8 +15,10 @@
 //    STACKISLES_ALLOC_SITES=1 prints, after the run, where the steady frames' allocations come
 //    from (call stacks resolved with addr2line); 2 does the same for the transfer frames and 3
 //    for the settling ones.
-//  - BM_Report50x20: `stackisles report --levels 1-50 --runs 20 --jobs 2`, wall time (target
-//    under a minute on two cores).
+//  - BM_ExpertLevel: the same for the expert bot, which plans on a copy of the board before
+//    every drop; BM_ExpertMove times one such decision alone.
+//  - BM_Report100x20: `stackisles report --levels 1-100 --runs 20 --jobs 2` (expert, greedy and
+//    random: 6000 plays), wall time (target under two minutes on two cores).
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -30,6 +32,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -97,6 +100,53 @@ void BM_GreedyLevel(benchmark::State& state) {
     state.counters["pass_rate"] = double(passes) / plays;
 }
 BENCHMARK(BM_GreedyLevel)->Arg(1)->Arg(9)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+
+void BM_ExpertLevel(benchmark::State& state) {
+    const int level = int(state.range(0));
+    double played = 0, cpu = 0;
+    int passes = 0, plays = 0, moves = 0;
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        const double c0 = Cpu_Seconds();
+        auto r = game::Play_Fresh(Content(), level, game::Bot_Kind::Expert, seed++);
+        cpu += Cpu_Seconds() - c0;
+        played += r.seconds;
+        passes += r.passed;
+        moves += r.moves;
+        ++plays;
+    }
+    state.counters["x_real_time"] = played / cpu;
+    state.counters["game_s_per_play"] = played / plays;
+    state.counters["pass_rate"] = double(passes) / plays;
+    state.counters["moves_per_play"] = double(moves) / plays;
+}
+BENCHMARK(BM_ExpertLevel)->Arg(1)->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// Planning alone: one expert decision on a half-full board with three stacks on offer.
+void BM_ExpertMove(benchmark::State& state) {
+    game::Session::Setup setup;
+    setup.store = std::make_shared<pf::MemoryStore>();
+    setup.content = Content();
+    setup.services.analyticsPath.clear();
+    setup.startScene = game::Scene_Index::Board;
+    setup.store->setInt(game::PP::CurrentLevel.key, 49);
+    game::Session s(std::move(setup));
+    game::Script_Runner run(s);
+    s.frames(240);
+    std::string error;
+    // A few drops first, so the board has piles to plan around.
+    std::mt19937_64 rng(3);
+    for (int i = 0; i < 12; ++i) {
+        auto v = game::Read_Board(s);
+        auto m = game::Choose_Move(game::Bot_Kind::Greedy, v, rng);
+        if (!m) break;
+        run.dragOffer(m->slot, m->tile, error);
+        s.frames(150);
+    }
+    const game::Bot_View view = game::Read_Board(s);
+    for (auto _ : state) benchmark::DoNotOptimize(game::Choose_Move(game::Bot_Kind::Expert, view, rng));
+}
+BENCHMARK(BM_ExpertMove)->Unit(benchmark::kMicrosecond);
 
 // The tiles' bookkeeping; a frame that changes it started or ended a transfer or a completion.
 std::vector<int> Board_State() {
@@ -233,18 +283,18 @@ void BM_BoardFrameChipsFlying(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardFrameChipsFlying)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_Report50x20(benchmark::State& state) {
+void BM_Report100x20(benchmark::State& state) {
     game::Options o;
     o.report = true;
     o.reportFrom = 1;
-    o.reportTo = 50;
+    o.reportTo = 100;
     o.reportRuns = 20;
     o.reportJobs = 2;
     o.reportOut = (std::filesystem::temp_directory_path() / "stackisles-bench-report").string();
     for (auto _ : state) benchmark::DoNotOptimize(game::Run_Report(o));
     std::filesystem::remove_all(o.reportOut);
 }
-BENCHMARK(BM_Report50x20)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Report100x20)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

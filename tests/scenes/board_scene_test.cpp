@@ -107,13 +107,15 @@ TEST(BoardScene, EveryLayoutAndTheOfferingShowBelowTheJars) {
 }
 
 TEST(BoardScene, TheBoardSceneStartsALevel) {
-    Headless_Game g({.level = 20, .content = Standard()});
+    // The first shipped level with two jars: the target is their sum.
+    int index = 0;
+    while (index < 100 && Standard()->Chip_Level_Data->Level(index).Jar.size() != 2) ++index;
+    const auto& goal = Standard()->Chip_Level_Data->Level(index);
+    ASSERT_EQ(goal.Jar.size(), 2u);
+    Headless_Game g({.level = index, .content = Standard()});
     auto hub = game::Game_Controller::instance;
     ASSERT_TRUE(hub);
     ASSERT_TRUE(game::Level_Manager::instance);
-    // Level 21's goals as shipped: the target is their sum, and they use two jars.
-    const auto& goal = Standard()->Chip_Level_Data->Level(20);
-    ASSERT_EQ(goal.Jar.size(), 2u);
     EXPECT_EQ(game::Level_Manager::instance->Current_Level_Score_Target,
               goal.Chip_Score[0] + goal.Chip_Score[1]);
     ASSERT_TRUE(game::Grid_Controller::instance);
@@ -125,7 +127,7 @@ TEST(BoardScene, TheBoardSceneStartsALevel) {
     }
     auto* jars = g.world.findObjectOfType<game::All_Jars_References>();
     ASSERT_NE(jars, nullptr);
-    EXPECT_EQ(jars->Text_LevelNumber->text, "Level 21");
+    EXPECT_EQ(jars->Text_LevelNumber->text, "Level " + std::to_string(index + 1));
     EXPECT_TRUE(jars->Jar_2[0].Jar->activeSelf());
     EXPECT_TRUE(jars->Jar_2[1].Jar->activeSelf());
     EXPECT_FALSE(jars->Jar_3[0].Jar->activeSelf());

@@ -1,0 +1,50 @@
+// The shipped levels as content: each one winnable by the expert, no two alike, and enough of
+// them. The difficulty itself is measured by `stackisles report`, not here.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/Bot.h"
+#include "app/Report.h"
+#include "core/Chip_Level_Data.h"
+#include "platform/content/Content.h"
+#include "scenes/Board_Content.h"
+
+namespace {
+
+std::shared_ptr<const game::Board_Content> Shipped() {
+    static auto c = std::make_shared<const game::Board_Content>(game::Board_Content::Load(pf::Content::standard()));
+    return c;
+}
+
+int Level_Count() {
+    return int(Shipped()->Chip_Level_Data->Single_Level_Data.size());
+}
+
+TEST(Shipped_Levels, AHundredLevelsOnEighteenLayoutsAndNoTwoAlike) {
+    EXPECT_GE(Level_Count(), 100);
+    EXPECT_GE(Shipped()->Layouts.size(), 18u);
+    const auto same = game::Identical_Levels(*Shipped()->Chip_Level_Data, int(Shipped()->Layouts.size()), Level_Count());
+    EXPECT_TRUE(same.empty()) << "levels " << same.front().first << " and " << same.front().second
+                              << " play the same";
+}
+
+// Each block of five levels is its own test, so the blocks run side by side.
+class Shipped_Level_Block : public ::testing::TestWithParam<int> {};
+
+TEST_P(Shipped_Level_Block, EveryLevelIsPassedByTheExpertAtLeastOnce) {
+    constexpr int kTries = 10;  // the hardest levels are passed about one play in three
+    const int first = GetParam() * 5 + 1;
+    if (first > Level_Count()) GTEST_SKIP() << "no levels from " << first;
+    for (int level = first; level < first + 5 && level <= Level_Count(); ++level) {
+        bool passed = false;
+        for (int run = 0; run < kTries && !passed; ++run)
+            passed = game::Play_Fresh(Shipped(), level, game::Bot_Kind::Expert, game::Report_Seed(7, level, run)).passed;
+        EXPECT_TRUE(passed) << "level " << level << " was never passed in " << kTries << " plays";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, Shipped_Level_Block, ::testing::Range(0, 24));
+
+}  // namespace
