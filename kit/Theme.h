@@ -29,6 +29,7 @@ inline constexpr pf::Color Switch_Off{0.62f, 0.62f, 0.64f, 1};   // a settings s
 inline constexpr pf::Color Knob{1, 1, 1, 1};
 inline constexpr pf::Color Knob_Off{0.9f, 0.9f, 0.92f, 1};
 inline constexpr pf::Color Warning{0.72f, 0.16f, 0.14f, 0.92f};  // something the player must know
+inline constexpr pf::Color Cover{0.42f, 0.74f, 0.93f, 1};        // the cover before an app-open ad
 inline constexpr pf::Color Board_Sky{0.55f, 0.78f, 0.93f, 1};    // behind the board
 
 // The desktop stand-ins for the ads and consent forms draw as a network's own white cards do,

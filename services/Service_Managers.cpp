@@ -1,9 +1,7 @@
 #include "services/Service_Managers.h"
 
+#include "kit/Kit.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 #include "services/AnalyticsMediator.h"
 #include "services/FB_RC_Values_Accessor.h"
 #include "services/FirebaseConnection.h"
@@ -15,27 +13,15 @@ namespace game {
 
 namespace {
 
-constexpr pf::Color kCover{0.42f, 0.74f, 0.93f, 1};
-constexpr pf::Color kCoverText{1, 0.97f, 0.86f, 1};
-
 // Covers the game from the decision to show an app-open ad until it opens or closes. Its
 // backdrop takes every press, so nothing is played under the cover.
 pf::Object& Build_App_Open_Cover(pf::Object& root, int sortingOrder) {
     auto& panel = root.createChild("AppOpenPanel");
     auto& canvas = panel.addComponent<pf::Canvas>();
     canvas.sortingOrder = sortingOrder;
-    auto& back = panel.createChild("Backdrop");
-    back.addComponent<pf::RectTransform>().stretch();
-    back.addComponent<pf::Image>().color = kCover;
-    auto& title = back.createChild("Title");
-    title.addComponent<pf::RectTransform>().set({0.5f, 0.4f}, {0.5f, 0.4f}, {0.5f, 0.5f}, {1000, 240},
-                                                {0, 0});
-    auto& text = title.addComponent<pf::Text>();
-    text.text = "Stack Isles";
-    text.fontSize = 130;
-    text.bold = true;
-    text.color = kCoverText;
-    text.raycastTarget = false;
+    auto& back = kit::Screen(panel, "Backdrop", theme::Cover);
+    kit::Label(back, "Title", {.anchor = {0.5f, 0.4f}, .size = {1000, 240}}, "Stack Isles", theme::type::Display,
+               theme::Title);
     panel.setActive(false);
     return panel;
 }

@@ -1,1 +1,1 @@
-stackisles_uses(${PF_HEADLESS})
+stackisles_uses(${PF_HEADLESS} game_kit)

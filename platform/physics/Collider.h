@@ -29,6 +29,8 @@ public:
     // be inside) meets the shape within maxDistance. A ray starting inside hits at distance 0.
     virtual std::optional<float> intersect(const Ray& ray, float maxDistance) const = 0;
     virtual bool overlapsSphere(const glm::vec3& worldCenter, float radius) const = 0;
+    // Radius of a sphere about worldCenter() that holds the whole shape.
+    virtual float worldBoundingRadius() const = 0;
     bool overlaps(const Collider& other) const;
 
     glm::vec3 worldCenter() const;
@@ -46,6 +48,7 @@ class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
     float worldRadius() const;
+    float worldBoundingRadius() const override { return worldRadius(); }
     std::optional<float> intersect(const Ray& ray, float maxDistance) const override;
     bool overlapsSphere(const glm::vec3& worldCenter, float radius) const override;
 };
@@ -56,6 +59,7 @@ class BoxCollider : public Collider {
 public:
     glm::vec3 size{1};
     glm::vec3 worldHalfExtents() const;
+    float worldBoundingRadius() const override { return glm::length(worldHalfExtents()); }
     glm::mat3 worldAxes() const;  // columns: the box's unit x, y, z in the world
     glm::vec3 closestPoint(const glm::vec3& world) const;
     std::optional<float> intersect(const Ray& ray, float maxDistance) const override;

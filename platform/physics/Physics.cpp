@@ -76,13 +76,23 @@ void Physics::updateContacts() {
     };
     std::vector<Contact> now;
     std::vector<Contact> fresh;
+    // Each shape's bounding sphere, placed once a frame: most pairs lie far apart, and ruling
+    // them out this way spares the exact test its walks up the object tree.
+    std::vector<glm::vec4> bounds(all.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        bounds[i] = glm::vec4(all[i]->worldCenter(), all[i]->worldBoundingRadius());
     // Only pairs with a trigger matter; walk triggers against everything (a pair of two triggers
     // once, in registration order).
-    for (Collider* a : all) {
+    for (size_t i = 0; i < all.size(); ++i) {
+        Collider* a = all[i];
         if (!a->isTrigger) continue;
-        for (Collider* b : all) {
+        for (size_t j = 0; j < all.size(); ++j) {
+            Collider* b = all[j];
             if (b == a || (b->isTrigger && b->order_ < a->order_)) continue;
             if (&a->gameObject() == &b->gameObject()) continue;
+            const glm::vec3 gap = glm::vec3(bounds[i]) - glm::vec3(bounds[j]);
+            const float reach = bounds[i].w + bounds[j].w;
+            if (glm::dot(gap, gap) > reach * reach * 1.0001f + 1e-6f) continue;
             if (!a->overlaps(*b)) continue;
             // Report in registration order so delivery order does not depend on which is the trigger.
             Collider* first = a->order_ < b->order_ ? a : b;

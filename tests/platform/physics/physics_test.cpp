@@ -255,6 +255,28 @@ TEST_F(TriggerContacts, TwoSolidCollidersMakeNoContact) {
     EXPECT_TRUE(gate->seen.empty());
 }
 
+TEST_F(TriggerContacts, AStretchedTurnedTriggerIsMetAtItsFarEnd) {
+    // A long bar: unit box, stretched 8 times along x by its parent and turned 90 degrees, so
+    // it reaches 4 units along z, far beyond the reach of its unscaled size.
+    auto& holder = h.world.createObject("holder");
+    holder.transform().setEulerAngles({0, 90, 0});
+    holder.transform().setLocalScale({8, 1, 1});
+    gate->gameObject().setParent(&holder, false);
+    struct Case {
+        glm::vec3 at;
+        bool touches;
+    } cases[] = {{{0, 0, 3.8f}, true}, {{0, 0, -3.9f}, true}, {{0, 0, 4.6f}, false}, {{0.9f, 0, 2}, false}};
+    size_t seen = 0;
+    for (const auto& c : cases) {
+        runner->transform().setPosition(c.at);
+        h.frames(1);
+        EXPECT_EQ(gate->seen.size() > seen, c.touches) << c.at.x << "," << c.at.z;
+        seen = gate->seen.size();
+        runner->transform().setPosition({20, 0, 20});
+        h.frames(1);
+    }
+}
+
 struct DestroyOnContact : pf::Component {
     void onTriggerEnter(pf::Object& other) override { world().destroy(other); }
 };
