@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "app/Bot.h"
+#include "app/Driver_Clock.h"
 #include "app/Bot_Rounds.h"
 #include "app/Input_Recorder.h"
 #include "app/Options.h"
@@ -349,6 +350,9 @@ int runApp(int argc, char** argv) {
         ~Detach() { *world = nullptr; }
     } detach{liveWorld};
     if (o.level) session.store().setInt(PP::CurrentLevel.key, *o.level - 1);
+    // A headless run keeps the wall clock to its frames, so it can be played back the same.
+    Driver_Clock::Install(session.world(),
+                          o.clock ? o.clock : o.headless ? std::optional(pf::SystemWallClock().now()) : std::nullopt);
     if (!o.recordPath.empty()) session.record();
 
     Script_Runner runner(session);

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "app/Driver_Clock.h"
 #include "app/Session.h"
 #include "platform/input/Input.h"
 
@@ -21,6 +22,8 @@ void Input_Recorder::begin() {
     begun_ = true;
     lines_.push_back("# stackisles replay: play it back with --script on a fresh --save for the same run");
     lines_.push_back(fmt::format("seed {}", session_.seed()));
+    if (auto now = Driver_Clock::Started_Now(session_.world()))
+        lines_.push_back("clock " + pf::formatDateTime(*now));
     for (const auto& [key, value] : session_.store().all())
         if (auto v = std::get_if<int32_t>(&value))
             if (key.find_first_of(" \t#") == std::string::npos)

@@ -18,6 +18,9 @@ Options:
   --content DIR       read content from DIR first, built-in content for any file DIR lacks
   --settings FILE     services settings (ad units, consent, remote tuning file, debug flag)
   --level N           start at level N (1-based, as the player sees it)
+  --clock "yyyy-MM-dd HH:mm:ss"
+                      start the wall clock (fruit trees) at this local time; it runs with game
+                      time (headless runs start it at the device's time; a window reads the device)
   --script FILE|-     run a driver script (see docs/driver.md); '-' reads standard input
   --dump FILE|-       write the game state as JSON at the end ('-' = standard output)
   --record FILE       write the seed and every input of this session as a replayable script
@@ -32,8 +35,8 @@ Options:
 
 report: plays each level of A-B N times with each bot (expert, greedy and random), in J worker
 processes (default 2), and writes DIR/report.json (per level and bot, and the levels outside the
-target band of docs/difficulty/curve.json) and DIR/report.svg (pass rates against the band, and
-level length).
+target band of the content's levels/curve.json) and DIR/report.svg (pass rates against the
+band, level length, the islands' pace).
 
 Exit status: 0 on success, 2 on a bad argument or script line (nothing is written to the save store),
 1 on a content error or when the save file refused the run's last writes.
@@ -96,6 +99,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!toNumber(v, n) || n < 1)
                 return r.error = "--level: '" + v + "' is not a level number (1 or more)", r;
             o.level = n;
+        } else if (a == "--clock") {
+            if (!value(a, v)) return r;
+            o.clock = pf::parseDateTime(v);
+            if (!o.clock) return r.error = "--clock: '" + v + "' is not a date and time \"yyyy-MM-dd HH:mm:ss\"", r;
         } else if (a == "--script") {
             if (i + 1 < args.size() && args[i + 1] == "-") {
                 o.scriptPath = "-";

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock/WallClock.h"
+
 namespace game {
 
 // What the command line asked for. Parsing never touches the save store.
@@ -15,6 +17,7 @@ struct Options {
     std::string contentDir;    // read first; built-in content fills what it lacks
     std::string settingsPath;  // services settings (ad units, debug flags)
     std::optional<int> level;  // start at this level
+    std::optional<pf::LocalDateTime> clock;  // the wall clock starts here (else: the device)
     std::string scriptPath;    // "-" = standard input
     std::string dumpPath;      // "-" = standard output
     std::string recordPath;

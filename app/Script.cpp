@@ -7,6 +7,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/clock/WallClock.h"
+
 namespace game {
 
 namespace {
@@ -156,6 +158,22 @@ ScriptParse parseScript(const std::string& source) {
                 return fail("seed: '" + w[1] + "' is not a non-negative integer");
             if (ranFrame) return fail("seed: only before the first frame (put it at the top)");
             c.kind = K::Seed;
+        } else if (cmd == "clock") {
+            const char* usage =
+                "usage: clock +SECONDS, clock -SECONDS (whole seconds, up to 1000000000) or clock yyyy-MM-dd "
+                "HH:mm:ss";
+            if (w.size() == 3) {
+                if (!pf::parseDateTime(w[1] + " " + w[2])) return fail("clock: '" + w[1] + " " + w[2] + "' is not a date and time yyyy-MM-dd HH:mm:ss");
+                if (ranFrame) return fail("clock: a start only before the first frame (put it at the top)");
+                c.text = w[1] + " " + w[2];
+                c.kind = K::Clock;
+                r.commands.push_back(std::move(c));
+                continue;
+            }
+            if (w.size() != 2 || w[1].size() < 2 || (w[1][0] != '+' && w[1][0] != '-')) return fail(usage);
+            if (!toInt(w[1].substr(1), c.a) || c.a < 0 || c.a > 1'000'000'000) return fail(usage);
+            if (w[1][0] == '-') c.a = -c.a;
+            c.kind = K::Clock;
         } else if (cmd == "dump") {
             if (w.size() > 2) return fail("usage: dump [FILE]");
             if (w.size() == 2) c.text = w[1];
@@ -164,7 +182,7 @@ ScriptParse parseScript(const std::string& source) {
             return fail("unknown command '" + cmd + "'");
         }
         if (c.kind != K::Set && c.kind != K::LoadScene && c.kind != K::Seed && c.kind != K::Offer &&
-            c.kind != K::Dump)
+            c.kind != K::Dump && c.kind != K::Clock)
             ranFrame = true;
         r.commands.push_back(std::move(c));
     }
@@ -212,6 +230,9 @@ std::string formatCommand(const ScriptCommand& c) {
             return c.text.empty() ? "dump" : "dump " + c.text;
         case K::Seed:
             return fmt::format("seed {}", c.seed);
+        case K::Clock:
+            if (!c.text.empty()) return "clock " + c.text;
+            return fmt::format("clock {}{}", c.a < 0 ? "-" : "+", c.a < 0 ? -int64_t(c.a) : int64_t(c.a));
     }
     return "";
 }

@@ -28,6 +28,8 @@ struct ScriptCommand {
         LoadScene,  // load-scene N
         Dump,       // dump [FILE]
         Seed,       // seed N            (before the first frame only)
+        Clock,      // clock +S | -S     (the wall clock on or back by S seconds)
+                    // clock yyyy-MM-dd HH:mm:ss  (before the first frame only: where it starts)
     };
     Kind kind;
     int line = 0;
@@ -36,7 +38,7 @@ struct ScriptCommand {
     bool hasPoint = false;  // Release with a point
     uint64_t seed = 0;
     int a = 0, b = 0;
-    std::string text;          // Click, Hold: object name; Set: key; Dump: file (may be empty)
+    std::string text;          // Click, Hold: object name; Set: key; Dump: file (may be empty); Clock: start
     std::vector<int> colours;  // Offer
 };
 

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Driver_Clock.h"
 #include "app/Input_Recorder.h"
+#include "platform/clock/WallClock.h"
 #include "app/PP_Keys.h"
 #include "app/Session.h"
 #include "app/State_Dump.h"
@@ -114,6 +116,15 @@ bool Script_Runner::runOne(const ScriptCommand& c, std::string& error) {
             }
             note();
             session_.world().loadScene(c.a);
+            return true;
+        case K::Clock:
+            if (!c.text.empty()) {
+                if (session_.started()) return error = "clock: a start only before the first frame", false;
+                Driver_Clock::Install(session_.world(), pf::parseDateTime(c.text));
+                return true;
+            }
+            note();
+            Driver_Clock::Shift(session_.world(), c.a);
             return true;
         case K::Dump: {
             const std::string& path = c.text.empty() ? defaultDump : c.text;

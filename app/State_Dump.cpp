@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "app/Islands_Dump.h"
+#include "platform/clock/WallClockService.h"
 #include "app/Runner_Driver.h"
 #include "app/Session.h"
 #include "board/Chip.h"
@@ -222,6 +223,7 @@ json State_Dump(Session& session) {
     d["scene"] = scene >= 0 ? json(Scene_Index::name(scene)) : json(nullptr);
     d["frame"] = world.clock().frame();
     d["time"] = std::round(world.clock().time() * 1e6) / 1e6;
+    d["wallClock"] = pf::formatDateTime(pf::WallClockService::of(world).now());
     d["level"] = int64_t(PP::CurrentLevel()) + 1;
     auto lm = Level_Manager::instance;
     d["score"] = lm ? lm->Current_Level_Score : 0;

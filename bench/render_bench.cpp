@@ -6,6 +6,7 @@
 // touched SDL or the font yet: window and renderer up, the first frame drawn (the sound device
 // opens just after it, reported apart).
 // With STACKISLES_SHOTS=<dir> it also writes the frame and a sheet of every picture there.
+// The real game's screens and its start are measured by bench/screens.sh (docs/performance.md).
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>

@@ -6,6 +6,7 @@ set(fuzz_targets
     goals         game_core
     tuning        game_board
     tracks        game_runner
+    islands       game_meta
     settings      pf_sdk
     remote_config pf_sdk
     script        fmt::fmt

@@ -10,6 +10,7 @@
 #include "platform/object/Ref.h"
 #include "platform/object/World.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace game {
@@ -36,6 +37,22 @@ public:
     pf::Ref<pf::TextLabel> Text_remainingBalls;
     pf::Ref<pf::TextLabel> Text_IslandName;
     pf::Template Confetti;
+    // The harvest: the screen layer the coin pictures fly on, the coin counter they fly to, the
+    // coin picture, and the sickle effect shown over a house being harvested.
+    pf::Ref<pf::RectTransform> Coin_Images_Parent;
+    pf::Ref<pf::RectTransform> CoinTarget;
+    pf::Template Coins_Image;
+    pf::Template SickleParent;
+    // The notifier list: one entry (an Item) per island built from Item_Template under
+    // Item_Parent, showing that island's picture.
+    std::vector<std::string> Island_Sprites;
+    pf::Template Item_Template;
+    pf::Ref<pf::Object> Item_Parent;
+    std::vector<pf::Ref<pf::Object>> Island_Notifiers;
+    // The home screen's marks: shown while some tree is ripe (mark and big panel), or not.
+    pf::Ref<pf::Object> Image_Exclamation;
+    pf::Ref<pf::Object> Panel_Small;
+    pf::Ref<pf::Object> Panel_Big;
     bool isMovingIslands = false;
     float Initial_Amount = 0;
     int32_t Island_Infront = 0;
@@ -66,6 +83,13 @@ public:
     void CheckForHarvestCompletion();
     void Check_ForCompleteTrees();
     void Create_All_Notifiers();
+    // A tree of `island` has just ripened.
+    void NotifyCompletion(Island& island);
+    // Harvests the first ripe tree of the island in view, if any.
+    void Harvest();
+    static constexpr double Sickle_Interval = 0.5;
+    static constexpr int Sickle_Sounds = 4;
+    static constexpr double Harvest_Delay = 2.0;
 
     int32_t Island_Count() const { return int32_t(Islands.size()); }
     Island* Island_At(int32_t n) const;

@@ -1,1 +1,1 @@
-stackisles_uses(game_core game_kit)
+stackisles_uses(game_core game_kit game_ui)

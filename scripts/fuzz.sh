@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh clang libclang-rt-dev
 BUILD_DIR=${BUILD_DIR:-build-fuzz}
 SECONDS_EACH=${FUZZ_SECONDS:-30}
-ALL=(layout goals tuning tracks settings remote_config script store)
+ALL=(layout goals tuning tracks islands settings remote_config script store)
 TARGETS=("$@")
 [ ${#TARGETS[@]} -gt 0 ] || TARGETS=("${ALL[@]}")
 
@@ -22,6 +22,7 @@ seeds() {
     goals) echo content/levels ;;
     tuning) echo content/tuning ;;
     tracks) echo content/runner ;;
+    islands) echo content/islands ;;
     settings) echo content/settings ;;
     script) echo bench/screens ;;
   esac

@@ -22,6 +22,9 @@ TEST(Options, BadArgumentsNameTheArgument) {
         {{"--levels", "1-5"}, "unknown argument '--levels'"},
         {{"report", "--levels", "5-2"}, "--levels: '5-2' is not a range A-B of levels"},
         {{"--save", "--headless"}, "--save needs a value"},
+        {{"--clock", "2025-06-01"}, "--clock: '2025-06-01' is not a date and time \"yyyy-MM-dd HH:mm:ss\""},
+        {{"--clock", "2025-13-01 10:00:00"},
+         "--clock: '2025-13-01 10:00:00' is not a date and time \"yyyy-MM-dd HH:mm:ss\""},
     };
     for (const auto& c : cases) EXPECT_EQ(game::parseOptions(c.args).error, c.error) << c.args[0];
 }
@@ -37,6 +40,8 @@ TEST(Options, GoodArguments) {
     EXPECT_EQ(r.options.dumpPath, "-");
     EXPECT_TRUE(r.options.chipSymbols);
     EXPECT_FALSE(game::parseOptions({"--no-symbols"}).options.chipSymbols);
+    EXPECT_EQ(game::parseOptions({"--clock", "2025-06-01 23:59:30"}).options.clock,
+              (pf::LocalDateTime{2025, 6, 1, 23, 59, 30}));
     auto rep =
         game::parseOptions({"report", "--levels", "1-50", "--runs", "20", "--seed", "7", "--out", "d"});
     ASSERT_EQ(rep.error, "");
@@ -64,6 +69,21 @@ TEST(Script, ParsesEveryCommandAndRoundTrips) {
         EXPECT_EQ(game::formatCommand(r.commands[i]), game::formatCommand(r2.commands[i]));
 }
 
+TEST(Script, ClockLinesMoveOrStartTheWallClock) {
+    auto r = game::parseScript("clock 2025-06-01 10:00:00\nclock +3600\nwait 1\nclock -60\n");
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.commands.size(), 4u);
+    EXPECT_EQ(r.commands[0].text, "2025-06-01 10:00:00");
+    EXPECT_EQ(r.commands[1].a, 3600);
+    EXPECT_EQ(r.commands[3].a, -60);
+    for (size_t i : {0u, 1u, 3u}) {
+        auto again = game::parseScript(game::formatCommand(r.commands[i]) + "\n");
+        ASSERT_EQ(again.error, "") << i;
+        EXPECT_EQ(again.commands[0].a, r.commands[i].a);
+        EXPECT_EQ(again.commands[0].text, r.commands[i].text);
+    }
+}
+
 TEST(Script, BadLinesNameTheLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"wait 1\nhop 3\n", "line 2: unknown command 'hop'"},
@@ -74,6 +94,13 @@ TEST(Script, BadLinesNameTheLine) {
         {"wait -1\n", "line 1: wait: '-1' is not a number of seconds (0..36000)"},
         {"key home\n", "line 1: usage: key back"},
         {"release now\n", "line 1: usage: release [X Y]"},
+        {"clock 3600\n",
+         "line 1: usage: clock +SECONDS, clock -SECONDS (whole seconds, up to 1000000000) or clock yyyy-MM-dd HH:mm:ss"},
+        {"clock +1.5\n",
+         "line 1: usage: clock +SECONDS, clock -SECONDS (whole seconds, up to 1000000000) or clock yyyy-MM-dd HH:mm:ss"},
+        {"clock 2025-06-31 10:00:00\n", "line 1: clock: '2025-06-31 10:00:00' is not a date and time yyyy-MM-dd HH:mm:ss"},
+        {"wait 1\nclock 2025-06-01 10:00:00\n",
+         "line 2: clock: a start only before the first frame (put it at the top)"},
     };
     for (auto& [src, err] : cases) {
         auto r = game::parseScript(src);

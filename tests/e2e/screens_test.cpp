@@ -89,7 +89,7 @@ TEST_P(Screens, LookAsTheirReferencePicture) {
     EXPECT_LT(d.farShare, 0.004) << name << ": kept as " << kept << "; a meant change: " << remake;
 }
 
-INSTANTIATE_TEST_SUITE_P(Game, Screens, ::testing::Values("board", "pass", "fail", "settings", "quit"),
+INSTANTIATE_TEST_SUITE_P(Game, Screens, ::testing::Values("board", "pass", "fail", "settings", "quit", "runner"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

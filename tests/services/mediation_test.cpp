@@ -332,9 +332,9 @@ TEST(Rewarded_Off_Thread, ARewardReportedFromAnotherThreadRunsTheActionOnTheMain
     AdsWorld t;
     auto network = std::make_unique<Off_Thread_Network>(t.h.world);
     Off_Thread_Network& net = *network;
-    t.sdk.setAds(std::move(network));
+    t.sdk.setAds(std::move(network));  // t.net now names the network it replaced: not used below
     t.start();
-    t.settle();
+    t.h.run(net.config.loadDelay + 0.05);
     int ran = 0;
     std::thread::id ranOn;
     t.m->ShowRewardedAd([&] {
