@@ -35,8 +35,8 @@ Options:
 
 report: plays each level of A-B N times with each bot (expert, greedy and random), in J worker
 processes (default 2), and writes DIR/report.json (per level and bot, and the levels outside the
-target band of docs/difficulty/curve.json) and DIR/report.svg (pass rates against the band, and
-level length).
+target band of the content's levels/curve.json) and DIR/report.svg (pass rates against the
+band, level length, the islands' pace).
 
 Exit status: 0 on success, 2 on a bad argument or script line (nothing is written to the save store),
 1 on a content error or when the save file refused the run's last writes.

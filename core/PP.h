@@ -57,6 +57,8 @@ public:
     static inline const Value PlayerSoundState{"_PlayerSoundState", 0};
     static inline const Value DefaultTreeHarvestTimeInMinutes{"_DefaultTreeHarvestTimeInMinutes", 60};
     static inline const Value TreeTurialPlayed{"_TreeTurialPlayed", 0};
+    // 1 once the first stack has been placed on the first level (its hand hint is over).
+    static inline const Value FirstStackHintPlayed{"_FirstStackHintPlayed", 0};
     // Stored under a key spelled unlike the property; remote tuning writes the same key.
     static inline const Value FirstLevelThreshold{"FirstLevelThreshold", "_FirstLevelValueThreshold", 12};
     static inline const Value FirstLevelThreshold_Value{"_FirstLevelThreshold_Value", 2};

@@ -7,6 +7,7 @@
 #include "board/Grid_Tile.h"
 #include "core/Game_Controller.h"
 #include "core/PP.h"
+#include "core/Sound_Manager.h"
 #include "platform/camera/Camera.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
@@ -22,6 +23,13 @@ pf::Ref<Input_Manager> Input_Manager::instance;
 void Input_Manager::awake() {
     instance = this;
     world().service<pf::Input>();  // reads pointer events from the next frame on
+}
+
+void Input_Manager::onDisable() { isDragging = false; }
+
+bool Input_Manager::Board_Press() const {
+    const auto& input = world().service<pf::Input>();
+    return input.pointerDown() && !input.isPointerOverUi();
 }
 
 void Input_Manager::onDestroy() {
@@ -115,10 +123,11 @@ void Input_Manager::Unlock_With_Ad(Grid_Tile* tile) {
 
 void Input_Manager::Take_NormalInput() {
     auto& input = world().service<pf::Input>();
-    if (input.pointerDown()) {
+    if (Board_Press()) {
         if (pf::Object* stack = Pick(stackLayerMask)) {
             selectedStackObject = stack->ref();
             Pulse();
+            Play(&Sound_Manager::StackPicked);
             originalStackObjectPosition = stack->transform().position();
         } else {
             isDragging = true;
@@ -181,6 +190,7 @@ void Input_Manager::Release_Selected() {
     auto hub = Game_Controller::instance;
     if (tile && !tile->ChipsPlaced && hub) {
         pf::Object* stack = selectedStackObject.get();
+        Play(&Sound_Manager::StackDropped);
         hub->ChipsPlaced_On_GridCell(stack->getComponent<Chip_Stack>(), tile);
         world().destroy(stack);
     } else {

@@ -4,10 +4,12 @@
 #include <optional>
 
 #include "input/InputStates.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 #include "platform/object/Ref.h"
 #include "platform/physics/Collider.h"
+#include "platform/tween/Tween.h"
 
 namespace pf {
 struct Ray;
@@ -17,6 +19,7 @@ namespace game {
 
 class Chip_Stack;
 class Grid_Tile;
+class Sound_Manager;
 struct Chips_Data;
 struct Grid_Data;
 
@@ -31,7 +34,13 @@ struct Grid_Data;
 // back and keeps the mode.
 // Ad-locked tile: a tap on one offers the rewarded advertisement that opens it.
 // Swipe: a press away from every stack that then travels swipeThreshold pixels sideways turns
-// the board by rotationAngle about its vertical axis (right: negative), once per press.
+// the board by rotationAngle about its vertical axis (right: negative), once per press. A swipe
+// during a running turn adds its step to where that turn was heading, so the board always comes
+// to rest a whole number of steps from where it started.
+//
+// A press that lands on an interface element (a button, a card, a dialog's dimmed backdrop)
+// belongs to the interface: it picks, strikes, lifts and arms nothing on the board. Switching
+// this component off disarms a swipe, since the release of its press may never be seen.
 //
 // The mode steps live in Input_Manager_Modes.cpp.
 // Rays go from the main camera (tagged "MainCamera") through the pointer.
@@ -69,9 +78,12 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void onDisable() override;
     void onDestroy() override;
 
 private:
+    // The pointer went down this frame on the board's side of the screen, not on the interface.
+    bool Board_Press() const;
     // The ray from the main camera through the pointer; empty without a main camera.
     std::optional<pf::Ray> Pointer_Ray() const;
     // The object owning the nearest pick volume under the pointer on `mask`.
@@ -86,6 +98,8 @@ private:
     void Hover(pf::Object* hit);
     // Shows a rewarded advertisement whose reward opens this ad-locked tile.
     void Unlock_With_Ad(Grid_Tile* tile);
+    // Plays one of the sound manager's clips at full volume (nothing without a sound manager).
+    static void Play(pf::ClipPtr Sound_Manager::*clip);
     bool Vibration_On() const;
     void Pulse() const;
 
@@ -100,6 +114,10 @@ private:
     void Send_Back();
     void UnHighlight_Both();
     const game::Grid_Data& Drag_Tuning() const;
+
+    // The board's running turn and the angles it is heading for.
+    pf::TweenHandle turn_;
+    glm::vec3 turnTarget_{0};
 };
 
 }  // namespace game

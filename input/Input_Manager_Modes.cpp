@@ -18,19 +18,15 @@
 
 namespace game {
 
-namespace {
-
-void Play(pf::ClipPtr Sound_Manager::*clip) {
+void Input_Manager::Play(pf::ClipPtr Sound_Manager::*clip) {
     if (auto s = Sound_Manager::instance) s->PlayOneShot((*s).*clip, 1);
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Hammer
 
 void Input_Manager::Take_HammerFeatureInput() {
-    if (!world().service<pf::Input>().pointerDown()) return;
+    if (!Board_Press()) return;
     Grid_Tile* tile = Pick_Tile();
     if (!tile || !tile->ChipsPlaced) return;
     auto hub = Game_Controller::instance;
@@ -68,13 +64,14 @@ pf::Object* Input_Manager::Lift_Chips(Grid_Tile* tile) {
 
 void Input_Manager::Take_HandFeatureInput() {
     auto& input = world().service<pf::Input>();
-    if (input.pointerDown()) {
+    if (Board_Press()) {
         Grid_Tile* tile = Pick_Tile();
         if (tile && tile->ChipsPlaced) {
             if (pf::Object* carrier = Lift_Chips(tile)) {
                 ChipStack = carrier->ref();
                 originalGridTile = tile;
                 isDragging_HandInput = true;
+                Play(&Sound_Manager::StackPicked);
             }
         }
     }
@@ -110,6 +107,7 @@ void Input_Manager::Release_Hand() {
             hub->ChipsPlaced_On_GridCell(otherStack, origin);
             hub->ChipsPlaced_On_GridCell(liftedStack, target);
             hub->HandUsed();
+            Play(&Sound_Manager::StackDropped);
             Play(&Sound_Manager::PowerUsed);
             PP::PlayerHandPowerUp(PP::PlayerHandPowerUp() - 1);
             InputState = InputStates::Normal;
@@ -117,20 +115,24 @@ void Input_Manager::Release_Hand() {
             world().destroy(other);
         }
     } else if (hub && liftedStack && origin) {
+        Play(&Sound_Manager::StackDropped);
         hub->ChipsPlaced_On_GridCell(liftedStack, origin);
         world().destroy(lifted);
     }
     isDragging_HandInput = false;
     originalGridTile.reset();
     ChipStack.reset();
-    if (currentCell) UnHighlight(currentCell.get());
+    // Both tiles: the one left in the frame of the release is still lit.
+    UnHighlight_Both();
+    previousCell.reset();
+    currentCell.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Advertisement-locked tiles and the board swipe
 
 void Input_Manager::Check_For_AdBasedTile() {
-    if (!world().service<pf::Input>().pointerDown()) return;
+    if (!Board_Press()) return;
     Grid_Tile* tile = Pick_Tile();
     if (!tile || !tile->IsAdBased) return;
     Unlock_With_Ad(tile);
@@ -142,16 +144,19 @@ void Input_Manager::CheckForGridRotation() {
         const float dx = input.pointerPosition().x - startPosition.x;
         if (std::abs(dx) >= swipeThreshold) {
             if (Grid_Tiles) {
-                const glm::vec3 e = Grid_Tiles->transform().eulerAngles();
                 const float s = dx >= 0 ? 1.0f : -1.0f;
-                world()
-                    .service<pf::Tweens>()
-                    .rotate(*Grid_Tiles, {e.x, e.y - s * rotationAngle, e.z}, rotationDuration,
-                            pf::RotateMode::Fast)
-                    .ease(pf::Ease::Linear)
-                    .onComplete([] {
-                        if (auto hub = Game_Controller::instance) hub->GridRotated();
-                    });
+                // A turn still running is taken over by one heading a step further.
+                if (!turn_.isActive()) turnTarget_ = Grid_Tiles->transform().eulerAngles();
+                turn_.kill();
+                turnTarget_.y -= s * rotationAngle;
+                turn_ = world()
+                            .service<pf::Tweens>()
+                            .rotate(*Grid_Tiles, turnTarget_, rotationDuration, pf::RotateMode::Fast)
+                            .ease(pf::Ease::Linear)
+                            .owner(life())
+                            .onComplete([] {
+                                if (auto hub = Game_Controller::instance) hub->GridRotated();
+                            });
             }
             isDragging = false;
         }

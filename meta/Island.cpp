@@ -9,6 +9,7 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/material/Renderer.h"
 #include "platform/object/Object.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/tween/Tween.h"
 
 namespace game {
@@ -117,6 +118,8 @@ void Island::Increase_Filler_Of_House(const std::function<void()>& action) {
     }
     if (Current_House >= House_Count()) return;
     Update_Values(Current_House);
+    // The ball spent, the house's fill and what finishing the house opens reach the save together.
+    pf::StoreBatch step(PP::store());
     if (value < total_Value) {
         Move_Cubes_To_House();
         PP::PlayerBalls(PP::PlayerBalls() - 1);

@@ -36,21 +36,28 @@ std::shared_ptr<game::Chips_Prefabs> Board_Content::Make_Chip_Templates() {
         auto material = Chip_Material(c);
         d.Chip.build = [c, material](pf::Object& root) {
             root.addComponent<Chip>().Chip_Color = game::Chip_Color(c);
-            auto& mesh = root.createChild("Mesh");
-            mesh.transform().setLocalPosition({0, kChipThickness * 0.5f, 0});
-            mesh.transform().setLocalScale({kChipAcross, kChipThickness, kChipAcross});
-            auto& r = mesh.addComponent<pf::Renderer>();
-            r.mesh = pf::MeshKind::HexPrism;
-            r.setSharedMaterial(material);
-            // The count of the top run, lying on the chip's top face. The tile turns the text
-            // about its own normal to follow the board's turn, so the lying-flat rotation sits
-            // on a parent of its own and that turn never stands the text up through the chip.
-            auto& label = root.createChild("Label");
-            label.transform().setLocalPosition({0, kChipThickness + 0.002f, 0});
-            label.transform().setLocalEulerAngles({90, 0, 0});
-            auto& text = label.createChild("Text").addComponent<pf::WorldText>();
-            text.fontSize = 14;
-            text.bold = true;
+            // A chip that jumps onto another lands upside down, so it is two-faced: each half
+            // carries the symbol on its outer face and each face has a count label, and
+            // whichever face is up reads right.
+            for (int face = 0; face < 2; ++face) {
+                const bool under = face == 1;
+                auto& mesh = root.createChild(under ? "Mesh_Under" : "Mesh");
+                mesh.transform().setLocalPosition({0, kChipThickness * (under ? 0.25f : 0.75f), 0});
+                mesh.transform().setLocalEulerAngles({under ? 180.0f : 0.0f, 0, 0});
+                mesh.transform().setLocalScale({kChipAcross, kChipThickness * 0.5f, kChipAcross});
+                auto& r = mesh.addComponent<pf::Renderer>();
+                r.mesh = pf::MeshKind::HexPrism;
+                r.setSharedMaterial(material);
+                // The count of the top run, lying on the face. The tile turns the text about its
+                // own normal to follow the board's turn, so the lying-flat rotation sits on a
+                // parent of its own and that turn never stands the text up through the chip.
+                auto& label = root.createChild(under ? "Label_Under" : "Label");
+                label.transform().setLocalPosition({0, under ? -0.002f : kChipThickness + 0.002f, 0});
+                label.transform().setLocalEulerAngles({under ? -90.0f : 90.0f, 0, 0});
+                auto& text = label.createChild("Text").addComponent<pf::WorldText>();
+                text.fontSize = 14;
+                text.bold = true;
+            }
         };
         prefabs->chips.push_back(std::move(d));
     }

@@ -21,11 +21,13 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/Board_Content.h"
+#include "scenes/Board_Points.h"
 #include "scenes/Service_Overlays.h"
 #include "services/Service_Managers.h"
 #include "shell/ExitGame.h"
 #include "shell/Splash_Scene.h"
 #include "ui/All_Jars_References.h"
+#include "ui/First_Level_Hint.h"
 #include "ui/UI_Manager.h"
 
 namespace game {
@@ -181,6 +183,29 @@ void Build_Jars(pf::Object& canvasObject, Board_Scene_Objects& out, const Board_
 
 }  // namespace
 
+// The first level's hand, gliding from the middle offered stack to the middle tile; it lives on
+// the gameplay panel, so it hides with it.
+static void Build_First_Level_Hint(pf::World& world, pf::Object& canvasObject) {
+    pf::Object* gameplay = canvasObject.find("Panel_Gameplay");
+    if (!gameplay) return;
+    auto& area = kit::Stretched(*gameplay, "First_Level_Hint");
+    auto& hand = kit::Picture(area, "Hint_Hand", {.size = {170, 170}}, "hand");
+    // The fingertip, not the palm, rests on the point.
+    if (auto* rect = hand.gameObject().getComponent<pf::RectTransform>()) rect->pivot = {0.4f, 0.12f};
+    auto& hint = area.addComponent<First_Level_Hint>();
+    hint.Hand = hand.gameObject().ref();
+    pf::World* w = &world;
+    hint.From = [w] { return Slot_Screen_Point(*w, 1); };
+    hint.To = [w, middle = -1]() mutable -> std::optional<glm::vec2> {
+        if (middle < 0) {
+            int n = 0;
+            while (n < 1000 && Tile_Screen_Point(*w, n)) ++n;
+            middle = n / 2;
+        }
+        return Tile_Screen_Point(*w, middle);
+    };
+}
+
 Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Board_Content> content) {
     pf::World::BuildScope scope(world);
     Board_Scene_Objects out;
@@ -271,6 +296,7 @@ Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Boar
     if (pf::Object* overlays = canvasObject.find("Board_Overlays"))
         if (pf::Object* gameplay = canvasObject.find("Panel_Gameplay"))
             gameplay->setSiblingIndex(overlays->siblingIndex());
+    Build_First_Level_Hint(world, canvasObject);
     out.runner = buildRunnerWorld(world, c, out.camera, out.generator);
     out.managers->Runner_Object = out.runner.root->ref();
     out.runner.hideBoardOverlays({canvasObject.find("Board_Overlays")});

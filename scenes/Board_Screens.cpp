@@ -331,7 +331,7 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     kit::Label(runnerCard, "Title", {.size = {760, 100}, .pos = {0, -80}}, "Runner", theme::type::Title);
     kit::Label(runnerCard, "Hint", {.size = {780, 140}, .pos = {0, 60}},
                "Swipe to steer. Grab the stacks, dodge the hurdles!", theme::type::Small);
-    ui.Button_Play = &kit::Button(runnerHome, "Button_Play", {.anchor = {0.5f, 1}, .size = {420, 150}, .pos = {0, -300}},
+    ui.Button_Play = &kit::Button(runnerHome, "Button_Play", {.anchor = {0.5f, 1}, .size = {420, 150}, .pos = {0, -190}},
                                   {.caption = "Play"})
                           .button;
     ui.Panel_RunnerHome = runnerHome.ref();

@@ -39,6 +39,7 @@ const std::vector<Property> kProperties = {
     {PP::PlayerSoundState, "_PlayerSoundState", 0},
     {PP::DefaultTreeHarvestTimeInMinutes, "_DefaultTreeHarvestTimeInMinutes", 60},
     {PP::TreeTurialPlayed, "_TreeTurialPlayed", 0},
+    {PP::FirstStackHintPlayed, "_FirstStackHintPlayed", 0},
     {PP::FirstLevelThreshold, "_FirstLevelValueThreshold", 12},
     {PP::FirstLevelThreshold_Value, "_FirstLevelThreshold_Value", 2},
 };

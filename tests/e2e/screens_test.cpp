@@ -90,7 +90,7 @@ TEST_P(Screens, LookAsTheirReferencePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, Screens,
-                         ::testing::Values("board", "pass", "fail", "settings", "quit", "island"),
+                         ::testing::Values("board", "pass", "fail", "settings", "quit", "island", "runner"),
                          [](const auto& info) { return std::string(info.param); });
 
 // A screen added to the benchmarks is compared too.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "tests/input/PowerFixture.h"
 
@@ -224,6 +226,123 @@ TEST(Swipe, ASwipeThatStartsOnAnOfferedStackDragsItInstead) {
     f.world.runFor(1.2);
     EXPECT_NEAR(BoardYaw(f), 0.0f, 0.01f);
     EXPECT_EQ(f.rotations, 0);
+}
+
+// Turns that overlap: each swipe adds its step to where the board was heading, so it always
+// comes to rest on a whole number of steps, and the turn is announced once it rests.
+TEST(Swipe, SwipesDuringARunningTurnAddUpToWholeSteps) {
+    struct Case {
+        const char* name;
+        std::vector<float> swipes;  // sideways travel of each swipe, in quick succession
+        float yaw;
+    };
+    for (const Case& c : {Case{"right, right", {80, 80}, -60}, Case{"right, left", {80, -80}, 0},
+                          Case{"right three times", {80, 80, 80}, -90}}) {
+        SCOPED_TRACE(c.name);
+        PowerFixture f(Row_Layout());
+        for (float by : c.swipes) {
+            Swipe(f, f.tilePoint(2), {by, 0});
+            f.world.runFor(0.2);
+        }
+        f.world.runFor(1.2);
+        EXPECT_NEAR(BoardYaw(f), c.yaw, 0.01f);
+        EXPECT_EQ(f.rotations, 1);
+    }
+}
+
+TEST(Swipe, SwitchingTheInputOffDisarmsTheSwipe) {
+    PowerFixture f(Row_Layout());
+    f.press(f.tilePoint(2));
+    ASSERT_TRUE(f.input->isDragging);
+    // A dialog opens and closes while the finger is down; its release went to the dialog.
+    f.input->setEnabled(false);
+    f.world.runFrames(1);
+    f.input->setEnabled(true);
+    EXPECT_FALSE(f.input->isDragging);
+    f.moveTo(f.tilePoint(2) + glm::vec2(80, 0));
+    f.release();
+    f.world.runFor(1.2);
+    EXPECT_NEAR(BoardYaw(f), 0.0f, 0.01f);
+    EXPECT_EQ(f.rotations, 0);
+}
+
+// A press on the interface belongs to it: whatever the mode, the board under it takes nothing.
+TEST(InterfacePress, NeverReachesTheBoardInAnyMode) {
+    auto layout = Row_Layout({R"({"q": -2, "r": 0, "Starting_Chips": [2, 2, 3]})", "", "",
+                              R"({"q": 1, "r": 0, "IsAdBased": true})"});
+    struct Case {
+        const char* name;
+        InputStates mode;
+        std::function<void(PowerFixture&)> act;
+        std::function<void(PowerFixture&)> check;
+    };
+    const Case cases[] = {
+        {"drag from a slot", InputStates::Normal,
+         [](PowerFixture& f) { f.drag(f.slotPoint(0), f.tilePoint(2)); },
+         [](PowerFixture& f) {
+             EXPECT_TRUE(f.chips(2).empty());
+             EXPECT_EQ(f.played("StackPicked"), 0);
+         }},
+        {"swipe", InputStates::Normal, [](PowerFixture& f) { Swipe(f, f.tilePoint(2), {80, 0}); },
+         [](PowerFixture& f) {
+             f.world.runFor(1.2);
+             EXPECT_NEAR(BoardYaw(f), 0.0f, 0.01f);
+         }},
+        {"hammer tap", InputStates::HammerFeature, [](PowerFixture& f) { f.tap(f.tilePoint(0)); },
+         [](PowerFixture& f) { EXPECT_EQ(f.hammerEvents, 0); }},
+        {"hand drag", InputStates::HandFeature, [](PowerFixture& f) { f.drag(f.tilePoint(0), f.tilePoint(2)); },
+         [](PowerFixture& f) {
+             EXPECT_EQ(f.chips(0).size(), 3u);
+             EXPECT_EQ(f.handEvents, 0);
+         }},
+        {"ad-locked tile tap", InputStates::Normal, [](PowerFixture& f) { f.tap(f.tilePoint(3)); },
+         [](PowerFixture& f) { EXPECT_FALSE(f.net->showing()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PowerFixture f(layout, {.ads = true});
+        PP::PlayerHammerPowerUp(1);
+        PP::PlayerHandPowerUp(1);
+        f.input->InputState = c.mode;
+        f.pointer().setPointerOverUiQuery([] { return true; });
+        c.act(f);
+        c.check(f);
+        EXPECT_EQ(f.input->InputState, c.mode);
+    }
+}
+
+TEST(Hand, NoTileTheCarriedStackPassedOverStaysLit) {
+    PowerFixture f(Row_Layout({R"({"q": -2, "r": 0, "Starting_Chips": [2, 2, 3]})"}));
+    PP::PlayerHandPowerUp(1);
+    f.input->InputState = InputStates::HandFeature;
+    // The release comes in the frame after the finger reached tile 4 from tile 3.
+    f.press(f.tilePoint(0));
+    for (int t : {1, 2, 3, 4}) f.moveTo(f.tilePoint(t));
+    f.release();
+    ASSERT_EQ(f.chips(4), f.colors({2, 2, 3}));
+    for (int t = 0; t < 5; ++t) EXPECT_EQ(f.tint(t), f.gridData->Tile_Color_Unselected) << "tile " << t;
+}
+
+// Lifting a stack and setting it down are heard, in the offering and with the hand alike.
+TEST(StackSounds, ALiftAndALandingEachPlayTheirClip) {
+    struct Case {
+        const char* name;
+        InputStates mode;
+        int from, to;  // -1: offered slot 0
+        int picked, dropped;
+    };
+    for (Case c : {Case{"offered stack placed", InputStates::Normal, -1, 2, 1, 1},
+                   Case{"offered stack sprung back", InputStates::Normal, -1, 1, 1, 0},
+                   Case{"hand move", InputStates::HandFeature, 1, 4, 1, 1},
+                   Case{"hand put back", InputStates::HandFeature, 1, 1, 1, 1}}) {
+        SCOPED_TRACE(c.name);
+        PowerFixture f(Row_Layout({"", R"({"q": -1, "r": 0, "Starting_Chips": [2, 2, 3]})"}));
+        PP::PlayerHandPowerUp(1);
+        f.input->InputState = c.mode;
+        f.drag(c.from < 0 ? f.slotPoint(0) : f.tilePoint(c.from), f.tilePoint(c.to));
+        EXPECT_EQ(f.played("StackPicked"), c.picked);
+        EXPECT_EQ(f.played("StackDropped"), c.dropped);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

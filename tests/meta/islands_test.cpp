@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/meta/IslandFixture.h"
+#include "tests/support/Batch_Recording_Store.h"
 
 using meta_testing::Island_Screen;
 
@@ -89,6 +90,24 @@ TEST(FillSteps, EachStepSpendsOneBallStoresOneFillAndShowsTheRoundedShare) {
         EXPECT_FLOAT_EQ(s.fill(0, 0), float(c.steps) / float(c.price));
         EXPECT_EQ(s.manager->Text_remainingBalls->text, std::to_string(50 - c.steps));
     }
+}
+
+TEST(FillSteps, TheBallTheFillAndTheIslandItOpensAreSavedInOneCommit) {
+    Island_Screen::Setup setup;
+    setup.prices = {{1}, {5}};
+    Island_Screen s(setup);
+    testing_support::Batch_Recording_Store recorder;
+    game::PP::bind(recorder);
+    game::PP::PlayerBalls(10);
+    s.steps(1);
+    const auto& batch = recorder.batchOf;
+    ASSERT_EQ(batch.count(game::PP::Island_House_Key(0, 0)), 1u);
+    ASSERT_EQ(batch.count(game::PP::Island_Key(1)), 1u);
+    EXPECT_NE(batch.at("_PlayerBalls"), 0);
+    EXPECT_EQ(batch.at("_PlayerBalls"), batch.at(game::PP::Island_House_Key(0, 0)));
+    EXPECT_EQ(batch.at("_PlayerBalls"), batch.at(game::PP::Island_Key(1)));
+    EXPECT_FALSE(recorder.inBatch());
+    game::PP::bind(*s.h.store);
 }
 
 TEST(FillSteps, TheThrowSoundAndPulsePlayOnTheFirstAndEveryThirdStepAfter) {

@@ -3,11 +3,15 @@
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 
+#include "art/Chip_Palette.h"
 #include "board/Chip.h"
+#include "board/Chip_Labels.h"
+#include "board/Chips_Prefabs.h"
 #include "board/Grid_Controller.h"
 #include "board/Grid_Tile.h"
 #include "core/Game_Controller.h"
 #include "platform/content/Content.h"
+#include "platform/material/Renderer.h"
 #include "platform/ui/Text.h"
 #include "scenes/Board_Content.h"
 #include "tests/support/game/Headless_Game.h"
@@ -44,6 +48,47 @@ TEST(BoardLook, CountLabelsOnTheBoardLieFlatAndFaceThePlayerAfterEveryTurn) {
         const glm::vec3 normal = r * glm::vec3(0, 0, 1), right = r * glm::vec3(1, 0, 0);
         EXPECT_NEAR(std::abs(normal.y), 1.0f, 1e-4f) << "the text plane is horizontal";
         EXPECT_NEAR(right.x, 1.0f, 1e-4f) << "the text runs left to right across the screen";
+    }
+}
+
+// A chip that jumps lands turned over: whichever face is up, it must carry the run's count and
+// the colour's symbol.
+TEST(BoardLook, AChipReadsRightWithEitherFaceUp) {
+    Headless_Game g({.content = Standard()});
+    const auto& prefabs = *Standard()->Chips_Prefabs;
+    for (int colour : {1, 4}) {
+        for (float flip : {0.0f, 180.0f}) {
+            SCOPED_TRACE(testing::Message() << "colour " << colour << ", turned " << flip);
+            pf::Object& chip = g.world.instantiate(prefabs.chips[size_t(colour - 1)].Chip);
+            chip.transform().setPosition({5, 1, 5});
+            chip.transform().setEulerAngles({flip, 0, 0});
+            game::Show_Count_On_Labels(chip, 6);
+
+            // The highest face looking up: its label shows the count.
+            const pf::WorldText* upLabel = nullptr;
+            for (auto* label : chip.getComponentsInChildren<pf::WorldText>(false)) {
+                const glm::vec3 front = label->transform().rotation() * glm::vec3(0, 0, -1);
+                if (front.y > 0.99f && (!upLabel || label->transform().position().y >
+                                                        upLabel->transform().position().y))
+                    upLabel = label;
+            }
+            ASSERT_NE(upLabel, nullptr) << "a label lies face up";
+            EXPECT_EQ(upLabel->text, "6");
+
+            // The mesh whose top face is the chip's up face prints the symbol there.
+            const pf::Renderer* upMesh = nullptr;
+            float best = -1e9f;
+            for (auto* r : chip.getComponentsInChildren<pf::Renderer>(false)) {
+                const auto& t = r->gameObject().transform();
+                if ((t.rotation() * glm::vec3(0, 1, 0)).y < 0.99f) continue;
+                const float top = t.transformPoint({0, 0.5f, 0}).y;
+                if (top > best) best = top, upMesh = r;
+            }
+            ASSERT_NE(upMesh, nullptr) << "a mesh faces up";
+            EXPECT_EQ(upMesh->drawnMaterial()->decal.picture, game::palette::symbolPicture(colour));
+            EXPECT_NEAR(best, upLabel->transform().position().y, 0.005f) << "the label lies on that face";
+            g.world.destroy(&chip);
+        }
     }
 }
 

@@ -23,6 +23,10 @@ public:
         batchOf[std::string(key)] = current_;
         pf::MemoryStore::setInt(key, value);
     }
+    void setFloat(std::string_view key, float value) override {
+        batchOf[std::string(key)] = current_;
+        pf::MemoryStore::setFloat(key, value);
+    }
     bool inBatch() const { return depth_ > 0; }
 
 private:

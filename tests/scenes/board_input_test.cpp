@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "board/Grid_Controller.h"
+#include "board/Grid_Tile.h"
+#include "core/PP.h"
+#include "input/Input_Manager.h"
+#include "platform/content/Content.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "scenes/Board_Content.h"
+#include "shell/ExitGame.h"
+#include "tests/support/game/Headless_Game.h"
+#include "ui/First_Level_Hint.h"
+
+// What the board takes from the pointer while the interface is over it, and the first level's
+// hand hint, on the real board scene.
+namespace {
+
+using game::Headless_Game;
+using game::PP;
+
+std::shared_ptr<const game::Board_Content> Standard() {
+    static auto content =
+        std::make_shared<const game::Board_Content>(game::Board_Content::Load(pf::Content::standard()));
+    return content;
+}
+
+glm::vec2 Centre(const std::string& name, Headless_Game& g) {
+    pf::Object* o = g.world.find(name, true);
+    EXPECT_NE(o, nullptr) << name;
+    if (!o) return {-1, -1};
+    auto [lo, hi] = o->getComponent<pf::RectTransform>()->screenBounds();
+    return (lo + hi) * 0.5f;
+}
+
+void Tap(Headless_Game& g, glm::vec2 p) {
+    g.Press(p);
+    g.Release();
+}
+
+float Board_Yaw() {
+    auto* grid = game::Grid_Controller::instance.get();
+    const float y = grid->Grid_Tiles_Parent->transform().eulerAngles().y;
+    return y > 180 ? y - 360 : y;
+}
+
+int Placed(Headless_Game& g) {
+    int n = 0;
+    for (auto* t : g.Tiles()) n += t->ChipsPlaced ? 1 : 0;
+    return n;
+}
+
+TEST(BoardInput, OpeningAndClosingTheSettingsLeavesTheBoardUnturned) {
+    Headless_Game g({.content = Standard()});
+    g.world.runFor(1.1);
+    Tap(g, Centre("Button_Settings", g));
+    ASSERT_TRUE(g.world.find("Panel_Settings", true)->activeInHierarchy());
+    Tap(g, Centre("Button_Close_Settings", g));
+    ASSERT_FALSE(g.world.find("Panel_Settings", true)->activeInHierarchy());
+    // The next press lands on the board and travels sideways a little, as a tap's finger does.
+    g.Press(g.Tile_Point(0));
+    g.Move(g.Tile_Point(0) + glm::vec2(60, 0));
+    g.Release();
+    g.Press(g.Tile_Point(1));
+    g.Release();
+    g.world.runFor(1.5);
+    EXPECT_NEAR(Board_Yaw(), -30.0f, 0.01f) << "only the swipe made on the board turns it";
+
+    Tap(g, Centre("Button_Settings", g));
+    Tap(g, Centre("Button_Close_Settings", g));
+    Tap(g, g.Tile_Point(2));
+    g.world.runFor(1.5);
+    EXPECT_NEAR(Board_Yaw(), -30.0f, 0.01f);
+}
+
+TEST(BoardInput, WithTheQuitDialogOpenADragOntoTheBoardPlacesNothing) {
+    Headless_Game g({.content = Standard()});
+    g.world.runFor(1.1);
+    g.world.service<pf::Input>().tapKey(pf::Key::Back);
+    g.world.runFrames(2);
+    ASSERT_TRUE(game::ExitGame::instance && game::ExitGame::instance->IsPanelOpen);
+    g.Drag(g.Slot_Point(0), g.Tile_Point(4));
+    g.world.runFor(1.0);
+    EXPECT_EQ(Placed(g), 0);
+    EXPECT_NE(g.Offered(0), nullptr);
+
+    Tap(g, Centre("NoButton", g));
+    ASSERT_FALSE(game::ExitGame::instance->IsPanelOpen);
+    g.Drag(g.Slot_Point(0), g.Tile_Point(4));
+    g.world.runFor(1.0);
+    EXPECT_EQ(Placed(g), 1) << "once it is closed the board plays again";
+}
+
+bool Hint_Showing(Headless_Game& g) {
+    auto* hint = g.world.findObjectOfType<game::First_Level_Hint>(true);
+    return hint && hint->Showing();
+}
+
+TEST(FirstLevelHint, GlidesOnTheFirstLevelUntilTheFirstPlacementAndNeverAgain) {
+    Headless_Game g({.content = Standard()});
+    g.world.runFor(1.1);
+    ASSERT_TRUE(Hint_Showing(g));
+    // The hand travels from the offering towards the board.
+    auto* hand = g.world.find("Hint_Hand", true);
+    ASSERT_NE(hand, nullptr);
+    const glm::vec2 a = Centre("Hint_Hand", g);
+    float travel = 0;
+    for (int k = 0; k < 20; ++k) {
+        g.world.runFor(0.1);
+        travel = std::max(travel, glm::length(Centre("Hint_Hand", g) - a));
+    }
+    EXPECT_GT(travel, 60.0f) << "it glides";
+
+    g.Drag(g.Slot_Point(0), g.Tile_Point(4));
+    g.world.runFor(0.5);
+    ASSERT_EQ(Placed(g), 1);
+    EXPECT_FALSE(Hint_Showing(g));
+    EXPECT_EQ(PP::FirstStackHintPlayed(), 1);
+
+    g.Load_Board(0);  // the first level again, after a placement there
+    g.world.runFor(1.1);
+    EXPECT_FALSE(Hint_Showing(g));
+}
+
+TEST(FirstLevelHint, NeverShowsBeyondTheFirstLevel) {
+    Headless_Game g({.level = 1, .content = Standard()});
+    g.world.runFor(1.1);
+    EXPECT_FALSE(Hint_Showing(g));
+    EXPECT_EQ(PP::FirstStackHintPlayed(), 0);
+}
+
+}  // namespace
