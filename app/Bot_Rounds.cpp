@@ -66,6 +66,16 @@ std::vector<Bot_Result> Play_Rounds(Session& session, Script_Runner& runner, Bot
                 Build(session, runner, until);
                 continue;
             }
+            // The harvest tutorial's pop-ups, then any ripe tree of the island in view.
+            bool answered = false;
+            for (const char* step : {"Button_Tree_Timing_Ok", "Button_Harvest_Notifier_Ok", "Button_Tutorial_Harvest",
+                                     "Button_Harvest"})
+                if (!answered && Showing(world, step)) {
+                    runner.click(step, error);
+                    session.frames(2);
+                    answered = true;
+                }
+            if (answered) continue;
             if (Showing(world, "Button_PlayLevel")) {
                 runner.click("Button_PlayLevel", error);
                 session.frames(2);
