@@ -50,7 +50,7 @@ void Add_Islands_Dump(nlohmann::ordered_json& d) {
         }
     d["islands"] = islands;
 
-    // The fruit trees that have taken their key (those beside finished houses).
+    // The fruit trees that show (those beside finished houses of open islands).
     json trees = json::array();
     json notifiers = json::array();
     if (manager) {
@@ -58,7 +58,7 @@ void Add_Islands_Dump(nlohmann::ordered_json& d) {
             const Island* island = manager->Island_At(n);
             if (!island) continue;
             for (const Fruit_Tree* t : island->gameObject().getComponentsInChildren<Fruit_Tree>(true)) {
-                if (t->treeID.empty()) continue;
+                if (t->treeID.empty() || !t->gameObject().activeInHierarchy()) continue;
                 const bool counting = t->Canvas_Time && t->Canvas_Time->activeSelf();
                 trees.push_back({{"treeID", t->treeID},
                                  {"stored", PP::store().hasKey(t->treeID) ? json(PP::store().getString(t->treeID))

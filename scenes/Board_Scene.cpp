@@ -34,7 +34,7 @@ namespace game {
 
 namespace {
 
-constexpr float kPitch = 56.0f;        // degrees below the horizon the camera looks
+constexpr float kPitch = 44.0f;        // degrees below the horizon: low enough that a stack shows its layers
 constexpr float kSlotSpacing = 0.36f;  // between the offered stacks' centres
 constexpr float kOfferingGap = 0.26f;  // from the board's southern edge to the stacks
 constexpr float kTileHalf = 0.12f;     // a tile's reach from its centre
@@ -300,6 +300,7 @@ Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Boar
     out.runner = buildRunnerWorld(world, c, out.camera, out.generator);
     out.managers->Runner_Object = out.runner.root->ref();
     out.runner.hideBoardOverlays({canvasObject.find("Board_Overlays")});
+    out.harvest = buildRunnerHarvest(world, c, out.runner);
     return out;
 }
 
