@@ -11,6 +11,7 @@
 #include "board/Grid_Tile.h"
 #include "core/Game_Controller.h"
 #include "platform/content/Content.h"
+#include "platform/camera/Screen.h"
 #include "platform/material/Renderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -124,6 +125,27 @@ TEST(BoardLook, AJarShowsItsFruitLargeWithTheirSymbolsAndFillsInItsGoalsColour) 
             }
         }
     EXPECT_GT(shown, 0) << "level 9 names the colours of its jars";
+}
+
+// The top row (coins, level caption, runner button, gear) keeps its pieces apart on the common
+// phone shapes.
+TEST(BoardLook, TheTopRowKeepsItsPiecesApartAtNineBySixteenAndNineByNineteenAndAHalf) {
+    for (glm::ivec2 size : {glm::ivec2{1080, 1920}, glm::ivec2{540, 960}, glm::ivec2{1080, 2340}}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        Headless_Game g({.content = Standard()});
+        g.world.service<pf::Screen>().setSize(size.x, size.y);
+        g.Load_Board(0);
+        g.world.runFor(1.1);
+        const char* row[] = {"Panel_CoinArea", "BG_Container", "Button_SpawnRunner", "Button_Settings"};
+        std::vector<std::pair<glm::vec2, glm::vec2>> boxes;
+        for (const char* name : row) {
+            pf::Object* o = g.world.find(name, true);
+            ASSERT_NE(o, nullptr) << name;
+            boxes.push_back(o->getComponent<pf::RectTransform>()->screenBounds());
+        }
+        for (size_t i = 0; i + 1 < boxes.size(); ++i)
+            EXPECT_LE(boxes[i].second.x, boxes[i + 1].first.x) << row[i] << " runs into " << row[i + 1];
+    }
 }
 
 }  // namespace
