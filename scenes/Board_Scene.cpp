@@ -302,7 +302,7 @@ Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Boar
     out.runner = buildRunnerWorld(world, c, out.camera, out.generator);
     out.managers->Runner_Object = out.runner.root->ref();
     out.runner.hideBoardOverlays({canvasObject.find("Board_Overlays")});
-    out.harvest = buildRunnerHarvest(world, c, out.runner);
+    out.harvest = buildRunnerHarvest(world, c, out.runner, out.screens.ui);
     return out;
 }
 
