@@ -127,6 +127,23 @@ TEST(BoardLook, AJarShowsItsFruitLargeWithTheirSymbolsAndFillsInItsGoalsColour) 
     EXPECT_GT(shown, 0) << "level 9 names the colours of its jars";
 }
 
+// The level-start pop-up shows the jars larger than their band does, and they fly home at size.
+TEST(BoardLook, ThePopUpShowsTheJarsLargerAndTheyLandAtSize) {
+    for (int level : {0, 8}) {
+        SCOPED_TRACE(level);
+        Headless_Game g({.level = level, .content = Standard()});
+        g.world.runFor(0.3);
+        auto* jars = g.world.findObjectOfType<game::All_Jars_References>(true);
+        ASSERT_NE(jars, nullptr);
+        ASSERT_TRUE(jars->Image_Popup && jars->Image_Popup->activeInHierarchy());
+        for (auto* holder : {&jars->Jar_1_Parent, &jars->Jar_2_Parent, &jars->Jar_3_Parent})
+            EXPECT_GT((*holder)->transform().localScale().x, 1.2f);
+        g.world.runFor(6);
+        for (auto* holder : {&jars->Jar_1_Parent, &jars->Jar_2_Parent, &jars->Jar_3_Parent})
+            EXPECT_NEAR((*holder)->transform().localScale().x, 1.0f, 1e-4f);
+    }
+}
+
 // The top row (coins, level caption, runner button, gear) keeps its pieces apart on the common
 // phone shapes.
 TEST(BoardLook, TheTopRowKeepsItsPiecesApartAtNineBySixteenAndNineByNineteenAndAHalf) {
