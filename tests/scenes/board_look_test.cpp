@@ -144,6 +144,26 @@ TEST(BoardLook, ThePopUpShowsTheJarsLargerAndTheyLandAtSize) {
     }
 }
 
+// "New fruit unlocked!" covers the pass card's title and fruit, and leaves its buttons free.
+TEST(BoardLook, TheNewFruitPopUpCoversThePassTitleAndLeavesTheButtons) {
+    Headless_Game g({.content = Standard()});
+    pf::Object* pass = g.world.find("Panel_MissionPass", true);
+    pf::Object* popup = g.world.find("Panel_NewChipUnlocked", true);
+    ASSERT_TRUE(pass && popup);
+    pass->setActive(true);
+    popup->setActive(true);
+    auto bounds = [&](const char* name) {
+        return g.world.find(name, true)->getComponent<pf::RectTransform>()->screenBounds();
+    };
+    const auto cover = bounds("Panel_NewChipUnlocked");
+    for (const char* covered : {"Text_Level_Number_Passed", "Image_NewFruit_BG"}) {
+        const auto b = bounds(covered);
+        EXPECT_TRUE(b.first.y >= cover.first.y && b.second.y <= cover.second.y) << covered << " pokes out";
+    }
+    for (const char* button : {"Button_Next", "Button_X2_Reward"})
+        EXPECT_GE(bounds(button).first.y, cover.second.y) << button << " lies under the pop-up";
+}
+
 // The top row (coins, level caption, runner button, gear) keeps its pieces apart on the common
 // phone shapes.
 TEST(BoardLook, TheTopRowKeepsItsPiecesApartAtNineBySixteenAndNineByNineteenAndAHalf) {
