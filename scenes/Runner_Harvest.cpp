@@ -32,7 +32,7 @@ constexpr pf::Color kPlate{1, 1, 1, 1};
 constexpr pf::Color kPlateLeft{0.55f, 0.55f, 0.6f, 1};
 constexpr pf::Color kBackdrop{0.42f, 0.68f, 0.90f, 1};
 
-// Lines its children up in rows, front row first, each row centred.
+// Lines its children up in rows, as they read: the first row at the back, each row centred.
 class Showcase_Rows : public pf::Component {
 public:
     void lateUpdate() override {
@@ -43,7 +43,7 @@ public:
             const int row = i / kPerRow, col = i % kPerRow;
             const int inRow = std::min(kPerRow, n - row * kPerRow);
             const float x = (float(col) - float(inRow - 1) * 0.5f) * kAcross;
-            const float z = (float(row) - float(rows - 1) * 0.5f) * kBack;
+            const float z = (float(rows - 1) * 0.5f - float(row)) * kBack;
             kids[size_t(i)]->transform().setLocalPosition({x, 0, z});
         }
     }
@@ -88,7 +88,7 @@ Runner_Harvest_Objects buildRunnerHarvest(pf::World& world, const Board_Content&
     if (!runner.root || !runner.character) return out;
 
     // Held out in front of the runner's chest, so the column rises in its arms.
-    auto& target = runner.character->gameObject().createChild("Chips_Target");
+    auto& target = runner.character->gameObject().createChild("target");
     target.transform().setLocalPosition({0, 1.0f, 0.55f});
 
     auto& holder = runner.root->createChild("Chips_Parent");

@@ -20,6 +20,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "runner/Character_Controller.h"
+#include "runner/ChipsFollower.h"
+#include "runner/ChipsShowcaseAdjuster.h"
 #include "runner/Level.h"
 #include "runner/ObjectMover.h"
 #include "runner/Old_Level.h"
@@ -152,13 +154,16 @@ std::vector<Row> Board_Rows() {
         {"Level_0/Rows_0/chipsParentAndStartingPoint", Kind::Object, Of(&Old_Level::chipsParentAndStartingPoint)},
         {"Level_0/Mover_0/startPoint", Kind::Object, Of(&ObjectMover::startPoint)},
         {"Level_0/Mover_0/endPoint", Kind::Object, Of(&ObjectMover::endPoint)},
+        {"Character/target", Kind::Object, Of(&ChipsFollower::target)},
+        {"Chips_Parent", Kind::Object, Of(&ChipsFollower::Chips_Parent)},
+        {"ChipStack_ShowArea", Kind::Object, Of(&ChipsShowcaseAdjuster::ChipStack_ShowArea)},
 
         // Coins and reward flight
         {"Panel_CoinArea", Kind::Panel, Of(&Coin_Manager::Panel_CoinArea)},
         {"Text_Coins", Kind::Text, Of(&Coin_Manager::Text_Coins)},
         {"Particle_Coins", Kind::Particles, Of(&Coin_Manager::Particle_Coins)},
         {"canvasRect", Kind::Panel, Of(&Images_Spawner::canvasRect)},
-        {"target", Kind::Panel, Of(&Images_Spawner::target)},
+        {"canvasRect/target", Kind::Panel, Of(&Images_Spawner::target)},
         {"Particle_Sparkles", Kind::Object, Of(&Images_Spawner::Particle_Sparkles)},
         {"Fruit_Parent", Kind::Panel, Of(&Images_Spawner::Fruit_Parent)},
 
