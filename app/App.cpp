@@ -25,6 +25,7 @@
 #include "app/Script.h"
 #include "app/Script_Runner.h"
 #include "app/Session.h"
+#include "input/Chip_Stack_Generator.h"
 #include "app/State_Dump.h"
 #include "art/Game_Pictures.h"
 #include "core/PP.h"
@@ -388,6 +389,7 @@ int runApp(int argc, char** argv) {
     // Scene objects may write while they are torn down: commit after the world is gone.
     *liveWorld = nullptr;
     owned.reset();
+    Chip_Stack_Generator::Forget_Runner_Key(*store);
     if (pending && deferOpen && pending->hasPending()) {
         opened = pf::SqliteStore::open(savePath, openLog);
         pending->commitTo(*opened.store);

@@ -1,6 +1,8 @@
 #include "app/Islands_Dump.h"
 
 #include "core/PP.h"
+#include "meta/Fruit_Tree.h"
+#include "meta/HomeScreen_Tutorial_Manager.h"
 #include "meta/Island.h"
 #include "meta/Island_Manager.h"
 #include "meta/Panel_Manager.h"
@@ -47,6 +49,34 @@ void Add_Islands_Dump(nlohmann::ordered_json& d) {
                                {"houses", houses}});
         }
     d["islands"] = islands;
+
+    // The fruit trees that show (those beside finished houses of open islands).
+    json trees = json::array();
+    json notifiers = json::array();
+    if (manager) {
+        for (int32_t n = 0; n < manager->Island_Count(); ++n) {
+            const Island* island = manager->Island_At(n);
+            if (!island) continue;
+            for (const Fruit_Tree* t : island->gameObject().getComponentsInChildren<Fruit_Tree>(true)) {
+                if (t->treeID.empty() || !t->gameObject().activeInHierarchy()) continue;
+                const bool counting = t->Canvas_Time && t->Canvas_Time->activeSelf();
+                trees.push_back({{"treeID", t->treeID},
+                                 {"stored", PP::store().hasKey(t->treeID) ? json(PP::store().getString(t->treeID))
+                                                                         : json(nullptr)},
+                                 {"IsReadyForHarvest", t->IsReadyForHarvest},
+                                 {"countdown", counting ? json(t->Countdown()) : json(nullptr)}});
+            }
+        }
+        for (size_t n = 0; n < manager->Island_Notifiers.size(); ++n)
+            if (manager->Island_Notifiers[n] && manager->Island_Notifiers[n]->activeSelf()) notifiers.push_back(n);
+    }
+    d["trees"] = trees;
+    d["notifiers"] = notifiers;
+    auto shown = [](const pf::Ref<pf::Object>& o) { return o ? json(o->activeSelf()) : json(nullptr); };
+    d["exclamation"] = manager ? shown(manager->Image_Exclamation) : json(nullptr);
+    d["harvestPanel"] = panels ? shown(panels->Panel_Harvest) : json(nullptr);
+    auto tutorial = HomeScreen_Tutorial_Manager::Instancs;
+    d["tutorial"] = tutorial ? json(HomeScreen_Tutorial_Manager::Step_Name(tutorial->Step())) : json(nullptr);
 }
 
 }  // namespace game

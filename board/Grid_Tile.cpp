@@ -155,11 +155,13 @@ void Grid_Tile::Check_ForVisual() {
     auto show = [](const pf::Ref<pf::Object>& o, bool on) {
         if (o) o->setActive(on);
     };
+    // One look at a time: the locks stand in the tile's place, and two of them there would
+    // show through each other. The advertisement lock goes first; the score lock shows once it
+    // has been opened.
     for (;;) {
         show(Visual, !IsAdBased);
         show(Visual_AdBased, IsAdBased);
         if (!IsScoreBased) {
-            show(Visual, true);
             show(Visual_ScoreBased, false);
             return;
         }
@@ -167,7 +169,7 @@ void Grid_Tile::Check_ForVisual() {
         const int score = Level_Manager::instance ? Level_Manager::instance->Current_Level_Score : 0;
         if (score < ScoreToUnlock) {
             show(Visual, false);
-            show(Visual_ScoreBased, true);
+            show(Visual_ScoreBased, !IsAdBased);
             return;
         }
         IsScoreBased = false;

@@ -83,7 +83,17 @@ Layout_Tile Parse_Tile(const json& t, const std::string& where) {
 struct Tile_Looks {
     pf::MaterialPtr normal = pf::makeMaterial("Tile", {0.93f, 0.86f, 0.72f, 1});
     pf::MaterialPtr adLock = pf::makeMaterial("Tile_AdLock", {0.36f, 0.56f, 0.95f, 1});
-    pf::MaterialPtr scoreLock = pf::makeMaterial("Tile_ScoreLock", {0.52f, 0.52f, 0.58f, 1});
+    pf::MaterialPtr scoreLock = Score_Lock();
+
+    // Grey with a padlock printed above the score it waits for, so it never reads as a stack.
+    static pf::MaterialPtr Score_Lock() {
+        auto m = pf::makeMaterial("Tile_ScoreLock", {0.52f, 0.52f, 0.58f, 1});
+        m->decal.picture = "lock";
+        m->decal.size = 0.5f;
+        m->decal.besideLabelSize = 0.36f;
+        m->decal.besideLabelShift = 0.24f;
+        return m;
+    }
 };
 
 const Tile_Looks& Looks() {
@@ -151,6 +161,8 @@ void Build_Layout(pf::Object& root, const Board_Layout& layout) {
         Add_Flat_Label(ad, "Label_Ad", "AD");
         auto& score = Add_Look(o, "Visual_ScoreBased", looks.scoreLock, 0.05f, 0.026f);
         auto& scoreLabel = Add_Flat_Label(score, "Label_ScoreToUnlock", std::to_string(t.ScoreToUnlock));
+        // Nearer the player than the middle, leaving the far half to the padlock.
+        scoreLabel.gameObject().transform().setLocalPosition({0, 0.002f, -0.035f});
         ad.setActive(false);
         score.setActive(false);
 

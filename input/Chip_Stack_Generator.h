@@ -3,12 +3,18 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 #include "platform/object/Ref.h"
+
+namespace pf {
+class KeyValueStore;
+}
 
 namespace game {
 
@@ -65,6 +71,8 @@ public:
     void OnChipStackPickedInRunner(const std::vector<Chip*>& chip_Stack);
     void OnHurdleCollisionAbove();
     void OnHurdleCollisionBelow();
+    // The game quits: the runner's old save key goes.
+    static void Forget_Runner_Key(pf::KeyValueStore& store);
 
     // Number of colours in play at the current level (never more than the chip templates).
     int32_t Colors_In_Play() const;
@@ -77,9 +85,16 @@ public:
 
 private:
     void Build_Stack(int slot);
+    void Build_Runner_Stack(int slot, const std::string& set);
     void Spawn_Panel(bool on);
     bool Any_Offered() const;
     bool All_Slots_Empty() const { return !Any_Offered(); }
 };
+
+// The set text of a collected stack: its colour numbers, bottom first, joined by ",".
+std::string Runner_Set_Text(const std::vector<Chip*>& chips);
+// The colours of a set text, or nothing when a part is not a colour number from 1 to
+// `templates`.
+std::optional<std::vector<int32_t>> Runner_Set_Colors(std::string_view set, size_t templates);
 
 }  // namespace game

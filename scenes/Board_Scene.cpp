@@ -34,7 +34,7 @@ namespace game {
 
 namespace {
 
-constexpr float kPitch = 56.0f;        // degrees below the horizon the camera looks
+constexpr float kPitch = 44.0f;        // degrees below the horizon: low enough that a stack shows its layers
 constexpr float kSlotSpacing = 0.36f;  // between the offered stacks' centres
 constexpr float kOfferingGap = 0.26f;  // from the board's southern edge to the stacks
 constexpr float kTileHalf = 0.12f;     // a tile's reach from its centre
@@ -137,8 +137,9 @@ Jar_Data Build_Jar(pf::Object& holder, int index, float x) {
     d.Text_Jar_Total_Score = &kit::Label(jar, "Text_Jar_Total_Score", {.size = {110, 60}, .pos = {70, 110}}, "", score);
     d.Text_Jar_Total_Score->alignment = pf::TextAlignment::MiddleLeft;
     for (int k = 0; k < 5; ++k) {
-        auto& fruit =
-            kit::Picture(jar, "Fruit_" + std::to_string(k), {.size = {40, 40}, .pos = {-88 + 44 * float(k), -140}}, "");
+        // Placed and sized by the jars once the level says how many colours the jar takes.
+        auto& fruit = kit::Picture(jar, "Fruit_" + std::to_string(k), {.size = {64, 64}, .pos = {0, -30}}, "");
+        kit::Picture(fruit.gameObject(), "Symbol", {.anchor = {1, 1}, .size = {34, 34}, .pos = {-4, -4}}, "");
         fruit.gameObject().setActive(false);
         d.Fruit_Images.emplace_back(&fruit);
     }
@@ -300,6 +301,7 @@ Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Boar
     out.runner = buildRunnerWorld(world, c, out.camera, out.generator);
     out.managers->Runner_Object = out.runner.root->ref();
     out.runner.hideBoardOverlays({canvasObject.find("Board_Overlays")});
+    out.harvest = buildRunnerHarvest(world, c, out.runner, out.screens.ui);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/object/Object.h"
 #include "platform/object/World.h"
 #include "scenes/Board_Screens.h"
+#include "scenes/Runner_Harvest.h"
 #include "scenes/Runner_World.h"
 #include "services/Service_Managers.h"
 
@@ -41,6 +42,7 @@ struct Board_Scene_Objects {
     All_Jars_References* jars = nullptr;
     Board_Screens_Objects screens;      // panels, power-ups, coins, reward flight
     Runner_World_Objects runner;        // hidden until the runner opens
+    Runner_Harvest_Objects harvest;     // the chips the runner carries, the results showcase
     Service_Managers_Objects services;  // the managers made here (none when already live)
 };
 

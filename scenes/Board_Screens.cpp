@@ -337,7 +337,13 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     ui.Panel_RunnerHome = runnerHome.ref();
     runnerHome.setActive(false);
 
-    auto& showcase = kit::Screen(canvas, "Panel_ChipStackShowcase");
+    // Not a dimmed screen: the collected stacks stand in the results camera's view below the
+    // card, and a tap on one leaves it out.
+    auto& showcase = kit::Stretched(canvas, "Panel_ChipStackShowcase");
+    auto& showCard = kit::Card(showcase, "Card", {.anchor = Top, .size = {860, 260}, .pos = {0, 200 + Banner_Band}});
+    kit::Label(showCard, "Title", {.size = {760, 100}, .pos = {0, -55}}, "Stacks collected!", theme::type::Headline);
+    kit::Label(showCard, "Hint", {.size = {780, 80}, .pos = {0, 60}}, "They come to the board. Tap one to leave it.",
+               theme::type::Small);
     ui.Button_Continue =
         &kit::Button(showcase, "Button_Continue", {.anchor = {0.5f, 1}, .size = {420, 140}, .pos = {0, -220}},
                      {.caption = "Continue"})
@@ -345,6 +351,8 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     ui.Panel_ChipStackShowcase = showcase.ref();
     showcase.setActive(false);
     auto& showcaseCamera = world.createObject("Camera_ChipStackShowcase");
+    // While the results show it is the camera drawn; the runner world places it.
+    showcaseCamera.tag = "MainCamera";
     showcaseCamera.addComponent<pf::Camera>().depth = 1;
     ui.Camera_ChipStackShowcase = showcaseCamera.ref();
     showcaseCamera.setActive(false);

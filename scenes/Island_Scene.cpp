@@ -1,4 +1,5 @@
 #include "scenes/Island_Scene.h"
+#include "scenes/Island_Trees.h"
 
 #include <algorithm>
 #include <cmath>
@@ -485,6 +486,10 @@ Island_Scene_Objects buildIslandScene(pf::World& world, std::shared_ptr<const Is
     m.Text_remainingBalls = &balls;
     m.Text_IslandName = &name;
     m.Confetti = Confetti_Template();
+    for (const auto& i : islands.Islands) m.Island_Sprites.push_back(i.Banner);
+    const Island_Trees_Objects trees = Build_Island_Trees(world, m, *out.panels, canvasObject, homePanel, out.islands);
+    out.harvestButton = trees.harvestButton;
+    out.tutorial = trees.tutorial;
     return out;
 }
 

@@ -16,6 +16,7 @@ namespace game {
 struct Island_Content;
 class Bullet_Pooler;
 class ButtonHold;
+class HomeScreen_Tutorial_Manager;
 class Island_Manager;
 class ObjectRotator;
 class PandaMoving;
@@ -39,6 +40,8 @@ struct Island_Scene_Objects {
     pf::Object* settingsScreen = nullptr;
     Settings_Panel* settings = nullptr;
     std::vector<pf::Object*> islands;
+    pf::Object* harvestButton = nullptr;  // Button_Harvest
+    HomeScreen_Tutorial_Manager* tutorial = nullptr;
     Service_Managers_Objects services;
 };
 

@@ -105,9 +105,10 @@ TEST_P(Looks, LocksShowTheirVisuals) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Looks,
                          ::testing::Values(Look_Case{"Open", false, false, true, false, false},
-                                           Look_Case{"AdLock", true, false, true, true, false},
+                                           Look_Case{"AdLock", true, false, false, true, false},
                                            Look_Case{"ScoreLock", false, true, false, false, true},
-                                           Look_Case{"BothLocks", true, true, false, true, true}),
+                                           // The score lock waits under the ad lock's place.
+                                           Look_Case{"BothLocks", true, true, false, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScoreLock, ZeroScoreToUnlockOpensAtStartWithOneSound) {

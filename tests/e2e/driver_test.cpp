@@ -107,7 +107,10 @@ TEST_F(Driver, ScriptedLevelPassesAndProgressSurvivesARestart) {
     // A new run on the same save goes through the splash to the islands, where the level's
     // balls are spent, and plays the next level from there.
     r = App({"--headless", "--save", "save.db", "--script", "-", "--dump", "d2.json"},
-            "dump first.json\nwait 4\nclick Consent\ndump islands.json\nhold ButtonHold 4\ndump built.json\nclick Button_PlayLevel\nwait 1\n");
+            "dump first.json\nwait 4\nclick Consent\ndump islands.json\nhold ButtonHold 4\ndump built.json\n"
+            // The first house starts the harvest tutorial; the home buttons wait for its end.
+            "wait 2.6\nclick Button_Tree_Timing_Ok\nwait 0.6\nclick Button_Harvest_Notifier_Ok\nwait 1.2\n"
+            "dump tutorial.json\nclick Button_Tutorial_Harvest\nclick Button_PlayLevel\nwait 1\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Dump("first.json")["scene"], "Splash");
     json islands = Dump("islands.json");
@@ -120,6 +123,11 @@ TEST_F(Driver, ScriptedLevelPassesAndProgressSurvivesARestart) {
     EXPECT_EQ(built["islands"][0]["houses"][0]["stored"], 20);
     EXPECT_EQ(built["islands"][0]["houses"][0]["finished"], true);
     EXPECT_EQ(built["pp"]["_PlayerBalls"], 0);
+    json tutorial = Dump("tutorial.json");
+    EXPECT_EQ(tutorial["tutorial"], "harvest prompt");
+    EXPECT_EQ(tutorial["trees"][0]["IsReadyForHarvest"], true);
+    EXPECT_EQ(tutorial["harvestPanel"], true);
+    EXPECT_EQ(d2["pp"]["_TreeTurialPlayed"], 1);
     EXPECT_EQ(d2["scene"], "Board");
     EXPECT_EQ(d2["level"], 2);
     EXPECT_FALSE(d2["missionEnded"].get<bool>());
@@ -213,6 +221,10 @@ TEST_F(Driver, TheGreedyBotPlaysOnFromTheSplashBuildingBetweenLevels) {
     EXPECT_EQ(first["stored"], first["price"]);
     EXPECT_TRUE(first["finished"].get<bool>());
     EXPECT_GT(islands["islands"][0]["houses"][1]["stored"].get<int>(), 0);
+    // The first house led it through the harvest tutorial, whose tree it harvested.
+    EXPECT_EQ(islands["pp"]["_TreeTurialPlayed"], 1);
+    EXPECT_EQ(islands["tutorial"], "done");
+    EXPECT_TRUE(islands["pp"].contains("0_0"));
 }
 
 }  // namespace

@@ -89,7 +89,22 @@ TEST_P(Screens, LookAsTheirReferencePicture) {
     EXPECT_LT(d.farShare, 0.004) << name << ": kept as " << kept << "; a meant change: " << remake;
 }
 
-INSTANTIATE_TEST_SUITE_P(Game, Screens, ::testing::Values("board", "pass", "fail", "settings", "quit", "runner"),
+INSTANTIATE_TEST_SUITE_P(Game, Screens,
+                         ::testing::Values("board", "pass", "fail", "settings", "quit", "island", "runner"),
                          [](const auto& info) { return std::string(info.param); });
+
+// A screen added to the benchmarks is compared too.
+TEST(ScreenScripts, EveryBenchmarkedScreenHasAReferencePicture) {
+    const char* src = std::getenv("STACKISLES_SOURCE_DIR");
+    const fs::path source = src ? fs::path(src) : fs::current_path();
+    int scripts = 0;
+    for (const auto& e : fs::directory_iterator(source / "bench" / "screens")) {
+        if (e.path().extension() != ".txt") continue;
+        ++scripts;
+        const std::string name = e.path().stem().string();
+        EXPECT_TRUE(fs::exists(source / "tests" / "e2e" / "screens" / (name + ".png"))) << name;
+    }
+    EXPECT_GT(scripts, 0);
+}
 
 }  // namespace

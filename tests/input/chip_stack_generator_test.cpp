@@ -272,16 +272,21 @@ TEST(ChipStackGenerator, AWaitingRunnerSetTakesTheEmptyOfferingOverFromTheLevelS
     EXPECT_EQ(f.gen->TotalNumberOfTimesTheChipsHasBeenSpawned, 1) << "no random set";
     EXPECT_EQ(f.panel, std::vector<bool>{false}) << "the spawn-chips panel stays hidden";
     EXPECT_EQ(f.soundTimes("StackCreated").size(), 1u) << "the runner side took the empty offering";
-
-    // Coming home from the runner with the set still waiting: the panel hides, nothing random.
-    f.hub->Home();
-    EXPECT_EQ(f.gen->TotalNumberOfTimesTheChipsHasBeenSpawned, 1);
-    EXPECT_EQ(f.panel, (std::vector<bool>{false, false}));
+    EXPECT_EQ(f.offeredColors(0), (std::vector<Chip_Color>{Chip_Color::Blue, Chip_Color::Blue, Chip_Color::Green}));
+    EXPECT_TRUE(f.gen->Chips_Sets.empty());
 
     // With nothing waiting the level side is back.
-    f.gen->Chips_Sets.clear();
+    place(0, 4);
+    EXPECT_EQ(f.gen->TotalNumberOfTimesTheChipsHasBeenSpawned, 2);
+
+    // Coming home while stacks are still offered: the panel hides and the waiting set keeps
+    // its turn until the offering is empty.
+    f.gen->Chips_Sets = {"1"};
+    f.panel.clear();
     f.hub->Home();
     EXPECT_EQ(f.gen->TotalNumberOfTimesTheChipsHasBeenSpawned, 2);
+    EXPECT_EQ(f.panel, std::vector<bool>{false});
+    EXPECT_EQ(f.gen->Chips_Sets, std::vector<std::string>{"1"});
     for (int slot = 0; slot < 3; ++slot) EXPECT_NE(f.offered(slot), nullptr);
 }
 

@@ -61,7 +61,9 @@ struct Tree_Screen : Island_Screen {
             manager->Image_Exclamation = w.createObject("Image_Exclamation").ref();
             manager->Panel_Small = w.createObject("Panel_Small").ref();
             manager->Panel_Big = w.createObject("Panel_Big").ref();
-            game::Panel_Manager::instance->Panel_Harvest = w.createObject("Panel_Harvest").ref();
+            auto& harvest = w.createObject("Panel_Harvest");
+            harvest.setActive(false);
+            game::Panel_Manager::instance->Panel_Harvest = harvest.ref();
 
             for (int n = 0; n < manager->Island_Count(); ++n)
                 for (int k = 0; k < island(n).House_Count(); ++k) Add_Tree(house(n, k).gameObject(), apples);

@@ -12,6 +12,9 @@
 #include "core/Game_Controller.h"
 #include "platform/content/Content.h"
 #include "platform/material/Renderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/All_Jars_References.h"
 #include "platform/ui/Text.h"
 #include "scenes/Board_Content.h"
 #include "tests/support/game/Headless_Game.h"
@@ -90,6 +93,37 @@ TEST(BoardLook, AChipReadsRightWithEitherFaceUp) {
             g.world.destroy(&chip);
         }
     }
+}
+
+// Each jar's goal reads at a glance: every fruit large, marked with its chip's symbol in its
+// chip's colour, and the jar filling in a colour of its own goal.
+TEST(BoardLook, AJarShowsItsFruitLargeWithTheirSymbolsAndFillsInItsGoalsColour) {
+    Headless_Game g({.level = 8, .content = Standard()});
+    g.world.runFor(1.1);
+    auto* jars = g.world.findObjectOfType<game::All_Jars_References>(true);
+    ASSERT_NE(jars, nullptr);
+    int shown = 0;
+    for (auto* layout : {&jars->Jar_1, &jars->Jar_2, &jars->Jar_3})
+        for (auto& jar : *layout) {
+            if (!jar.Jar || !jar.Jar->activeInHierarchy()) continue;
+            bool first = true;
+            for (auto& fruit : jar.Fruit_Images) {
+                if (!fruit || !fruit->gameObject().activeSelf()) continue;
+                ++shown;
+                EXPECT_GE(fruit->gameObject().getComponent<pf::RectTransform>()->sizeDelta.x, 70.0f);
+                pf::Object* mark = fruit->gameObject().find("Symbol");
+                ASSERT_NE(mark, nullptr);
+                const std::string symbol = mark->getComponent<pf::Image>()->sprite;
+                ASSERT_EQ(symbol.rfind("symbol_", 0), 0u) << symbol;
+                const int colour = std::stoi(symbol.substr(7));
+                EXPECT_EQ(mark->getComponent<pf::Image>()->color, game::palette::chip(colour)->color);
+                if (first) {
+                    EXPECT_EQ(jar.Image_To_Fill->color, game::palette::chip(colour)->color);
+                    first = false;
+                }
+            }
+        }
+    EXPECT_GT(shown, 0) << "level 9 names the colours of its jars";
 }
 
 }  // namespace

@@ -28,10 +28,11 @@ std::shared_ptr<const game::Island_Content> Shipped() {
 
 // The island screen of the shipped content on its own, after its set-up.
 struct Island_Scene {
-    explicit Island_Scene(int balls, int level = 0) {
+    explicit Island_Scene(int balls, int level = 0, int tutorialPlayed = 1) {
         game::PP::bind(*h.store);
         game::PP::PlayerBalls(balls);
         game::PP::CurrentLevel(level);
+        game::PP::TreeTurialPlayed(tutorialPlayed);
         h.world.setScenes(
             {{"Splash", [](pf::World&) {}},
              {"Islands", [this](pf::World& w) { objects = game::buildIslandScene(w, Shipped()); }},

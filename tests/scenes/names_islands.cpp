@@ -1,5 +1,6 @@
 // The island screen's objects that stand for a component's field. See Scene_Names.h.
 #include "core/Sound_Manager.h"
+#include "meta/HomeScreen_Tutorial_Manager.h"
 #include "meta/House.h"
 #include "meta/Island.h"
 #include "meta/Island_Manager.h"
@@ -10,6 +11,7 @@
 #include "shell/ExitGame.h"
 #include "shell/Scene_Index.h"
 #include "tests/scenes/Scene_Names.h"
+#include "ui/Coin_Manager.h"
 
 namespace {
 
@@ -77,6 +79,29 @@ const bool registered = scene_names::Register({
         {"Island_0/House_0/Canvas_Gameobject/Text_Percentage", Kind::World_Text,
          House_0(&House::Text_Percentage)},
         {"Island_0/House_0/Confetti", Kind::Particles, House_0(&House::Confetti)},
+        // Fruit, harvest and notifiers
+        {"Panel_Harvest", Kind::Panel, Of(&Panel_Manager::Panel_Harvest)},
+        {"Button_Harvest", Kind::Button},
+        {"Panel_Notifiers", Kind::Panel},
+        {"Item_Parent", Kind::Panel, Of(&Island_Manager::Item_Parent)},
+        {"Image_Exclamation", Kind::Panel, Of(&Island_Manager::Image_Exclamation)},
+        {"Panel_Small", Kind::Panel, Of(&Island_Manager::Panel_Small)},
+        {"Panel_Big", Kind::Panel, Of(&Island_Manager::Panel_Big)},
+        {"Coin_Images_Parent", Kind::Panel, Of(&Island_Manager::Coin_Images_Parent)},
+        {"Panel_CoinArea", Kind::Panel, Of(&Coin_Manager::Panel_CoinArea)},
+        {"Text_Coins", Kind::Text, Of(&Coin_Manager::Text_Coins)},
+        // The harvest tutorial
+        {"Panel_Tutorial", Kind::Panel, Of(&HomeScreen_Tutorial_Manager::Panel_Tutorial)},
+        {"Tree_Timing", Kind::Panel, Of(&HomeScreen_Tutorial_Manager::Tree_Timing)},
+        {"Tree_Timing_Image", Kind::Panel, Of(&HomeScreen_Tutorial_Manager::Tree_Timing_Image)},
+        {"Button_Tree_Timing_Ok", Kind::Button, Of(&HomeScreen_Tutorial_Manager::Button_Tree_Timing_Ok)},
+        {"Harvest_Notifier", Kind::Panel, Of(&HomeScreen_Tutorial_Manager::Harvest_Notifier)},
+        {"Harvest_Notifier_Image", Kind::Panel, Of(&HomeScreen_Tutorial_Manager::Harvest_Notifier_Image)},
+        {"Button_Harvest_Notifier_Ok", Kind::Button, Of(&HomeScreen_Tutorial_Manager::Button_Harvest_Notifier_Ok)},
+        {"Harvest_Button", Kind::Panel, Of(&HomeScreen_Tutorial_Manager::Harvest_Button)},
+        {"Harvest_Button_Image", Kind::Panel, Of(&HomeScreen_Tutorial_Manager::Harvest_Button_Image)},
+        {"Button_Tutorial_Harvest", Kind::Button},
+        {"Canvas_Tree", Kind::Object, Of(&HomeScreen_Tutorial_Manager::Canvas_Tree)},
     },
 });
 

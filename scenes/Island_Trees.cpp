@@ -1,0 +1,284 @@
+#include "scenes/Island_Trees.h"
+
+#include <string>
+
+#include "core/Sound_Manager.h"
+#include "kit/Kit.h"
+#include "kit/Theme.h"
+#include "board/Item.h"
+#include "meta/Fruit_Tree.h"
+#include "meta/HomeScreen_Tutorial_Manager.h"
+#include "meta/House.h"
+#include "meta/Island_Manager.h"
+#include "meta/Panel_Manager.h"
+#include "platform/material/Renderer.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/TweenAnimation.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "ui/Coin_Manager.h"
+
+namespace game {
+
+namespace {
+
+constexpr pf::Color kBark{0.5f, 0.33f, 0.18f, 1};
+constexpr pf::Color kLeaves{0.28f, 0.62f, 0.3f, 1};
+constexpr pf::Color kApple{0.9f, 0.16f, 0.14f, 1};
+constexpr pf::Color kSteel{0.82f, 0.84f, 0.88f, 1};
+
+// Where a tree stands beside its house (house units) and where its apples hang on the crown.
+constexpr glm::vec3 kTreeSpot{0.72f, 0, 0.1f};
+constexpr glm::vec3 kApples[] = {
+    {-0.17f, 0.86f, -0.2f}, {0.16f, 0.95f, -0.19f}, {0.0f, 1.12f, -0.21f}, {-0.2f, 1.08f, -0.05f}, {0.2f, 0.8f, -0.06f}};
+
+// Home face (canvas units, y down from the top): the coin counter under the title banner, the
+// fruit panels above the play button on the left, the harvest button above the play button.
+constexpr float kCoinRowY = 300 + theme::layout::Banner_Band;
+constexpr glm::vec2 kHarvestAt{0, -520};
+constexpr glm::vec2 kFruitPanelAt{150, -720};
+
+// The tutorial's pop-ups grow to this share of their drawn size; their cards are drawn at the
+// inverse so they read full size once grown.
+constexpr float kPopped = HomeScreen_Tutorial_Manager::Pop_Scale;
+
+pf::Renderer& Mesh(pf::Object& parent, const std::string& name, pf::MeshKind kind, glm::vec3 pos, glm::vec3 scale,
+                   pf::Color color) {
+    auto& o = parent.createChild(name);
+    o.transform().setLocalPosition(pos);
+    o.transform().setLocalScale(scale);
+    auto& r = o.addComponent<pf::Renderer>();
+    r.mesh = kind;
+    r.material().color = color;
+    return r;
+}
+
+void Click_Sound() {
+    if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();
+}
+
+// Lays its active children out in a column from the top, `gap` apart.
+class Column : public pf::Component {
+public:
+    float gap = 150;
+    void lateUpdate() override {
+        int k = 0;
+        for (pf::Object* child : gameObject().children()) {
+            if (!child->activeSelf()) continue;
+            if (auto* rect = child->getComponent<pf::RectTransform>())
+                rect->setAnchoredPosition({0, gap * 0.5f + gap * float(k)});
+            ++k;
+        }
+    }
+};
+
+// Under the finished look, so a tree grows only beside a finished house.
+void Build_Tree(House& house) {
+    if (!house.House_Complete) return;
+    auto& o = house.House_Complete->createChild("Fruit_Tree");
+    o.transform().setLocalPosition(kTreeSpot);
+    Mesh(o, "Trunk", pf::MeshKind::Cylinder, {0, 0.3f, 0}, {0.09f, 0.6f, 0.09f}, kBark);
+    Mesh(o, "Crown", pf::MeshKind::Sphere, {0, 0.95f, 0}, {0.5f, 0.5f, 0.48f}, kLeaves);
+    for (const glm::vec3& at : kApples) Mesh(o, "Apple", pf::MeshKind::Sphere, at, glm::vec3(0.11f), kApple);
+    auto& time = o.createChild("Canvas_Time");
+    time.transform().setLocalPosition({0, 1.55f, 0});
+    auto& label = time.createChild("Text_Time").addComponent<pf::WorldText>();
+    label.fontSize = 22;
+    label.bold = true;
+    label.color = pf::colors::white;
+    time.setActive(false);
+    auto& tree = o.addComponent<Fruit_Tree>();
+    tree.Canvas_Time = time.ref();
+}
+
+pf::Template Sickle_Template() {
+    return {"Sickle", [](pf::Object& root) {
+                auto& swing = root.createChild("Swing");
+                swing.transform().setLocalPosition({0, 1.6f, -0.6f});
+                Mesh(swing, "Handle", pf::MeshKind::Cylinder, {0, -0.3f, 0}, {0.08f, 0.5f, 0.08f}, kBark);
+                auto& blade = Mesh(swing, "Blade", pf::MeshKind::Box, {0.22f, 0.02f, 0}, {0.5f, 0.07f, 0.03f}, kSteel);
+                blade.transform().setLocalEulerAngles({0, 0, 25});
+                blade.sortingOrder = 1;
+                auto& cut = swing.addComponent<pf::TweenAnimation>();
+                cut.build = [](pf::Tweens& tw, pf::Object& s) {
+                    return tw.rotateLocal(s, {0, 0, -70}, 0.25f).ease(pf::Ease::InOutQuad);
+                };
+                cut.loops = -1;
+                cut.loopType = pf::LoopType::Yoyo;
+            }};
+}
+
+pf::Template Notifier_Template() {
+    return {"Notifier", [](pf::Object& root) {
+                auto& rect = root.addComponent<pf::RectTransform>();
+                rect.set({0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {700, 130}, {0, 0});
+                kit::Face(root, "panel", theme::Sand, false);
+                auto& item = root.addComponent<Item>();
+                item.Image = &kit::Picture(root, "Image", {.anchor = {0, 0.5f}, .size = {100, 100}, .pos = {80, 0}}, "tree");
+                kit::Label(root, "Caption", {.size = {300, 90}, .pos = {-40, 0}}, "Ripe fruit", theme::type::Body);
+                item.Button = &kit::Button(root, "Button_Go", {.anchor = {1, 0.5f}, .size = {200, 100}, .pos = {-120, 0}},
+                                           {.color = theme::Green, .caption = "Go"})
+                                   .button;
+            }};
+}
+
+pf::Template Coin_Template() {
+    return {"Coin_Image", [](pf::Object& root) {
+                root.addComponent<pf::RectTransform>().sizeDelta = {90, 90};
+                kit::Face(root, "coin", pf::colors::white, false);
+            }};
+}
+
+// One pop-up of the tutorial: a holder, the picture that grows (starting at nothing) and the
+// card drawn inside it.
+struct Pop_Up {
+    pf::Object* holder;
+    pf::Object* image;
+    pf::Object* card;
+};
+
+Pop_Up Build_Pop_Up(pf::Object& panel, const std::string& name, const std::string& title, const std::string& body,
+                    float y) {
+    auto& holder = kit::Stretched(panel, name);
+    auto& image = kit::Panel(holder, name + "_Image", {.size = {900, 560}, .pos = {0, y}});
+    image.transform().setLocalScale(glm::vec3(0));
+    auto& inner = kit::Panel(image, "Scaled", {.size = {900, 560}});
+    inner.transform().setLocalScale(glm::vec3(1.0f / kPopped));
+    auto& card = kit::Card(inner, "Card", {.size = {900, 560}});
+    kit::Label(card, "Title", {.size = {800, 110}, .pos = {0, -180}}, title, theme::type::Headline);
+    kit::Label(card, "Body", {.size = {780, 260}, .pos = {0, 10}}, body, theme::type::Body);
+    holder.setActive(false);
+    return {&holder, &image, &card};
+}
+
+}  // namespace
+
+Island_Trees_Objects Build_Island_Trees(pf::World& world, Island_Manager& manager, Panel_Manager& panels,
+                                        pf::Object& canvas, pf::Object& homePanel,
+                                        const std::vector<pf::Object*>& islands) {
+    Island_Trees_Objects out;
+    for (pf::Object* island : islands)
+        for (pf::Object* child : island->children())
+            if (auto* house = child->getComponent<House>()) Build_Tree(*house);
+
+    // The coin counter, on both faces.
+    auto& coinArea = kit::Card(canvas, "Panel_CoinArea", {.anchor = {0, 0}, .size = {260, 90}, .pos = {150, kCoinRowY}});
+    auto& coinPicture = kit::Picture(coinArea, "Coin", {.size = {64, 64}, .pos = {-80, 0}}, "coin");
+    auto& coins = canvas.addComponent<Coin_Manager>();
+    coins.Panel_CoinArea = coinArea.ref();
+    coins.Text_Coins = &kit::Label(coinArea, "Text_Coins", {.size = {160, 80}, .pos = {30, 0}}, "", theme::type::Counter);
+
+    // The harvest panel: shown by the island manager while a tree of the island in view is ripe.
+    auto& harvestPanel = kit::Stretched(homePanel, "Panel_Harvest");
+    auto& harvest = kit::Button(harvestPanel, "Button_Harvest", {.anchor = theme::layout::Bottom, .size = {520, 160}, .pos = kHarvestAt},
+                                {.color = theme::Orange, .caption = "Harvest", .icon = "tree"})
+                        .button;
+    pf::Ref<Island_Manager> m(manager);
+    harvest.addListener(harvest.gameObject().life(), [m] {
+        Click_Sound();
+        if (m) m->Harvest();
+    });
+    harvestPanel.setActive(false);
+    panels.Panel_Harvest = harvestPanel.ref();
+    out.harvestButton = &harvest.gameObject();
+
+    // The notifier list: one entry per island, shown while a tree there is ripe.
+    auto& list = kit::Screen(canvas, "Panel_Notifiers");
+    auto& card = kit::Card(list, "Card", {.size = {860, 1100}});
+    kit::Label(card, "Title", {.size = {760, 110}, .pos = {0, -460}}, "Ripe fruit", theme::type::Title);
+    auto& frame = kit::Panel(card, "Frame", {.anchor = theme::layout::Top, .size = {760, 900}, .pos = {0, 530}});
+    auto& itemParent = kit::Panel(frame, "Item_Parent", {.anchor = theme::layout::Top, .size = {760, 900}, .pos = {0, 450}});
+    // Entries hang on a column that stacks the shown ones.
+    itemParent.addComponent<Column>();
+    auto& close = kit::Close_Cross(card, "Button_Close_Notifiers");
+    pf::Ref<pf::Object> listRef = list.ref();
+    close.addListener(list.life(), [listRef] {
+        Click_Sound();
+        if (listRef) listRef->setActive(false);
+    });
+    list.setActive(false);
+    out.notifierPanel = &list;
+    manager.Item_Parent = itemParent.ref();  // three levels below Panel_Notifiers (Frame, Card)
+    manager.Item_Template = Notifier_Template();
+
+    // The home marks: a small fruit button while nothing is ripe, a big one with the mark
+    // while something is.
+    auto open = [listRef] {
+        Click_Sound();
+        if (listRef) listRef->setActive(true);
+    };
+    auto& small = kit::Panel(homePanel, "Panel_Small", {.anchor = {0, 1}, .size = {170, 170}, .pos = kFruitPanelAt});
+    auto& smallButton = kit::Button(small, "Button_Fruit_Small", {.size = {150, 150}}, {.color = theme::Blue, .icon = "tree"}).button;
+    smallButton.addListener(list.life(), open);
+    auto& big = kit::Panel(homePanel, "Panel_Big", {.anchor = {0, 1}, .size = {250, 250}, .pos = kFruitPanelAt + glm::vec2(40, -40)});
+    auto& bigButton =
+        kit::Button(big, "Button_Fruit_Big", {.size = {230, 230}}, {.color = theme::Gold, .icon = "tree"}).button;
+    bigButton.addListener(list.life(), open);
+    big.setActive(false);
+    auto& mark = kit::Panel(big, "Image_Exclamation", {.anchor = {1, 0}, .size = {84, 84}, .pos = {-20, 20}});
+    kit::Face(mark, "circle", theme::Red, false);
+    kit::Label(mark, "Mark", {.size = {84, 84}}, "!", theme::type::Title);
+    mark.setActive(false);
+    manager.Panel_Small = small.ref();
+    manager.Panel_Big = big.ref();
+    manager.Image_Exclamation = mark.ref();
+
+    // The coin layer over everything but the tutorial.
+    auto& layer = kit::Stretched(canvas, "Coin_Images_Parent");
+    manager.Coin_Images_Parent = layer.getComponent<pf::RectTransform>();
+    manager.CoinTarget = coinPicture.gameObject().getComponent<pf::RectTransform>();
+    manager.Coins_Image = Coin_Template();
+    manager.SickleParent = Sickle_Template();
+
+    // The harvest tutorial.
+    auto& tutorialObject = world.createObject("HomeScreen_Tutorial_Manager");
+    auto& t = tutorialObject.addComponent<HomeScreen_Tutorial_Manager>();
+    out.tutorial = &t;
+    auto& dim = kit::Screen(canvas, "Panel_Tutorial");
+    t.Panel_Tutorial = dim.ref();
+    t.Panel_Home = homePanel.ref();
+    Pop_Up timing = Build_Pop_Up(dim, "Tree_Timing", "A fruit tree!",
+                                 "Every finished house grows a fruit tree. Its fruit is ripe when the timer above it runs out.", -460);
+    t.Tree_Timing = timing.holder->ref();
+    t.Tree_Timing_Image = timing.image->ref();
+    auto& ok1 = kit::Button(*timing.holder, "Button_Tree_Timing_Ok", {.size = {340, 130}, .pos = {0, -110}},
+                            {.color = theme::Green, .caption = "Ok"})
+                    .button;
+    ok1.gameObject().setActive(false);
+    t.Button_Tree_Timing_Ok = &ok1;
+    Pop_Up notifier = Build_Pop_Up(dim, "Harvest_Notifier", "Ripe fruit",
+                                   "The fruit button lights up and lists the islands with fruit to pick.", -460);
+    t.Harvest_Notifier = notifier.holder->ref();
+    t.Harvest_Notifier_Image = notifier.image->ref();
+    auto& ok2 = kit::Button(*notifier.card, "Button_Harvest_Notifier_Ok", {.size = {340, 130}, .pos = {0, 200}},
+                            {.color = theme::Green, .caption = "Ok"})
+                    .button;
+    t.Button_Harvest_Notifier_Ok = &ok2;
+    Pop_Up prompt = Build_Pop_Up(dim, "Harvest_Button", "Pick it now!",
+                                 "Your tree is ripe. Harvest it to collect its coins.", -460);
+    t.Harvest_Button = prompt.holder->ref();
+    t.Harvest_Button_Image = prompt.image->ref();
+    auto& pick = kit::Button(*prompt.card, "Button_Tutorial_Harvest", {.size = {420, 140}, .pos = {0, 200}},
+                             {.color = theme::Orange, .caption = "Harvest", .icon = "tree"})
+                     .button;
+    pf::Ref<HomeScreen_Tutorial_Manager> tutorial(t);
+    pick.addListener(pick.gameObject().life(), [m, tutorial] {
+        Click_Sound();
+        if (m) m->Harvest();
+        if (tutorial) tutorial->Clicked_OnHarvestButton();
+    });
+    dim.setActive(false);
+    auto& treeLayer = world.createObject("Canvas_Tree");
+    t.Canvas_Tree = &treeLayer.addComponent<pf::Canvas>();
+    // The tutorial's tree: the one beside house 0 of island 0.
+    if (!islands.empty())
+        for (pf::Object* child : islands[0]->children())
+            if (child->getComponent<House>()) {
+                t.Fruit_Tree = child->getComponentInChildren<Fruit_Tree>(true);
+                break;
+            }
+    return out;
+}
+
+}  // namespace game
