@@ -157,11 +157,12 @@ void Build_Jars(pf::Object& canvasObject, Board_Scene_Objects& out, const Board_
     jars.Chip_Level_Data = content.Chip_Level_Data;
     jars.Fruits_Images = content.Fruits_Images;
 
-    // Slim enough that the jars' rows of fruit pictures fit between it and the lids.
-    auto& bg = kit::Card(canvas, "BG_Container", {.anchor = Top, .size = {420, 64}, .pos = Caption_At},
+    // Slim enough to sit above the jars' lids, and narrow enough to fit between the coin panel
+    // and the runner button on a 9:19.5 screen too (the canvas is narrower there).
+    auto& bg = kit::Card(canvas, "BG_Container", {.anchor = Top, .size = {330, 64}, .pos = Caption_At},
                          theme::Caption_Back);
     jars.BG_Container = bg.ref();
-    jars.Text_LevelNumber_ForLevel = &kit::Label(bg, "Text_LevelNumber_ForLevel", {.size = {400, 64}}, "",
+    jars.Text_LevelNumber_ForLevel = &kit::Label(bg, "Text_LevelNumber_ForLevel", {.size = {310, 64}}, "",
                                                  theme::type::Small, pf::colors::white);
 
     // Built before the holders so that the jars draw over it while they sit in it.

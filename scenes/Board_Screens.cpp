@@ -130,9 +130,9 @@ void Build_Pass_Screen(pf::Object& canvas, UI_Manager& ui) {
                           .button;
     Reset_Banners_On_Click(*ui.Button_Next);
 
-    // The pop-up covers the fruit, never the two buttons.
-    auto& popup = kit::Card(card, "Panel_NewChipUnlocked", {.size = {760, 560}, .pos = {0, -60}});
-    kit::Label(popup, "Title", {.size = {700, 90}, .pos = {0, -200}}, "New fruit unlocked!", theme::type::Subtitle);
+    // The pop-up covers the fruit and the level's title, never the two buttons.
+    auto& popup = kit::Card(card, "Panel_NewChipUnlocked", {.size = {760, 640}, .pos = {0, -110}});
+    kit::Label(popup, "Title", {.size = {700, 90}, .pos = {0, -220}}, "New fruit unlocked!", theme::type::Subtitle);
     ui.Image_NewFruit_ForPopup =
         &kit::Picture(popup, "Image_NewFruit_ForPopup", {.size = {300, 300}, .pos = {0, 40}}, "");
     ui.Panel_NewChipUnlocked = popup.ref();

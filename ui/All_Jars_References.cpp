@@ -151,15 +151,21 @@ void All_Jars_References::Handle_Jars(std::vector<Jar_Data>& layout) {
 void All_Jars_References::Move_Jar() {
     Set_Active(Image_Popup, true);
     const glm::vec3 popup = Image_Popup ? Image_Popup->transform().position() : transform().position();
+    // The pop-up shows the goal larger than the jars' band does: as large as the pop-up's width
+    // allows for the level's jars (300 units apart), and back to size on the way home.
+    const size_t jars = std::max<size_t>(1, Level().Jar.size());
+    const float large = std::min(1.6f, 940.0f / (300.0f * float(jars)));
     for (const auto* holder : {&Jar_1_Parent, &Jar_2_Parent, &Jar_3_Parent}) {
         if (!*holder) continue;
         (*holder)->transform().setPosition(popup);
+        (*holder)->transform().setLocalScale(glm::vec3(std::max(1.0f, large)));
         pf::Ref<pf::Object> h = *holder;
         invoke(
             Popup_Seconds,
             [this, h] {
                 Set_Active(Image_Popup, false);
                 if (!h) return;
+                world().service<pf::Tweens>().scale(*h, 1.0f, Flight_Seconds);
                 world()
                     .service<pf::Tweens>()
                     .move(*h, transform().position(), Flight_Seconds)

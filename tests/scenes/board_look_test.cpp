@@ -11,6 +11,7 @@
 #include "board/Grid_Tile.h"
 #include "core/Game_Controller.h"
 #include "platform/content/Content.h"
+#include "platform/camera/Screen.h"
 #include "platform/material/Renderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -124,6 +125,64 @@ TEST(BoardLook, AJarShowsItsFruitLargeWithTheirSymbolsAndFillsInItsGoalsColour) 
             }
         }
     EXPECT_GT(shown, 0) << "level 9 names the colours of its jars";
+}
+
+// The level-start pop-up shows the jars larger than their band does, and they fly home at size.
+TEST(BoardLook, ThePopUpShowsTheJarsLargerAndTheyLandAtSize) {
+    for (int level : {0, 8}) {
+        SCOPED_TRACE(level);
+        Headless_Game g({.level = level, .content = Standard()});
+        g.world.runFor(0.3);
+        auto* jars = g.world.findObjectOfType<game::All_Jars_References>(true);
+        ASSERT_NE(jars, nullptr);
+        ASSERT_TRUE(jars->Image_Popup && jars->Image_Popup->activeInHierarchy());
+        for (auto* holder : {&jars->Jar_1_Parent, &jars->Jar_2_Parent, &jars->Jar_3_Parent})
+            EXPECT_GT((*holder)->transform().localScale().x, 1.2f);
+        g.world.runFor(6);
+        for (auto* holder : {&jars->Jar_1_Parent, &jars->Jar_2_Parent, &jars->Jar_3_Parent})
+            EXPECT_NEAR((*holder)->transform().localScale().x, 1.0f, 1e-4f);
+    }
+}
+
+// "New fruit unlocked!" covers the pass card's title and fruit, and leaves its buttons free.
+TEST(BoardLook, TheNewFruitPopUpCoversThePassTitleAndLeavesTheButtons) {
+    Headless_Game g({.content = Standard()});
+    pf::Object* pass = g.world.find("Panel_MissionPass", true);
+    pf::Object* popup = g.world.find("Panel_NewChipUnlocked", true);
+    ASSERT_TRUE(pass && popup);
+    pass->setActive(true);
+    popup->setActive(true);
+    auto bounds = [&](const char* name) {
+        return g.world.find(name, true)->getComponent<pf::RectTransform>()->screenBounds();
+    };
+    const auto cover = bounds("Panel_NewChipUnlocked");
+    for (const char* covered : {"Text_Level_Number_Passed", "Image_NewFruit_BG"}) {
+        const auto b = bounds(covered);
+        EXPECT_TRUE(b.first.y >= cover.first.y && b.second.y <= cover.second.y) << covered << " pokes out";
+    }
+    for (const char* button : {"Button_Next", "Button_X2_Reward"})
+        EXPECT_GE(bounds(button).first.y, cover.second.y) << button << " lies under the pop-up";
+}
+
+// The top row (coins, level caption, runner button, gear) keeps its pieces apart on the common
+// phone shapes.
+TEST(BoardLook, TheTopRowKeepsItsPiecesApartAtNineBySixteenAndNineByNineteenAndAHalf) {
+    for (glm::ivec2 size : {glm::ivec2{1080, 1920}, glm::ivec2{540, 960}, glm::ivec2{1080, 2340}}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        Headless_Game g({.content = Standard()});
+        g.world.service<pf::Screen>().setSize(size.x, size.y);
+        g.Load_Board(0);
+        g.world.runFor(1.1);
+        const char* row[] = {"Panel_CoinArea", "BG_Container", "Button_SpawnRunner", "Button_Settings"};
+        std::vector<std::pair<glm::vec2, glm::vec2>> boxes;
+        for (const char* name : row) {
+            pf::Object* o = g.world.find(name, true);
+            ASSERT_NE(o, nullptr) << name;
+            boxes.push_back(o->getComponent<pf::RectTransform>()->screenBounds());
+        }
+        for (size_t i = 0; i + 1 < boxes.size(); ++i)
+            EXPECT_LE(boxes[i].second.x, boxes[i + 1].first.x) << row[i] << " runs into " << row[i + 1];
+    }
 }
 
 }  // namespace
