@@ -18,14 +18,14 @@ namespace game {
 
 namespace {
 
-// The carried chips show four times a board chip's size, piled as they would lie in a stack.
-constexpr float kTrailScale = 4.0f;
+// The carried chips show three times a board chip's size, piled as they would lie in a stack.
+constexpr float kTrailScale = 3.0f;
 
 // The show area lies well below the track's ground, out of the runner camera's sight; its
-// stacks show three times a board chip's size, up to four to a row.
+// stacks show three times a board chip's size, up to three to a row.
 constexpr glm::vec3 kShowArea{0, -300, 0};
 constexpr float kShowScale = 3.0f;
-constexpr int kPerRow = 4;
+constexpr int kPerRow = 3;
 constexpr float kAcross = 0.5f, kBack = 0.62f;  // between stacks, in the area's units
 
 constexpr pf::Color kPlate{1, 1, 1, 1};
@@ -123,7 +123,7 @@ Runner_Harvest_Objects buildRunnerHarvest(pf::World& world, const Board_Content&
             // From the front and above, so the counts on the top chips read.
             const glm::vec3 at = area.transform().position() + glm::vec3(0, 0.2f, 0);
             cam->transform().setEulerAngles({42, 0, 0});
-            cam->transform().setPosition(at - cam->transform().forward() * 9.0f);
+            cam->transform().setPosition(at - cam->transform().forward() * 10.0f);
             if (auto* c = cam->getComponent<pf::Camera>()) {
                 c->backgroundColor = kBackdrop;
                 c->fieldOfView = 50;
