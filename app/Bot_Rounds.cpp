@@ -1,6 +1,7 @@
 #include "app/Bot_Rounds.h"
 
 #include <string>
+#include <string_view>
 
 #include "app/Script_Runner.h"
 #include "app/Session.h"
@@ -15,6 +16,9 @@
 namespace game {
 
 namespace {
+
+// The sickle's 2 s, the apples' rise and the coins' flights.
+constexpr int kHarvest_Frames = 4 * 60;
 
 bool Showing(pf::World& world, const char* name) {
     pf::Object* o = world.find(name);
@@ -72,7 +76,10 @@ std::vector<Bot_Result> Play_Rounds(Session& session, Script_Runner& runner, Bot
                                      "Button_Harvest"})
                 if (!answered && Showing(world, step)) {
                     runner.click(step, error);
-                    session.frames(2);
+                    // A harvest pays as its coins fly, a few seconds on: stay for it.
+                    const bool harvest = std::string_view(step).find("Harvest") != std::string_view::npos &&
+                                         std::string_view(step) != "Button_Harvest_Notifier_Ok";
+                    session.frames(harvest ? kHarvest_Frames : 2);
                     answered = true;
                 }
             if (answered) continue;

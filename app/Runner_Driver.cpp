@@ -1,5 +1,7 @@
 #include "app/Runner_Driver.h"
 
+#include "app/Harvest_Dump.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -118,6 +120,7 @@ nlohmann::ordered_json Runner_Dump(pf::World& world) {
     j["progress"] = std::round(double(v.progress) * 10000.0) / 10000.0;
     j["pickupsLeft"] = v.pickupsLeft;
     j["hurdlesHit"] = v.hurdlesHit;
+    Add_Harvest_Dump(world, j);
     return j;
 }
 

@@ -1,1 +1,1 @@
-stackisles_uses(game_board game_kit)
+stackisles_uses(game_board game_input game_kit)

@@ -1,4 +1,5 @@
 #include "scenes/Board_Scene.h"
+#include "scenes/Scene_Parts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,8 +138,9 @@ Jar_Data Build_Jar(pf::Object& holder, int index, float x) {
     d.Text_Jar_Total_Score = &kit::Label(jar, "Text_Jar_Total_Score", {.size = {110, 60}, .pos = {70, 110}}, "", score);
     d.Text_Jar_Total_Score->alignment = pf::TextAlignment::MiddleLeft;
     for (int k = 0; k < 5; ++k) {
-        auto& fruit =
-            kit::Picture(jar, "Fruit_" + std::to_string(k), {.size = {40, 40}, .pos = {-88 + 44 * float(k), -140}}, "");
+        // Placed and sized by the jars once the level says how many colours the jar takes.
+        auto& fruit = kit::Picture(jar, "Fruit_" + std::to_string(k), {.size = {64, 64}, .pos = {0, -30}}, "");
+        kit::Picture(fruit.gameObject(), "Symbol", {.anchor = {1, 1}, .size = {34, 34}, .pos = {-4, -4}}, "");
         fruit.gameObject().setActive(false);
         d.Fruit_Images.emplace_back(&fruit);
     }
@@ -155,11 +157,12 @@ void Build_Jars(pf::Object& canvasObject, Board_Scene_Objects& out, const Board_
     jars.Chip_Level_Data = content.Chip_Level_Data;
     jars.Fruits_Images = content.Fruits_Images;
 
-    // Slim enough that the jars' rows of fruit pictures fit between it and the lids.
-    auto& bg = kit::Card(canvas, "BG_Container", {.anchor = Top, .size = {420, 64}, .pos = Caption_At},
+    // Slim enough to sit above the jars' lids, and narrow enough to fit between the coin panel
+    // and the runner button on a 9:19.5 screen too (the canvas is narrower there).
+    auto& bg = kit::Card(canvas, "BG_Container", {.anchor = Top, .size = {330, 64}, .pos = Caption_At},
                          theme::Caption_Back);
     jars.BG_Container = bg.ref();
-    jars.Text_LevelNumber_ForLevel = &kit::Label(bg, "Text_LevelNumber_ForLevel", {.size = {400, 64}}, "",
+    jars.Text_LevelNumber_ForLevel = &kit::Label(bg, "Text_LevelNumber_ForLevel", {.size = {310, 64}}, "",
                                                  theme::type::Small, pf::colors::white);
 
     // Built before the holders so that the jars draw over it while they sit in it.
@@ -234,13 +237,7 @@ Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Boar
     auto& hubObject = world.createObject("Game_Controller");
     out.hub = &hubObject.addComponent<Game_Controller>();
 
-    auto& soundObject = world.createObject("Sound_Manager");
-    auto& music = soundObject.createChild("bgSoundSource").addComponent<pf::AudioSource>();
-    auto& effects = soundObject.createChild("effectSource").addComponent<pf::AudioSource>();
-    out.sound = &soundObject.addComponent<Sound_Manager>();
-    out.sound->bgSoundSource = &music;
-    out.sound->effectSource = &effects;
-    out.sound->Use_Synthesised_Clips();
+    out.sound = &Build_Sound_Manager(world);
 
     // The swipe turns Grid_Tiles; the level's layout is created under Levels_Spawn_Position
     // inside it, so the whole board turns.
@@ -300,7 +297,7 @@ Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Boar
     out.runner = buildRunnerWorld(world, c, out.camera, out.generator);
     out.managers->Runner_Object = out.runner.root->ref();
     out.runner.hideBoardOverlays({canvasObject.find("Board_Overlays")});
-    out.harvest = buildRunnerHarvest(world, c, out.runner);
+    out.harvest = buildRunnerHarvest(world, c, out.runner, out.screens.ui);
     return out;
 }
 

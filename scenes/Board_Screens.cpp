@@ -1,4 +1,5 @@
 #include "scenes/Board_Screens.h"
+#include "scenes/Scene_Parts.h"
 
 #include <algorithm>
 #include <string>
@@ -55,29 +56,6 @@ public:
 
 // Hides its object once everything built with it has woken: a screen that must wake with the
 // scene (to apply settings) yet start hidden.
-class Hide_After_Wake : public pf::Component {
-public:
-    void awake() override { gameObject().setActive(false); }
-};
-
-// The settings screen: a dimmed backdrop that takes every press, the shell's settings panel and
-// a close cross. Built active so that the panel wakes with the scene; hidden right after.
-pf::Object& Build_Settings_Screen(pf::World& world, pf::Object& canvas, Board_Screens_Objects& out) {
-    auto& screen = kit::Screen(canvas, "Panel_Settings");
-    const Settings_Panel_Objects built = buildSettingsPanel(world, screen);
-    out.settings = built.panel;
-    auto& close = kit::Close_Cross(*built.root, "Button_Close_Settings");
-    pf::Ref<pf::Object> ref = screen.ref();
-    close.addListener(screen.life(), [ref] {
-        if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();
-        if (ref) ref->setActive(false);
-        if (auto input = Input_Manager::instance) input->setEnabled(true);
-    });
-    // Added after the panel: it wakes after the panel has applied the settings.
-    screen.addComponent<Hide_After_Wake>();
-    return screen;
-}
-
 struct Power_Button {
     pf::Ref<pf::Button> button;
     pf::Ref<pf::Image> priceSection, countSection;
@@ -152,9 +130,9 @@ void Build_Pass_Screen(pf::Object& canvas, UI_Manager& ui) {
                           .button;
     Reset_Banners_On_Click(*ui.Button_Next);
 
-    // The pop-up covers the fruit, never the two buttons.
-    auto& popup = kit::Card(card, "Panel_NewChipUnlocked", {.size = {760, 560}, .pos = {0, -60}});
-    kit::Label(popup, "Title", {.size = {700, 90}, .pos = {0, -200}}, "New fruit unlocked!", theme::type::Subtitle);
+    // The pop-up covers the fruit and the level's title, never the two buttons.
+    auto& popup = kit::Card(card, "Panel_NewChipUnlocked", {.size = {760, 640}, .pos = {0, -110}});
+    kit::Label(popup, "Title", {.size = {700, 90}, .pos = {0, -220}}, "New fruit unlocked!", theme::type::Subtitle);
     ui.Image_NewFruit_ForPopup =
         &kit::Picture(popup, "Image_NewFruit_ForPopup", {.size = {300, 300}, .pos = {0, 40}}, "");
     ui.Panel_NewChipUnlocked = popup.ref();
@@ -197,7 +175,11 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
              .button;
     out.runnerButton = &ui.Button_SpawnRunner->gameObject();
 
-    auto& settingsScreen = Build_Settings_Screen(world, canvas, out);
+    const Settings_Screen settingsBuilt = Build_Settings_Screen(world, canvas, [] {
+        if (auto input = Input_Manager::instance) input->setEnabled(true);
+    });
+    out.settings = settingsBuilt.panel;
+    auto& settingsScreen = *settingsBuilt.screen;
     out.settingsScreen = &settingsScreen;
     auto& gear = kit::Button(gameplay, "Button_Settings", {.anchor = Top_Right, .size = {100, 100}, .pos = {-70, Top_Row_Y}},
                              {.color = theme::Blue, .icon = "gear"})
@@ -337,7 +319,13 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     ui.Panel_RunnerHome = runnerHome.ref();
     runnerHome.setActive(false);
 
-    auto& showcase = kit::Screen(canvas, "Panel_ChipStackShowcase");
+    // Not a dimmed screen: the collected stacks stand in the results camera's view below the
+    // card, and a tap on one leaves it out.
+    auto& showcase = kit::Stretched(canvas, "Panel_ChipStackShowcase");
+    auto& showCard = kit::Card(showcase, "Card", {.anchor = Top, .size = {860, 260}, .pos = {0, 200 + Banner_Band}});
+    kit::Label(showCard, "Title", {.size = {760, 100}, .pos = {0, -55}}, "Stacks collected!", theme::type::Headline);
+    kit::Label(showCard, "Hint", {.size = {780, 80}, .pos = {0, 60}}, "They come to the board. Tap one to leave it.",
+               theme::type::Small);
     ui.Button_Continue =
         &kit::Button(showcase, "Button_Continue", {.anchor = {0.5f, 1}, .size = {420, 140}, .pos = {0, -220}},
                      {.caption = "Continue"})
@@ -345,6 +333,8 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     ui.Panel_ChipStackShowcase = showcase.ref();
     showcase.setActive(false);
     auto& showcaseCamera = world.createObject("Camera_ChipStackShowcase");
+    // While the results show it is the camera drawn; the runner world places it.
+    showcaseCamera.tag = "MainCamera";
     showcaseCamera.addComponent<pf::Camera>().depth = 1;
     ui.Camera_ChipStackShowcase = showcaseCamera.ref();
     showcaseCamera.setActive(false);

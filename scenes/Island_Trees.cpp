@@ -1,4 +1,5 @@
 #include "scenes/Island_Trees.h"
+#include "scenes/Scene_Parts.h"
 
 #include <string>
 
@@ -42,17 +43,6 @@ constexpr glm::vec2 kFruitPanelAt{150, -720};
 // The tutorial's pop-ups grow to this share of their drawn size; their cards are drawn at the
 // inverse so they read full size once grown.
 constexpr float kPopped = HomeScreen_Tutorial_Manager::Pop_Scale;
-
-pf::Renderer& Mesh(pf::Object& parent, const std::string& name, pf::MeshKind kind, glm::vec3 pos, glm::vec3 scale,
-                   pf::Color color) {
-    auto& o = parent.createChild(name);
-    o.transform().setLocalPosition(pos);
-    o.transform().setLocalScale(scale);
-    auto& r = o.addComponent<pf::Renderer>();
-    r.mesh = kind;
-    r.material().color = color;
-    return r;
-}
 
 void Click_Sound() {
     if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();
@@ -239,16 +229,16 @@ Island_Trees_Objects Build_Island_Trees(pf::World& world, Island_Manager& manage
     t.Panel_Tutorial = dim.ref();
     t.Panel_Home = homePanel.ref();
     Pop_Up timing = Build_Pop_Up(dim, "Tree_Timing", "A fruit tree!",
-                                 "Every finished house grows a fruit tree. Its fruit is ripe when the timer above it runs out.", -520);
+                                 "Every finished house grows a fruit tree. Its fruit is ripe when the timer above it runs out.", -460);
     t.Tree_Timing = timing.holder->ref();
     t.Tree_Timing_Image = timing.image->ref();
-    auto& ok1 = kit::Button(*timing.holder, "Button_Tree_Timing_Ok", {.size = {340, 130}, .pos = {0, -170}},
+    auto& ok1 = kit::Button(*timing.holder, "Button_Tree_Timing_Ok", {.size = {340, 130}, .pos = {0, -110}},
                             {.color = theme::Green, .caption = "Ok"})
                     .button;
     ok1.gameObject().setActive(false);
     t.Button_Tree_Timing_Ok = &ok1;
     Pop_Up notifier = Build_Pop_Up(dim, "Harvest_Notifier", "Ripe fruit",
-                                   "The fruit button lights up and lists the islands with fruit to pick.", -520);
+                                   "The fruit button lights up and lists the islands with fruit to pick.", -460);
     t.Harvest_Notifier = notifier.holder->ref();
     t.Harvest_Notifier_Image = notifier.image->ref();
     auto& ok2 = kit::Button(*notifier.card, "Button_Harvest_Notifier_Ok", {.size = {340, 130}, .pos = {0, 200}},
@@ -256,7 +246,7 @@ Island_Trees_Objects Build_Island_Trees(pf::World& world, Island_Manager& manage
                     .button;
     t.Button_Harvest_Notifier_Ok = &ok2;
     Pop_Up prompt = Build_Pop_Up(dim, "Harvest_Button", "Pick it now!",
-                                 "Your tree is ripe. Harvest it to collect its coins.", -520);
+                                 "Your tree is ripe. Harvest it to collect its coins.", -460);
     t.Harvest_Button = prompt.holder->ref();
     t.Harvest_Button_Image = prompt.image->ref();
     auto& pick = kit::Button(*prompt.card, "Button_Tutorial_Harvest", {.size = {420, 140}, .pos = {0, 200}},

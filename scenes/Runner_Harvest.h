@@ -6,15 +6,23 @@ namespace game {
 struct Board_Content;
 struct Runner_World_Objects;
 class ChipsFollower;
+class ChipsShowcaseAdjuster;
+class UI_Manager;
 
 // What the runner brings home, built into the runner world: the column of collected chips the
-// runner carries.
+// runner carries, and the results showcase with the stacks that made it to the finish.
 struct Runner_Harvest_Objects {
     ChipsFollower* trail = nullptr;
+    ChipsShowcaseAdjuster* showcase = nullptr;
+    pf::Object* showArea = nullptr;  // ChipStack_ShowArea
 };
 
-// Call inside the board scene's build scope, after buildRunnerWorld.
+// Call inside the board scene's build scope, after buildRunnerWorld. `ui` (may be null) shows
+// the results through its camera and reads them back on Continue.
 Runner_Harvest_Objects buildRunnerHarvest(pf::World& world, const Board_Content& content,
-                                          const Runner_World_Objects& runner);
+                                          const Runner_World_Objects& runner, UI_Manager* ui);
+
+// The layer of the display stacks' tap volumes.
+inline constexpr int Showcase_Layer = 10;
 
 }  // namespace game

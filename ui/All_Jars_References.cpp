@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "art/Chip_Palette.h"
 #include "core/Chip_Level_Data.h"
 #include "core/Fruits_Images.h"
 #include "core/Game_Controller.h"
 #include "core/Level_Manager.h"
 #include "core/PP.h"
 #include "platform/object/World.h"
+#include "platform/ui/RectTransform.h"
 #include "core/Saturating.h"
 
 namespace game {
@@ -23,6 +25,35 @@ void Set_Text(const pf::Ref<pf::Text>& label, int32_t value) {
 
 void Set_Active(const pf::Ref<pf::Object>& o, bool on) {
     if (o) o->setActive(on);
+}
+
+// A jar's goal, read at arm's length: the fruit of each colour it takes, large, in rows of up
+// to three across the glass, each with its chip's symbol; the jar fills in its first colour.
+void Show_Goal(Jar_Data& jar, const std::vector<Chip_Color>& colors, const Fruits_Images* pictures) {
+    constexpr float kFruit = 74, kStep = 76;
+    const size_t n = std::min(colors.size(), jar.Fruit_Images.size());
+    const size_t rows = (n + 2) / 3;
+    for (size_t i = 0; i < n; ++i) {
+        auto& img = jar.Fruit_Images[i];
+        if (!img) continue;
+        img->gameObject().setActive(true);
+        if (pictures) img->sprite = pictures->Picture_For(colors[i]);
+        const int number = int(colors[i]);
+        if (pf::Object* mark = img->gameObject().find("Symbol"))
+            if (auto* symbol = mark->getComponent<pf::Image>()) {
+                symbol->sprite = palette::symbolPicture(number);
+                if (const auto* chip = palette::chip(number)) symbol->color = chip->color;
+            }
+        const size_t row = i / 3, inRow = std::min<size_t>(3, n - row * 3);
+        const float x = kStep * (float(i % 3) - float(inRow - 1) * 0.5f);
+        const float y = -30 + kStep * (float(row) - float(rows - 1) * 0.5f);
+        if (auto* rect = img->gameObject().getComponent<pf::RectTransform>()) {
+            rect->sizeDelta = {kFruit, kFruit};
+            rect->setAnchoredPosition({x, y});
+        }
+    }
+    if (jar.Image_To_Fill && !colors.empty())
+        if (const auto* chip = palette::chip(int(colors[0]))) jar.Image_To_Fill->color = chip->color;
 }
 
 void Set_Score(int32_t value) {
@@ -90,14 +121,7 @@ void All_Jars_References::Handle_Jar_1() {
     Set_Active(jar.Jar, true);
     for (auto& img : jar.Fruit_Images)
         if (img) img->gameObject().setActive(false);
-    if (!level.Use_All_Chips) {
-        const auto& colors = level.Jar[0].Chip_Color;
-        for (size_t i = 0; i < colors.size() && i < jar.Fruit_Images.size(); ++i) {
-            if (!jar.Fruit_Images[i]) continue;
-            jar.Fruit_Images[i]->gameObject().setActive(true);
-            if (Fruits_Images) jar.Fruit_Images[i]->sprite = Fruits_Images->Picture_For(colors[i]);
-        }
-    }
+    if (!level.Use_All_Chips) Show_Goal(jar, level.Jar[0].Chip_Color, Fruits_Images.get());
     if (jar.Image_To_Fill) jar.Image_To_Fill->material().setFloat(kFill, 0.0f);
     total_Score[0] = level.Chip_Score.empty() ? 0 : level.Chip_Score[0];
     Set_Text(jar.Text_Jar_Current_Score, current_Score[0]);
@@ -116,14 +140,7 @@ void All_Jars_References::Handle_Jars(std::vector<Jar_Data>& layout) {
     for (auto& jar : layout) Set_Active(jar.Jar, true);
     for (size_t i = 0; i < level.Jar.size() && i < layout.size() && i < 3; ++i) {
         Jar_Data& jar = layout[i];
-        if (!level.Use_All_Chips) {
-            const auto& colors = level.Jar[i].Chip_Color;
-            for (size_t j = 0; j < colors.size() && j < jar.Fruit_Images.size(); ++j) {
-                if (!jar.Fruit_Images[j]) continue;
-                jar.Fruit_Images[j]->gameObject().setActive(true);
-                if (Fruits_Images) jar.Fruit_Images[j]->sprite = Fruits_Images->Picture_For(colors[j]);
-            }
-        }
+        if (!level.Use_All_Chips) Show_Goal(jar, level.Jar[i].Chip_Color, Fruits_Images.get());
         if (jar.Image_To_Fill) jar.Image_To_Fill->material().setFloat(kFill, 0.0f);
         total_Score[i] = i < level.Chip_Score.size() ? level.Chip_Score[i] : 0;
         Set_Text(jar.Text_Jar_Current_Score, current_Score[i]);
@@ -134,15 +151,21 @@ void All_Jars_References::Handle_Jars(std::vector<Jar_Data>& layout) {
 void All_Jars_References::Move_Jar() {
     Set_Active(Image_Popup, true);
     const glm::vec3 popup = Image_Popup ? Image_Popup->transform().position() : transform().position();
+    // The pop-up shows the goal larger than the jars' band does: as large as the pop-up's width
+    // allows for the level's jars (300 units apart), and back to size on the way home.
+    const size_t jars = std::max<size_t>(1, Level().Jar.size());
+    const float large = std::min(1.6f, 940.0f / (300.0f * float(jars)));
     for (const auto* holder : {&Jar_1_Parent, &Jar_2_Parent, &Jar_3_Parent}) {
         if (!*holder) continue;
         (*holder)->transform().setPosition(popup);
+        (*holder)->transform().setLocalScale(glm::vec3(std::max(1.0f, large)));
         pf::Ref<pf::Object> h = *holder;
         invoke(
             Popup_Seconds,
             [this, h] {
                 Set_Active(Image_Popup, false);
                 if (!h) return;
+                world().service<pf::Tweens>().scale(*h, 1.0f, Flight_Seconds);
                 world()
                     .service<pf::Tweens>()
                     .move(*h, transform().position(), Flight_Seconds)

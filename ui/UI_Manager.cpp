@@ -46,6 +46,7 @@ void UI_Manager::start() {
         hub->OnMissionFail.subscribe(life(), [this] { OnMissionFail(); });
         hub->OnRunnerHome.subscribe(life(), [this] { OnRunnerHome(); });
         hub->OnRunnerCompleted.subscribe(life(), [this] { OnRunnerCompleted(); });
+        hub->OnHome.subscribe(life(), [this] { OnHome(); });
     }
     Attach(Button_SpawnChips, [this] {
         Show(Panel_SpawnChips, false);
@@ -64,7 +65,6 @@ void UI_Manager::start() {
     Attach(Button_Continue, [this] {
         if (ChipsShowcaseAdjuster) ChipsShowcaseAdjuster();
         if (auto hub = Game_Controller::instance) hub->Home();
-        Turn_Panels_On_Off(true, false, false, false, false, false);
     });
 }
 
@@ -176,6 +176,13 @@ void UI_Manager::OnRunnerHome() {
 void UI_Manager::OnRunnerCompleted() {
     Turn_Panels_On_Off(false, false, false, false, false, true);
     Show(Camera_ChipStackShowcase, true);
+}
+
+// The results screen goes with the runner, however the board came back: with nothing collected
+// the showcase sends the player home before Continue could be pressed.
+void UI_Manager::OnHome() {
+    Show(Camera_ChipStackShowcase, false);
+    Turn_Panels_On_Off(true, false, false, false, false, false);
 }
 
 void UI_Manager::Next() {

@@ -71,6 +71,8 @@ public:
     void OnMissionFail();
     void OnRunnerHome();
     void OnRunnerCompleted();
+    // Back on the board from the runner (Continue, or results with nothing to show).
+    void OnHome();
 
     // Levels between two new chip colours, as the pass screen counts them: a stored value below
     // 1 counts as 1.

@@ -1,1 +1,1 @@
-stackisles_uses(game_input game_kit)
+stackisles_uses(game_input game_kit game_art)

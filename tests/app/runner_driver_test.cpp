@@ -96,7 +96,8 @@ TEST(RunnerDriver, AScriptedVisitFromTheRunnerButtonToTheFinishLine) {
 
     run.script("wait 30\n");
     auto done = run.runnerDump();
-    EXPECT_EQ(done["mode"], "completed");
+    // Along the edge no stack is collected: nothing to show, so the board is back at once.
+    EXPECT_EQ(done["mode"], "off");
     EXPECT_EQ(done["progress"], 0.0) << "back at the start";
     EXPECT_LT(int(done["pickupsLeft"]), laid);
     EXPECT_EQ(PP::CurrenRunnertLevel(), 1);

@@ -221,6 +221,10 @@ TEST_F(Driver, TheGreedyBotPlaysOnFromTheSplashBuildingBetweenLevels) {
     EXPECT_EQ(first["stored"], first["price"]);
     EXPECT_TRUE(first["finished"].get<bool>());
     EXPECT_GT(islands["islands"][0]["houses"][1]["stored"].get<int>(), 0);
+    // The first house led it through the harvest tutorial, whose tree it harvested.
+    EXPECT_EQ(islands["pp"]["_TreeTurialPlayed"], 1);
+    EXPECT_EQ(islands["tutorial"], "done");
+    EXPECT_TRUE(islands["pp"].contains("0_0"));
 }
 
 }  // namespace

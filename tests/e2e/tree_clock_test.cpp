@@ -60,4 +60,14 @@ TEST_F(Tree_Clock, ATreeRipensWhileTheGameIsClosed) {
     EXPECT_EQ(cuts, 4);
 }
 
+TEST_F(Tree_Clock, TheBotHarvestsRipeTreesOnTheHomeFace) {
+    Outcome r = App({"--headless", "--save", "save.db", "--clock", "2025-06-01 10:00:00", "--script", "-", "--bot",
+                     "greedy", "--frames", "600", "--dump", "d.json"},
+                    "set CurrentLevel 1\nset TreeTurialPlayed 1\nset Island_0_House_0 20\nset Island_0_House_1 80\n"
+                    "load-scene 1\nwait 1\nclock +7200\nwait 1\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    json d = Dump("d.json");
+    EXPECT_EQ(d["pp"]["_PlayerCash"], 10) << "both trees, five apples each";
+}
+
 }  // namespace

@@ -272,6 +272,19 @@ TEST(Panels, TheRunnerButtonsHandOverAndBack) {
     EXPECT_EQ(home, 2);
 }
 
+// With nothing collected the showcase sends the board back at once: the results screen must not
+// stay up over the board waiting for a Continue that would hand back nothing.
+TEST(Panels, AHomeRightAfterTheFinishTakesTheResultsScreenDown) {
+    UiFixture f;
+    auto* ui = f.ui();
+    ui->Button_SpawnRunner->click();
+    ui->Button_Play->click();
+    f.hub()->RunnerCompleted();
+    f.hub()->Home();
+    EXPECT_EQ(f.panels(), (std::vector<bool>{true, false, false, false, false, false}));
+    EXPECT_FALSE(ui->Camera_ChipStackShowcase->activeSelf());
+}
+
 TEST(Panels, TheSpawnChipsPanelOpensAndItsButtonHidesIt) {
     UiFixture f;
     auto* ui = f.ui();
