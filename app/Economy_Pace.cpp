@@ -102,15 +102,7 @@ std::string Pace_Svg(const Economy_Pace& pace) {
     auto y = [&](double balls) { return top + ph * (1 - balls / double(maxBalls)); };
 
     std::ostringstream o;
-    o << fmt::format(
-             R"~(<svg xmlns="http://www.w3.org/2000/svg" width="{}" height="{}" viewBox="0 0 {} {}" font-family="sans-serif" font-size="12">)~",
-             W, H, W, H)
-      << "\n";
-    o << fmt::format(R"~(<rect width="{}" height="{}" fill="#ffffff"/>)~", W, H) << "\n";
-    o << fmt::format(
-             R"~(<text x="{}" y="24" font-size="16" text-anchor="middle">Island pace: balls paid by passing every level against the house prices</text>)~",
-             W / 2)
-      << "\n";
+    o << Svg_Open(W, H, 24, "Island pace: balls paid by passing every level against the house prices");
     // Each island's price band: the balls from its first house to its last.
     int64_t from = 0;
     const char* bands[] = {"#fdf1d6", "#e3f1e0"};
@@ -175,6 +167,17 @@ std::string Stack_Svgs(const std::string& upper, double upperHeight, const std::
                R"~(<svg xmlns="http://www.w3.org/2000/svg" width="{}" height="{}" viewBox="0 0 {} {}">)~",
                width, h, width, h) +
            "\n" + inner(upper, 0) + inner(lower, upperHeight) + "</svg>\n";
+}
+
+std::string Svg_Open(double width, double height, double titleY, const std::string& title) {
+    return fmt::format(
+        R"~(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{1}" viewBox="0 0 {0} {1}" font-family="sans-serif" font-size="12">)~"
+        "\n"
+        R"~(<rect width="{0}" height="{1}" fill="#ffffff"/>)~"
+        "\n"
+        R"~(<text x="{2}" y="{3}" font-size="16" text-anchor="middle">{4}</text>)~"
+        "\n",
+        width, height, width / 2, titleY, title);
 }
 
 }  // namespace game

@@ -36,6 +36,8 @@ std::string Pace_Svg(const Economy_Pace& pace);
 inline constexpr double Pace_Svg_Height = 420;
 // One line per island for the report's output.
 std::string Pace_Summary(const Economy_Pace& pace);
+// The opening of a report chart: the svg element, a white ground and a centred title at `titleY`.
+std::string Svg_Open(double width, double height, double titleY, const std::string& title);
 // Stacks two complete SVG pictures into one, the first above the second.
 std::string Stack_Svgs(const std::string& upper, double upperHeight, const std::string& lower,
                        double lowerHeight, double width);

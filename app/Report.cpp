@@ -298,15 +298,7 @@ std::string Report_Svg(const std::vector<Level_Stats>& stats, const Difficulty_C
     const Bot_Kind bots[] = {Bot_Kind::Expert, Bot_Kind::Greedy, Bot_Kind::Random};
 
     std::ostringstream o;
-    o << fmt::format(
-             R"~(<svg xmlns="http://www.w3.org/2000/svg" width="{}" height="{}" viewBox="0 0 {} {}" font-family="sans-serif" font-size="12">)~",
-             W, H, W, H)
-      << "\n";
-    o << fmt::format(R"~(<rect width="{}" height="{}" fill="#ffffff"/>)~", W, H) << "\n";
-    o << fmt::format(
-             R"~(<text x="{}" y="22" font-size="16" text-anchor="middle">Stack Isles: pass rate per level against the target band</text>)~",
-             W / 2)
-      << "\n";
+    o << Svg_Open(W, H, 22, "Stack Isles: pass rate per level against the target band");
     // The band, shaded, and its target line.
     if (!levels.empty()) {
         std::string upper, lower, target;

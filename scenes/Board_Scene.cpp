@@ -1,4 +1,5 @@
 #include "scenes/Board_Scene.h"
+#include "scenes/Scene_Parts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -236,13 +237,7 @@ Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Boar
     auto& hubObject = world.createObject("Game_Controller");
     out.hub = &hubObject.addComponent<Game_Controller>();
 
-    auto& soundObject = world.createObject("Sound_Manager");
-    auto& music = soundObject.createChild("bgSoundSource").addComponent<pf::AudioSource>();
-    auto& effects = soundObject.createChild("effectSource").addComponent<pf::AudioSource>();
-    out.sound = &soundObject.addComponent<Sound_Manager>();
-    out.sound->bgSoundSource = &music;
-    out.sound->effectSource = &effects;
-    out.sound->Use_Synthesised_Clips();
+    out.sound = &Build_Sound_Manager(world);
 
     // The swipe turns Grid_Tiles; the level's layout is created under Levels_Spawn_Position
     // inside it, so the whole board turns.

@@ -1,4 +1,5 @@
 #include "scenes/Board_Screens.h"
+#include "scenes/Scene_Parts.h"
 
 #include <algorithm>
 #include <string>
@@ -55,29 +56,6 @@ public:
 
 // Hides its object once everything built with it has woken: a screen that must wake with the
 // scene (to apply settings) yet start hidden.
-class Hide_After_Wake : public pf::Component {
-public:
-    void awake() override { gameObject().setActive(false); }
-};
-
-// The settings screen: a dimmed backdrop that takes every press, the shell's settings panel and
-// a close cross. Built active so that the panel wakes with the scene; hidden right after.
-pf::Object& Build_Settings_Screen(pf::World& world, pf::Object& canvas, Board_Screens_Objects& out) {
-    auto& screen = kit::Screen(canvas, "Panel_Settings");
-    const Settings_Panel_Objects built = buildSettingsPanel(world, screen);
-    out.settings = built.panel;
-    auto& close = kit::Close_Cross(*built.root, "Button_Close_Settings");
-    pf::Ref<pf::Object> ref = screen.ref();
-    close.addListener(screen.life(), [ref] {
-        if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();
-        if (ref) ref->setActive(false);
-        if (auto input = Input_Manager::instance) input->setEnabled(true);
-    });
-    // Added after the panel: it wakes after the panel has applied the settings.
-    screen.addComponent<Hide_After_Wake>();
-    return screen;
-}
-
 struct Power_Button {
     pf::Ref<pf::Button> button;
     pf::Ref<pf::Image> priceSection, countSection;
@@ -197,7 +175,11 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
              .button;
     out.runnerButton = &ui.Button_SpawnRunner->gameObject();
 
-    auto& settingsScreen = Build_Settings_Screen(world, canvas, out);
+    const Settings_Screen settingsBuilt = Build_Settings_Screen(world, canvas, [] {
+        if (auto input = Input_Manager::instance) input->setEnabled(true);
+    });
+    out.settings = settingsBuilt.panel;
+    auto& settingsScreen = *settingsBuilt.screen;
     out.settingsScreen = &settingsScreen;
     auto& gear = kit::Button(gameplay, "Button_Settings", {.anchor = Top_Right, .size = {100, 100}, .pos = {-70, Top_Row_Y}},
                              {.color = theme::Blue, .icon = "gear"})

@@ -1,4 +1,5 @@
 #include "scenes/Island_Scene.h"
+#include "scenes/Scene_Parts.h"
 #include "scenes/Island_Trees.h"
 
 #include <algorithm>
@@ -75,17 +76,6 @@ constexpr float kFootButtonY = -275;
 constexpr float kFootCaption = 56;
 
 // ---- world pieces ----
-
-pf::Renderer& Mesh(pf::Object& parent, const std::string& name, pf::MeshKind kind, glm::vec3 pos,
-                   glm::vec3 scale, pf::Color color) {
-    auto& o = parent.createChild(name);
-    o.transform().setLocalPosition(pos);
-    o.transform().setLocalScale(scale);
-    auto& r = o.addComponent<pf::Renderer>();
-    r.mesh = kind;
-    r.material().color = color;
-    return r;
-}
 
 // Removes a one-off effect once it has played.
 class Effect_Lifetime : public pf::Component {
@@ -317,23 +307,11 @@ void Click_Sound() {
 
 // Hides its object once everything built with it has woken: the settings screen wakes with the
 // scene (so the stored music and sound settings reach this scene's sources) yet starts hidden.
-class Hide_After_Wake : public pf::Component {
-public:
-    void awake() override { gameObject().setActive(false); }
-};
-
 void Build_Settings(pf::World& world, pf::Object& canvas, pf::Object& homePanel, Island_Scene_Objects& out) {
-    auto& screen = kit::Screen(canvas, "Panel_Settings");
-    const Settings_Panel_Objects built = buildSettingsPanel(world, screen);
+    const Settings_Screen built = Build_Settings_Screen(world, canvas);
     out.settings = built.panel;
-    auto& close = kit::Close_Cross(*built.root, "Button_Close_Settings");
+    pf::Object& screen = *built.screen;
     pf::Ref<pf::Object> ref = screen.ref();
-    close.addListener(screen.life(), [ref] {
-        Click_Sound();
-        if (ref) ref->setActive(false);
-    });
-    // Added after the panel: it wakes after the panel has applied the settings.
-    screen.addComponent<Hide_After_Wake>();
     out.settingsScreen = &screen;
 
     auto& gear =
@@ -368,13 +346,7 @@ Island_Scene_Objects buildIslandScene(pf::World& world, std::shared_ptr<const Is
     auto& light = world.createObject("Directional Light");
     light.transform().setEulerAngles({50, -30, 0});
 
-    auto& soundObject = world.createObject("Sound_Manager");
-    auto& music = soundObject.createChild("bgSoundSource").addComponent<pf::AudioSource>();
-    auto& effects = soundObject.createChild("effectSource").addComponent<pf::AudioSource>();
-    out.sound = &soundObject.addComponent<Sound_Manager>();
-    out.sound->bgSoundSource = &music;
-    out.sound->effectSource = &effects;
-    out.sound->Use_Synthesised_Clips();
+    out.sound = &Build_Sound_Manager(world);
 
     auto& water = world.createObject("Water");
     Mesh(water, "Sea", pf::MeshKind::Box, {0, -0.3f, 20}, {400, 0.2f, 140}, kSea);

@@ -1,4 +1,5 @@
 #include "scenes/Island_Trees.h"
+#include "scenes/Scene_Parts.h"
 
 #include <string>
 
@@ -42,17 +43,6 @@ constexpr glm::vec2 kFruitPanelAt{150, -720};
 // The tutorial's pop-ups grow to this share of their drawn size; their cards are drawn at the
 // inverse so they read full size once grown.
 constexpr float kPopped = HomeScreen_Tutorial_Manager::Pop_Scale;
-
-pf::Renderer& Mesh(pf::Object& parent, const std::string& name, pf::MeshKind kind, glm::vec3 pos, glm::vec3 scale,
-                   pf::Color color) {
-    auto& o = parent.createChild(name);
-    o.transform().setLocalPosition(pos);
-    o.transform().setLocalScale(scale);
-    auto& r = o.addComponent<pf::Renderer>();
-    r.mesh = kind;
-    r.material().color = color;
-    return r;
-}
 
 void Click_Sound() {
     if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();

@@ -96,8 +96,9 @@ void main() {
 #endif
     vec3 rgb = base.rgb;
 #ifdef LIT
+    // Back faces are culled, so the normal never needs flipping: every instruction here is paid
+    // for each lit pixel.
     vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uEye - vWorld);
     float diffuse = max(dot(n, uLightDir), 0.0);
     vec3 h = normalize(uLightDir + v);

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <string>
 
 #include "art/Chip_Palette.h"
 #include "board/Chip.h"
@@ -18,6 +19,7 @@
 #include "ui/All_Jars_References.h"
 #include "platform/ui/Text.h"
 #include "scenes/Board_Content.h"
+#include "tests/board/BoardFixture.h"
 #include "tests/support/game/Headless_Game.h"
 
 namespace {
@@ -55,6 +57,34 @@ TEST(BoardLook, CountLabelsOnTheBoardLieFlatAndFaceThePlayerAfterEveryTurn) {
     }
 }
 
+// What a chip shows on the face that looks up: that face's count label and the symbol printed
+// on it (empty when nothing lies face up).
+struct Up_Face {
+    std::string count, symbol;
+    float labelY = 0, faceY = 0;
+};
+Up_Face Up_Face_Of(pf::Object& chip) {
+    Up_Face out;
+    const pf::WorldText* upLabel = nullptr;
+    for (auto* label : chip.getComponentsInChildren<pf::WorldText>(false)) {
+        const glm::vec3 front = label->transform().rotation() * glm::vec3(0, 0, -1);
+        if (front.y > 0.99f &&
+            (!upLabel || label->transform().position().y > upLabel->transform().position().y))
+            upLabel = label;
+    }
+    if (upLabel) out.count = upLabel->text, out.labelY = upLabel->transform().position().y;
+    const pf::Renderer* upMesh = nullptr;
+    float best = -1e9f;
+    for (auto* r : chip.getComponentsInChildren<pf::Renderer>(false)) {
+        const auto& t = r->gameObject().transform();
+        if ((t.rotation() * glm::vec3(0, 1, 0)).y < 0.99f) continue;
+        const float top = t.transformPoint({0, 0.5f, 0}).y;
+        if (top > best) best = top, upMesh = r;
+    }
+    if (upMesh) out.symbol = upMesh->drawnMaterial()->decal.picture, out.faceY = best;
+    return out;
+}
+
 // A chip that jumps lands turned over: whichever face is up, it must carry the run's count and
 // the colour's symbol.
 TEST(BoardLook, AChipReadsRightWithEitherFaceUp) {
@@ -67,33 +97,38 @@ TEST(BoardLook, AChipReadsRightWithEitherFaceUp) {
             chip.transform().setPosition({5, 1, 5});
             chip.transform().setEulerAngles({flip, 0, 0});
             game::Show_Count_On_Labels(chip, 6);
-
-            // The highest face looking up: its label shows the count.
-            const pf::WorldText* upLabel = nullptr;
-            for (auto* label : chip.getComponentsInChildren<pf::WorldText>(false)) {
-                const glm::vec3 front = label->transform().rotation() * glm::vec3(0, 0, -1);
-                if (front.y > 0.99f && (!upLabel || label->transform().position().y >
-                                                        upLabel->transform().position().y))
-                    upLabel = label;
-            }
-            ASSERT_NE(upLabel, nullptr) << "a label lies face up";
-            EXPECT_EQ(upLabel->text, "6");
-
-            // The mesh whose top face is the chip's up face prints the symbol there.
-            const pf::Renderer* upMesh = nullptr;
-            float best = -1e9f;
-            for (auto* r : chip.getComponentsInChildren<pf::Renderer>(false)) {
-                const auto& t = r->gameObject().transform();
-                if ((t.rotation() * glm::vec3(0, 1, 0)).y < 0.99f) continue;
-                const float top = t.transformPoint({0, 0.5f, 0}).y;
-                if (top > best) best = top, upMesh = r;
-            }
-            ASSERT_NE(upMesh, nullptr) << "a mesh faces up";
-            EXPECT_EQ(upMesh->drawnMaterial()->decal.picture, game::palette::symbolPicture(colour));
-            EXPECT_NEAR(best, upLabel->transform().position().y, 0.005f) << "the label lies on that face";
+            const Up_Face up = Up_Face_Of(chip);
+            EXPECT_EQ(up.count, "6");
+            EXPECT_EQ(up.symbol, game::palette::symbolPicture(colour));
+            EXPECT_NEAR(up.faceY, up.labelY, 0.005f) << "the label lies on that face";
             g.world.destroy(&chip);
         }
     }
+}
+
+// After a merge the receiving tile's top chip has jumped and lies turned over; it still reads
+// the whole run and its colour's symbol.
+TEST(BoardLook, AMergedStackReadsItsRunOnItsTopChip) {
+    board_testing::BoardFixture b(R"({"tiles": [{"q": 0, "r": 0}, {"q": 1, "r": 0}]})");
+    b.prefabs = std::make_shared<game::Chips_Prefabs>(*Standard()->Chips_Prefabs);
+    b.place(0, {4, 2, 2, 2});
+    b.runToRest();
+    b.place(1, {2, 2, 2});
+    b.runToRest();
+    bool turned = false;
+    for (auto* tile : b.tiles) {
+        if (tile->Chips.empty()) continue;
+        pf::Object& top = tile->Chips.back()->gameObject();
+        turned = turned || (top.transform().rotation() * glm::vec3(0, 1, 0)).y < 0;
+        SCOPED_TRACE(b.indexOf(tile));
+        const game::Chip_Color colour = tile->Chips.back()->Chip_Color;
+        int run = 0;
+        for (auto it = tile->Chips.rbegin(); it != tile->Chips.rend() && (*it)->Chip_Color == colour; ++it) ++run;
+        const Up_Face up = Up_Face_Of(top);
+        EXPECT_EQ(up.count, std::to_string(run));
+        EXPECT_EQ(up.symbol, game::palette::symbolPicture(int(tile->Chips.back()->Chip_Color)));
+    }
+    EXPECT_TRUE(turned) << "a chip landed turned over, as a jump leaves it";
 }
 
 // Each jar's goal reads at a glance: every fruit large, marked with its chip's symbol in its
