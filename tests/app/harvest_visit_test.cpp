@@ -125,4 +125,21 @@ TEST(HarvestVisit, CollectedStacksComeThroughTheResultsToTheBoard) {
     }
 }
 
+// Along the edge of the track no stack is picked up: the board is back at once, with no results
+// screen left over it, and offers a random set.
+TEST(HarvestVisit, NothingCollectedReturnsToTheBoardWithARandomSet) {
+    Visit v;
+    v.script("wait 3\nclick Button_SpawnRunner\nwait 0.5\nclick Button_Play\nsteer -1080 3\nwait 30\n");
+    auto done = v.dump();
+    EXPECT_EQ(done["mode"], "off");
+    EXPECT_TRUE(done["showcase"].empty());
+    EXPECT_FALSE(game::State_Dump(*v.session)["panels"]["Panel_ChipStackShowcase"]);
+    auto gen = game::Chip_Stack_Generator::Instance;
+    ASSERT_TRUE(gen);
+    for (int slot = 0; slot < 3; ++slot) {
+        ASSERT_NE(gen->Offered(slot), nullptr) << "slot " << slot;
+        EXPECT_EQ(gen->Offered(slot)->chip_stack.size(), 5u) << "slot " << slot;
+    }
+}
+
 }  // namespace
