@@ -26,6 +26,7 @@ foreach(i RANGE 0 ${last} 2)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
 endforeach()
 # The script parser lives in the app, which links the whole game and the window: compile just
-# its parser into the target.
+# its parser into the target, with the wall clock it reads `clock` lines with.
 target_sources(fuzz_script PRIVATE ${CMAKE_SOURCE_DIR}/app/Script.cpp)
 target_include_directories(fuzz_script PRIVATE ${CMAKE_BINARY_DIR}/include/game_app)
+target_link_libraries(fuzz_script PRIVATE pf_clock)
