@@ -1,0 +1,50 @@
+#pragma once
+// A driver session started on the board with the shipped content and a memory store, with a
+// script runner beside it: the driver tests run script lines and read the dump through it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/Script.h"
+#include "app/Script_Runner.h"
+#include "app/Session.h"
+#include "app/State_Dump.h"
+#include "platform/content/Content.h"
+#include "scenes/Board_Content.h"
+#include "shell/Scene_Index.h"
+
+namespace app_testing {
+
+inline std::shared_ptr<const game::Board_Content> Standard() {
+    static auto content =
+        std::make_shared<const game::Board_Content>(game::Board_Content::Load(pf::Content::standard()));
+    return content;
+}
+
+struct Board_Run {
+    std::unique_ptr<game::Session> session;
+    std::unique_ptr<game::Script_Runner> runner;
+
+    explicit Board_Run(uint64_t seed = 5) {
+        game::Session::Setup setup;
+        setup.store = std::make_shared<pf::MemoryStore>();
+        setup.content = Standard();
+        setup.seed = seed;
+        setup.startScene = game::Scene_Index::Board;
+        setup.services.analyticsPath.clear();
+        session = std::make_unique<game::Session>(std::move(setup));
+        runner = std::make_unique<game::Script_Runner>(*session);
+        session->frames(1);
+    }
+    void script(const std::string& text) {
+        const auto parsed = game::parseScript(text);
+        ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+        std::string error;
+        ASSERT_TRUE(runner->run(parsed.commands, error)) << error;
+    }
+    nlohmann::ordered_json runnerDump() { return game::State_Dump(*session)["runner"]; }
+};
+
+}  // namespace app_testing
