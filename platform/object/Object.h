@@ -55,7 +55,7 @@ public:
     T& addComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *c;
-        attach(std::move(c));
+        attach(std::move(c), Component::hooksOf<T>());
         return ref;
     }
     template <class T>
@@ -115,7 +115,7 @@ public:
 
 private:
     friend class World;
-    void attach(std::unique_ptr<Component> c);
+    void attach(std::unique_ptr<Component> c, unsigned hooks);
     void onHierarchyActivated();
     void onHierarchyDeactivated();
     void markDestroyed();
