@@ -195,7 +195,8 @@ int Run_Window(Session& session, Script_Runner& runner, const Options& o, const 
             loop.finishFrame();
             timings.add(std::chrono::duration<double, std::milli>(Clock::now() - t0).count(), processStart);
         }
-        ++drawn;
+        // The sound clips are made once the first frame is up, on a worker behind the frames.
+        if (++drawn == 1) Sound_Manager::Synthesise_In_Background();
     };
     std::string error;
     if (!runner.run(script.commands, error)) return Fail(2, "--script " + o.scriptPath + ": " + error);
@@ -281,8 +282,6 @@ int runApp(int argc, char** argv) {
                 return Fail(2, problem);
     }
 
-    // The sound clips are made while the content loads and the window opens.
-    Sound_Manager::Synthesise_In_Background();
     const pf::Content content = pf::Content::standard(o.contentDir);
     std::shared_ptr<const Board_Content> board;
     try {

@@ -42,7 +42,15 @@ bool DesktopLoop::init(const DesktopOptions& options) {
     ready_ = true;
     clockStarted_ = false;
     frameShown_ = false;
+    audioWaits_ = 0;
     return true;
+}
+
+bool DesktopLoop::audioCanOpen() {
+    // Clips still being made on a worker are waited for, up to about a second of frames: then
+    // what is missing is made here.
+    auto* waiting = dynamic_cast<DeferredAudioBackend*>(&world_.service<Audio>().backend());
+    return !waiting || waiting->clipsMade() || ++audioWaits_ > kAudioWaitPumps;
 }
 
 void DesktopLoop::openAudio() {
@@ -65,7 +73,7 @@ void DesktopLoop::syncSize() {
 
 bool DesktopLoop::pumpEvents() {
     if (!ready_) return false;
-    if (audioPending_ && frameShown_) openAudio();
+    if (audioPending_ && frameShown_ && audioCanOpen()) openAudio();
     bool open = window_.pumpEvents([this](const WindowEvent& e) {
         switch (e.kind) {
             case WindowEvent::Kind::Input:

@@ -62,7 +62,9 @@ public:
 
 private:
     void syncSize();
+    bool audioCanOpen();
     void openAudio();
+    static constexpr int kAudioWaitPumps = 60;
 
     World& world_;
     Window window_;
@@ -74,6 +76,7 @@ private:
     bool clockStarted_ = false;
     bool audioPending_ = false;
     bool frameShown_ = false;
+    int audioWaits_ = 0;
     std::chrono::steady_clock::time_point last_;
 };
 

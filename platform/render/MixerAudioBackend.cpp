@@ -42,7 +42,7 @@ MixerAudioBackend::~MixerAudioBackend() {
 }
 
 Mix_Chunk* MixerAudioBackend::chunkFor(const ClipPtr& clip) {
-    if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return nullptr;
+    if (!clip || clip->frames() == 0 || clip->sampleRate <= 0) return nullptr;
     auto it = chunks_.find(clip.get());
     if (it != chunks_.end()) return it->second.chunk;
     if (chunks_.size() >= 64) forgetUnused();
@@ -50,14 +50,15 @@ Mix_Chunk* MixerAudioBackend::chunkFor(const ClipPtr& clip) {
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip->sampleRate, format_, Uint8(channels_), frequency_) < 0)
         return nullptr;
-    const size_t inBytes = clip->samples.size() * sizeof(float);
+    const std::vector<float>& samples = clip->samples();  // made now if nothing made them yet
+    const size_t inBytes = samples.size() * sizeof(float);
     Converted c;
     c.clip = clip;
     c.data.resize(inBytes * size_t(std::max(cvt.len_mult, 1)));
-    std::memcpy(c.data.data(), clip->samples.data(), inBytes);
+    std::memcpy(c.data.data(), samples.data(), inBytes);
     // The device format cannot take values past full scale.
     auto* f = reinterpret_cast<float*>(c.data.data());
-    for (size_t i = 0; i < clip->samples.size(); ++i) f[i] = std::clamp(f[i], -1.0f, 1.0f);
+    for (size_t i = 0; i < samples.size(); ++i) f[i] = std::clamp(f[i], -1.0f, 1.0f);
     if (cvt.needed) {
         cvt.buf = c.data.data();
         cvt.len = int(inBytes);

@@ -89,6 +89,26 @@ TEST(DeferredAudio, HandsOverWhatIsStillMeantToPlay) {
     EXPECT_EQ(later.oneShots().size(), pf::DeferredAudioBackend::kMaxOneShots);
 }
 
+TEST(DeferredAudio, TellsWhetherTheClipsItHoldsAreMade) {
+    pf::DeferredAudioBackend waiting;
+    EXPECT_TRUE(waiting.clipsMade());
+    auto pending = [](const char* name) {
+        return pf::AudioClip::onDemand(name, 100, 44100, [] { return std::vector<float>(100, 0.1f); });
+    };
+    auto music = pending("music"), pluck = pending("pluck");
+    waiting.playLoop(1, music, 1);
+    waiting.playOneShot(2, pluck, 1);
+    waiting.playOneShot(2, tone("ready"), 1);
+    EXPECT_FALSE(waiting.clipsMade());
+    music->samples();
+    EXPECT_FALSE(waiting.clipsMade()) << "the one-shot is still waiting";
+    pluck->samples();
+    EXPECT_TRUE(waiting.clipsMade());
+    waiting.stop(1);
+    waiting.playLoop(3, pending("later"), 1);
+    EXPECT_FALSE(waiting.clipsMade());
+}
+
 // The loop on a real (offscreen) window: SDL events reach the world.
 class DesktopLoopTest : public ::testing::Test {
 protected:
@@ -139,10 +159,18 @@ TEST_F(DesktopLoopTest, FeedsInputTracksBackgroundAndQuits) {
     EXPECT_TRUE(loop.pumpEvents());
     EXPECT_EQ(foregrounds, 1);
 
-    // The sound device opens once the first frame has been shown.
+    // The sound device opens once the first frame has been shown and the music waiting for it
+    // has been made.
     auto& audio = h.world.service<pf::Audio>();
-    EXPECT_NE(dynamic_cast<pf::DeferredAudioBackend*>(&audio.backend()), nullptr);
+    auto* waiting = dynamic_cast<pf::DeferredAudioBackend*>(&audio.backend());
+    ASSERT_NE(waiting, nullptr);
+    auto music = pf::AudioClip::onDemand("music", 4410, 44100, [] { return std::vector<float>(4410, 0.1f); });
+    waiting->playLoop(1, music, 1);
+    EXPECT_TRUE(loop.pumpEvents());
     loop.drawFrame();
+    EXPECT_TRUE(loop.pumpEvents());
+    EXPECT_EQ(&audio.backend(), waiting) << "the music is not made yet";
+    music->samples();
     EXPECT_TRUE(loop.pumpEvents());
     EXPECT_EQ(dynamic_cast<pf::DeferredAudioBackend*>(&audio.backend()), nullptr);
     SDL_Event quit{};
@@ -150,6 +178,18 @@ TEST_F(DesktopLoopTest, FeedsInputTracksBackgroundAndQuits) {
     push(quit);
     EXPECT_FALSE(loop.pumpEvents());
     EXPECT_TRUE(h.world.quitRequested());
+}
+
+TEST_F(DesktopLoopTest, ClipsNobodyMakesAreWaitedForOnlyAWhile) {
+    auto& audio = h.world.service<pf::Audio>();
+    auto music = pf::AudioClip::onDemand("music", 4410, 44100, [] { return std::vector<float>(4410, 0.1f); });
+    audio.backend().playLoop(1, music, 1);
+    loop.drawFrame();
+    for (int i = 0; i < 200 && dynamic_cast<pf::DeferredAudioBackend*>(&audio.backend()); ++i) loop.pumpEvents();
+    EXPECT_EQ(dynamic_cast<pf::DeferredAudioBackend*>(&audio.backend()), nullptr);
+    if (!dynamic_cast<pf::SilentAudioBackend*>(&audio.backend())) {
+        EXPECT_TRUE(music->made()) << "made on the way to the device";
+    }
 }
 
 TEST_F(DesktopLoopTest, AStallDoesNotLeapTheGameForward) {
