@@ -215,6 +215,7 @@ TEST_F(DesktopLoopTest, FeedsInputTracksBackgroundAndQuits) {
     loop.drawFrame();
     EXPECT_TRUE(loop.pumpEvents());
     EXPECT_EQ(&audio.backend(), waiting) << "the music is not made yet";
+    EXPECT_EQ(loop.error(), "") << "the programs left for after the first frame build";
     music->samples();
     EXPECT_TRUE(loop.pumpEvents());
     EXPECT_EQ(dynamic_cast<pf::DeferredAudioBackend*>(&audio.backend()), nullptr);
