@@ -557,9 +557,10 @@ struct GlesRenderer::Impl {
 
     bool init(Log* l) {
         log = l;
-        // The programs of a lit solid board and a plain canvas are built now, so that shaders
-        // that cannot build fail here rather than in the middle of a frame.
-        if (!meshProgram(kMeshLit) || !uiProgram(0)) return false;
+        // The plain canvas program is built now, so that shaders that cannot build fail here
+        // rather than in the middle of a frame; the lit solid board's follows after the first
+        // frame (buildDeferredPrograms), or when first drawn.
+        if (!uiProgram(0)) return false;
         glGenBuffers(1, &meshInstanceVbo);
         glGenBuffers(1, &uiInstanceVbo);
         for (MeshKind k :
@@ -1182,6 +1183,10 @@ bool GlesRenderer::init(Log* log) {
     glGetIntegerv(GL_VIEWPORT, vp);
     if (vp[2] > 0 && vp[3] > 0) impl_->viewport = {vp[2], vp[3]};
     return true;
+}
+
+bool GlesRenderer::buildDeferredPrograms() {
+    return impl_->ready && impl_->meshProgram(kMeshLit);
 }
 
 const std::string& GlesRenderer::error() const {

@@ -30,6 +30,11 @@ public:
     // Needs a current GLES 3.0 context. False (error() says why) when shaders cannot be built or
     // no font is found.
     bool init(Log* log = nullptr);
+    // Builds the programs init leaves for later because a first frame may not draw with them
+    // (the lit mesh program: a splash has no meshes), so that a start shows its first frame
+    // sooner and a driver that cannot build them is still found at start-up. False (error()
+    // says why) when one cannot be built.
+    bool buildDeferredPrograms();
     const std::string& error() const;
 
     RenderSettings settings;
