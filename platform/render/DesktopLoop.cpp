@@ -22,6 +22,8 @@ DesktopLoop::~DesktopLoop() {
 
 bool DesktopLoop::init(const DesktopOptions& options) {
     options_ = options;
+    // The font is found and opened while the window and its GL context come up.
+    renderer_.prepareText();
     if (!window_.open(options.window)) {
         error_ = window_.error();
         world_.log().error(error_);

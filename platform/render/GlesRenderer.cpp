@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <future>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
@@ -410,6 +411,7 @@ struct GlesRenderer::Impl {
     std::unordered_map<std::string, Texture> pictureTextures;
     std::unordered_set<std::string> warnedPictures;
     std::unique_ptr<TextRasterizer> text;
+    std::future<std::unique_ptr<TextRasterizer>> textMaking;  // see GlesRenderer::prepareText
     bool textTried = false;
     std::unordered_map<TextKey, Texture, TextKeyHash> textTextures;
     TextKey textKey;  // reused for look-ups, so finding a cached label allocates nothing
@@ -595,7 +597,7 @@ struct GlesRenderer::Impl {
         if (!textTried) {
             textTried = true;
             try {
-                text = std::make_unique<TextRasterizer>();
+                text = textMaking.valid() ? textMaking.get() : std::make_unique<TextRasterizer>();
             } catch (const std::exception& e) {
                 // Still draws the world and pictures; labels stay blank.
                 if (log) log->error(e.what());
@@ -1183,6 +1185,12 @@ bool GlesRenderer::init(Log* log) {
     glGetIntegerv(GL_VIEWPORT, vp);
     if (vp[2] > 0 && vp[3] > 0) impl_->viewport = {vp[2], vp[3]};
     return true;
+}
+
+void GlesRenderer::prepareText() {
+    auto& d = *impl_;
+    if (d.text || d.textMaking.valid()) return;
+    d.textMaking = std::async(std::launch::async, [] { return std::make_unique<TextRasterizer>(); });
 }
 
 bool GlesRenderer::buildDeferredPrograms() {

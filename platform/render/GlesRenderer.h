@@ -35,6 +35,10 @@ public:
     // sooner and a driver that cannot build them is still found at start-up. False (error()
     // says why) when one cannot be built.
     bool buildDeferredPrograms();
+    // Starts finding and opening the font on a worker thread (it needs no GL context), so
+    // that it is ready by the first label; the window's start-up calls it before opening the
+    // window. Without it the font is opened when the first label is drawn.
+    void prepareText();
     const std::string& error() const;
 
     RenderSettings settings;
