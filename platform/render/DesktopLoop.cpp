@@ -22,6 +22,8 @@ DesktopLoop::~DesktopLoop() {
 
 bool DesktopLoop::init(const DesktopOptions& options) {
     options_ = options;
+    // The font is found and opened while the window and its GL context come up.
+    renderer_.prepareText();
     if (!window_.open(options.window)) {
         error_ = window_.error();
         world_.log().error(error_);
@@ -42,6 +44,7 @@ bool DesktopLoop::init(const DesktopOptions& options) {
     ready_ = true;
     clockStarted_ = false;
     frameShown_ = false;
+    programsBuilt_ = false;
     audioWaits_ = 0;
     return true;
 }
@@ -73,6 +76,15 @@ void DesktopLoop::syncSize() {
 
 bool DesktopLoop::pumpEvents() {
     if (!ready_) return false;
+    if (frameShown_ && !programsBuilt_) {
+        // What the renderer left for after the first frame; a program that cannot be built
+        // ends the run as a window that cannot be opened would.
+        programsBuilt_ = true;
+        if (!renderer_.buildDeferredPrograms()) {
+            error_ = renderer_.error();
+            return false;
+        }
+    }
     if (audioPending_ && frameShown_ && audioCanOpen()) openAudio();
     bool open = window_.pumpEvents([this](const WindowEvent& e) {
         switch (e.kind) {

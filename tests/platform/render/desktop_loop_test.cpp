@@ -1,5 +1,4 @@
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -41,21 +40,67 @@ TEST(MixerAudio, PlaysOneShotsAndOneLoopPerSourceOnTheDevice) {
     auto b = pf::MixerAudioBackend::open(&log, 4);
     auto* mixer = dynamic_cast<pf::MixerAudioBackend*>(b.get());
     if (!mixer) GTEST_SKIP() << "no dummy audio driver here";
-    auto pluck = tone("pluck"), music = tone("music", 44100);
-    mixer->playLoop(1, music, 0.5f);
-    mixer->playLoop(1, music, 0.5f);  // replaces, does not stack
-    EXPECT_EQ(Mix_Playing(-1), 1);
-    for (int i = 0; i < 6; ++i) mixer->playOneShot(2, pluck, 1);  // more than the free channels
-    EXPECT_EQ(Mix_Playing(-1), 4);
+    // Long enough not to end while the device plays on in the background.
+    auto longPluck = pf::AudioClip::fromFloat("pluck", std::vector<float>(22050 * 20, 0.1f), 22050);
+    auto longMusic = pf::AudioClip::fromFloat("music", std::vector<float>(44100 * 20, 0.1f), 44100);
+    mixer->playLoop(1, longMusic, 0.5f);
+    mixer->playLoop(1, longMusic, 0.5f);  // replaces, does not stack
+    EXPECT_EQ(mixer->playing(), 1);
+    for (int i = 0; i < 6; ++i) mixer->playOneShot(2, longPluck, 1);  // more than the free voices
+    EXPECT_EQ(mixer->playing(), 4);
     mixer->stop(2);
-    EXPECT_EQ(Mix_Playing(-1), 1) << "the loop of the other source keeps playing";
+    EXPECT_EQ(mixer->playing(), 1) << "the loop of the other source keeps playing";
     mixer->stop(1);
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(mixer->playing(), 0);
     mixer->playOneShot(1, nullptr, 1);
     mixer->playOneShot(1, pf::AudioClip::fromFloat("empty", {}), 1);
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(mixer->playing(), 0);
     mixer->setMuted(true);
     EXPECT_TRUE(mixer->muted());
+}
+
+// The mixing itself, on a mixer no device calls: what each voice adds to the stereo stream.
+TEST(MixerAudio, MixesVoicesIntoBothChannelsAtTheirVolume) {
+    auto mixer = pf::MixerAudioBackend::withoutDevice(4, 2);
+    auto clip = [](const char* name, std::vector<float> s) { return pf::AudioClip::fromFloat(name, s, 4); };
+    auto frames = [&](int n) {
+        std::vector<float> out(size_t(2 * n), 99.0f);  // cleared by mix()
+        mixer->mix(out.data(), n);
+        std::vector<float> left;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(out[size_t(2 * i)], out[size_t(2 * i + 1)]) << "mono clips sound alike in both ears";
+            left.push_back(out[size_t(2 * i)]);
+        }
+        return left;
+    };
+    using V = std::vector<float>;
+    EXPECT_EQ(frames(2), (V{0, 0})) << "silence with nothing playing";
+
+    mixer->playOneShot(1, clip("shot", {0.5f, 0.25f, 2.0f}), 0.5f);  // 2.0 is past full scale
+    EXPECT_EQ(frames(4), (V{0.25f, 0.125f, 0.5f, 0})) << "clamped to full scale, then scaled, then done";
+    EXPECT_EQ(mixer->playing(), 0);
+
+    mixer->playLoop(2, clip("loop", {0.25f, -0.25f}), 1);
+    mixer->playOneShot(1, clip("shot", {0.5f, 0.5f, 0.5f, 0.5f}), 1);
+    EXPECT_EQ(frames(5), (V{0.75f, 0.25f, 0.75f, 0.25f, 0.25f})) << "voices add; the loop wraps round";
+    mixer->playOneShot(1, clip("loud", {1, 1}), 1);
+    EXPECT_EQ(frames(2), (V{0.75f, 1})) << "the sum stays within full scale";
+    mixer->setVolume(2, 0.5f);
+    EXPECT_EQ(frames(2), (V{-0.125f, 0.125f}));
+    mixer->setMuted(true);
+    EXPECT_EQ(frames(2), (V{0, 0}));
+    mixer->setMuted(false);
+    EXPECT_EQ(frames(1), (V{-0.125f})) << "the loop went on under the mute";
+}
+
+TEST(MixerAudio, ClipsAreConvertedToTheDeviceRate) {
+    auto mixer = pf::MixerAudioBackend::withoutDevice(8000, 1);
+    mixer->playOneShot(1, pf::AudioClip::fromFloat("slow", std::vector<float>(4000, 0.5f), 4000), 1);
+    std::vector<float> out(2 * 10000);
+    mixer->mix(out.data(), 10000);
+    size_t sounding = 0;
+    for (size_t i = 0; i < out.size(); i += 2) sounding += out[i] != 0;
+    EXPECT_NEAR(double(sounding), 8000, 80) << "one second of sound at the device's rate";
 }
 
 TEST(DeferredAudio, HandsOverWhatIsStillMeantToPlay) {
@@ -170,6 +215,7 @@ TEST_F(DesktopLoopTest, FeedsInputTracksBackgroundAndQuits) {
     loop.drawFrame();
     EXPECT_TRUE(loop.pumpEvents());
     EXPECT_EQ(&audio.backend(), waiting) << "the music is not made yet";
+    EXPECT_EQ(loop.error(), "") << "the programs left for after the first frame build";
     music->samples();
     EXPECT_TRUE(loop.pumpEvents());
     EXPECT_EQ(dynamic_cast<pf::DeferredAudioBackend*>(&audio.backend()), nullptr);
