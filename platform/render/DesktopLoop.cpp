@@ -45,15 +45,18 @@ bool DesktopLoop::init(const DesktopOptions& options) {
     clockStarted_ = false;
     frameShown_ = false;
     programsBuilt_ = false;
-    audioWaits_ = 0;
+    audioWaitingSince_.reset();
     return true;
 }
 
 bool DesktopLoop::audioCanOpen() {
-    // Clips still being made on a worker are waited for, up to about a second of frames: then
-    // what is missing is made here.
+    // Clips still being made on a worker are waited for, up to a second: then what is missing
+    // is made here.
     auto* waiting = dynamic_cast<DeferredAudioBackend*>(&world_.service<Audio>().backend());
-    return !waiting || waiting->clipsMade() || ++audioWaits_ > kAudioWaitPumps;
+    if (!waiting || waiting->clipsMade()) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (!audioWaitingSince_) audioWaitingSince_ = now;
+    return now - *audioWaitingSince_ >= kAudioWait;
 }
 
 void DesktopLoop::openAudio() {

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/render/GlesRenderer.h"
@@ -67,7 +68,7 @@ private:
     void syncSize();
     bool audioCanOpen();
     void openAudio();
-    static constexpr int kAudioWaitPumps = 60;
+    static constexpr std::chrono::milliseconds kAudioWait{1000};
 
     World& world_;
     Window window_;
@@ -80,7 +81,7 @@ private:
     bool audioPending_ = false;
     bool frameShown_ = false;
     bool programsBuilt_ = false;
-    int audioWaits_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> audioWaitingSince_;
     std::chrono::steady_clock::time_point last_;
 };
 

@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "platform/audio/Audio.h"
@@ -231,7 +232,14 @@ TEST_F(DesktopLoopTest, ClipsNobodyMakesAreWaitedForOnlyAWhile) {
     auto music = pf::AudioClip::onDemand("music", 4410, 44100, [] { return std::vector<float>(4410, 0.1f); });
     audio.backend().playLoop(1, music, 1);
     loop.drawFrame();
-    for (int i = 0; i < 200 && dynamic_cast<pf::DeferredAudioBackend*>(&audio.backend()); ++i) loop.pumpEvents();
+    const auto start = std::chrono::steady_clock::now();
+    while (dynamic_cast<pf::DeferredAudioBackend*>(&audio.backend()) &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        loop.pumpEvents();
+        SDL_Delay(10);
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900))
+        << "a pump a frame (or many while a frame waits its turn) does not cut the wait short";
     EXPECT_EQ(dynamic_cast<pf::DeferredAudioBackend*>(&audio.backend()), nullptr);
     if (!dynamic_cast<pf::SilentAudioBackend*>(&audio.backend())) {
         EXPECT_TRUE(music->made()) << "made on the way to the device";
