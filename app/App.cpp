@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -89,6 +90,7 @@ public:
             const auto now = Clock::now();
             mainToFirstMs_ = std::chrono::duration<double, std::milli>(now - mainStart).count();
             execToFirstMs_ = Since_Exec_Ms();
+            launchToFirstMs_ = Since_Launch_Ms();
         } else {
             frames_.back().cpuMs = cpu - lastCpu_;
         }
@@ -101,6 +103,9 @@ public:
     void print(std::FILE* out) const {
         std::fprintf(out, "exec to first frame: %.1f ms (process start as the kernel keeps it, to %d ms)\n",
                      execToFirstMs_, Tick_Ms());
+        if (launchToFirstMs_ >= 0)
+            std::fprintf(out, "launch to first frame: %.1f ms (from %s, the launcher's clock)\n", launchToFirstMs_,
+                         Launched_At_Variable);
         std::fprintf(out, "main to first frame: %.1f ms\n", mainToFirstMs_);
         // Frames 100-400 of the counted ones when there are that many: past the first uploads
         // and compiles, and past a screen's opening animation.
@@ -150,6 +155,21 @@ private:
             }
         return -1;
     }
+    // A launcher may note the wall-clock time just before it starts the game, in seconds since
+    // 1970 as bash's $EPOCHREALTIME gives it (microseconds): that start counts to the microsecond,
+    // where the kernel's keeps it to a clock tick. -1 when it is unset or not such a time.
+    static constexpr const char* Launched_At_Variable = "STACKISLES_LAUNCHED_AT";
+    static double Since_Launch_Ms() {
+        const char* at = std::getenv(Launched_At_Variable);
+        if (!at || !*at) return -1;
+        char* end = nullptr;
+        const double launched = std::strtod(at, &end);
+        if (*end != '\0' || !(launched > 0)) return -1;
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        const double ms = (double(now.tv_sec) - launched) * 1e3 + double(now.tv_nsec) / 1e6;
+        return ms >= 0 && ms < 3.6e6 ? ms : -1;
+    }
     static double Median(std::vector<double> v) {
         if (v.empty()) return 0;
         std::sort(v.begin(), v.end());
@@ -163,7 +183,7 @@ private:
 
     std::vector<Frame> frames_;
     size_t counted_ = 0;
-    double lastCpu_ = 0, mainToFirstMs_ = -1, execToFirstMs_ = -1;
+    double lastCpu_ = 0, mainToFirstMs_ = -1, execToFirstMs_ = -1, launchToFirstMs_ = -1;
 };
 
 // Runs the window until it closes (or --frames have been drawn): fixed 1/60 s steps paced by
@@ -195,7 +215,8 @@ int Run_Window(Session& session, Script_Runner& runner, const Options& o, const 
             loop.finishFrame();
             timings.add(std::chrono::duration<double, std::milli>(Clock::now() - t0).count(), processStart);
         }
-        ++drawn;
+        // The sound clips are made once the first frame is up, on a worker behind the frames.
+        if (++drawn == 1) Sound_Manager::Synthesise_In_Background();
     };
     std::string error;
     if (!runner.run(script.commands, error)) return Fail(2, "--script " + o.scriptPath + ": " + error);
@@ -223,6 +244,8 @@ int Run_Window(Session& session, Script_Runner& runner, const Options& o, const 
         pending = std::max(0.0, pending - Session::Frame_Seconds);
         session.frame();
     }
+    if (!loop.error().empty())
+        return Fail(1, "no window: " + loop.error() + " (try SDL_VIDEODRIVER=offscreen, or --headless)");
     if (!o.screenshotPath.empty() && !loop.screenshot(o.screenshotPath))
         return Fail(1, "--screenshot: cannot write '" + o.screenshotPath + "'");
     if (o.measure) timings.print(stdout);
@@ -281,8 +304,6 @@ int runApp(int argc, char** argv) {
                 return Fail(2, problem);
     }
 
-    // The sound clips are made while the content loads and the window opens.
-    Sound_Manager::Synthesise_In_Background();
     const pf::Content content = pf::Content::standard(o.contentDir);
     std::shared_ptr<const Board_Content> board;
     try {

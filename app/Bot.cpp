@@ -161,7 +161,8 @@ Bot_View Read_Board(Session& session) {
             for (const auto& jar : level.Jar)
                 for (auto c : jar.Chip_Color) v.wanted.push_back(toInt(c));
         v.useAllChips = level.Use_All_Chips;
-        auto* jars = session.world().findObjectOfType<All_Jars_References>(true);
+        All_Jars_References* jars = All_Jars_References::instance.get();
+        if (!jars) jars = session.world().findObjectOfType<All_Jars_References>(true);
         for (size_t j = 0; j < level.Jar.size() && j < 3; ++j) {
             Bot_View::Jar jar;
             for (auto c : level.Jar[j].Chip_Color) jar.colours.push_back(toInt(c));

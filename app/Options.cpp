@@ -30,7 +30,9 @@ Options:
   --size WxH          window size in pixels (default 540x960)
   --measure           wait for each frame to be drawn and print at exit: exec to first frame,
                       CPU time per frame over frames 100-400 after the script
-                      and bot, peak memory
+                      and bot, peak memory; with STACKISLES_LAUNCHED_AT set to the time the
+                      launcher started the game (seconds since 1970, as bash's $EPOCHREALTIME),
+                      also launch to first frame, to the microsecond
   --no-symbols        draw chips by colour alone, without the symbol on their top face
 
 report: plays each level of A-B N times with each bot (expert, greedy and random), in J worker

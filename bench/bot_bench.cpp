@@ -2,7 +2,7 @@
 //
 // Reported:
 //  - BM_GreedyLevel: the greedy bot plays a whole level; x_real_time = game seconds played per
-//    second of CPU (the target is 1000 or more).
+//    second of CPU (the target is 5,000 or more on every level).
 //  - BM_BoardFrameChipsFlying: one frame of the full board scene (board, jars, panels, offer,
 //    input, sound) while chips jump between tiles and vanish. Frames are split in two:
 //      steady: chips are flying but the tiles' bookkeeping did not change (no transfer, check

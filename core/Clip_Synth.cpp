@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <iterator>
 
 namespace game::Clip_Synth {
@@ -20,10 +19,6 @@ constexpr double C6 = 1046.50, D6 = 1174.66, E6 = 1318.51, G6 = 1567.98;
 constexpr double F3 = 174.61, G3 = 196.00, A3 = 220.00, C3 = 130.81;
 
 using Buffer = std::vector<float>;
-
-Buffer silence(double seconds) {
-    return Buffer(size_t(seconds * kRate), 0.0f);
-}
 
 // Deterministic noise, so every build sounds the same.
 struct Noise {
@@ -149,7 +144,7 @@ void addSwish(Buffer& b, double start, double length, double brightness, double 
 }
 
 // Short fades at both ends (no clicks), then scaled so the loudest sample is `peak`.
-Buffer finish(Buffer b, float peak = 0.8f) {
+Buffer finish(Buffer b, float peak) {
     const size_t fade = std::min(b.size() / 2, size_t(0.003 * kRate));
     for (size_t i = 0; i < fade; ++i) {
         const float g = float(i) / float(fade);
@@ -163,137 +158,142 @@ Buffer finish(Buffer b, float peak = 0.8f) {
     return b;
 }
 
-Buffer make(double seconds, const std::function<void(Buffer&)>& draw, float peak = 0.8f) {
-    Buffer b = silence(seconds);
-    draw(b);
-    return finish(std::move(b), peak);
+// An effect: its length, what is drawn into it, and the peak it is scaled to.
+struct Recipe {
+    std::string_view name;
+    double seconds;
+    void (*draw)(Buffer&);
+    float peak;
+};
+
+const Recipe kRecipes[] = {
+    {"ToggleAudio", 0.08, [](Buffer& b) { addDrop(b, 0, 0.08, 1800, 1200, 60, 1.0); }, 0.6f},
+    {"ButtonPressed", 0.12,
+     [](Buffer& b) {
+         addDrop(b, 0, 0.12, 900, 660, 35, 1.0);
+         addDrop(b, 0, 0.12, 1500, 990, 50, 0.3);
+     },
+     0.65f},
+    {"MissionPass", 1.1,
+     [](Buffer& b) {
+         const double notes[] = {C5, E5, G5, C6};
+         for (int i = 0; i < 4; ++i) addBell(b, 0.11 * i, notes[i], 1.1 - 0.11 * i, i == 3 ? 1.0 : 0.8);
+     },
+     0.8f},
+    {"MissionFail", 1.1,
+     [](Buffer& b) {
+         const double notes[] = {G4, E4, C4};
+         for (int i = 0; i < 3; ++i) addGlide(b, 0.22 * i, 0.5, notes[i], notes[i] * 0.97, 0.9, 0.3);
+     },
+     0.7f},
+    {"NewChipUnlocked", 0.7,
+     [](Buffer& b) {
+         const double notes[] = {C6, D6, E6, G6, C6 * 2};
+         for (int i = 0; i < 5; ++i) addBell(b, 0.06 * i, notes[i], 0.7 - 0.06 * i, 0.6);
+     },
+     0.8f},
+    {"Chip_Jumping", 0.2, [](Buffer& b) { addPluck(b, 0, A4, 0.2, 1.0); }, 0.6f},
+    {"Chip_Vanishing", 0.09, [](Buffer& b) { addDrop(b, 0, 0.09, 1100, 240, 45, 1.0); }, 0.6f},
+    {"StackPicked", 0.13, [](Buffer& b) { addGlide(b, 0, 0.13, 320, 640, 1.0); }, 0.55f},
+    {"StackDropped", 0.16, [](Buffer& b) { addDrop(b, 0, 0.16, 180, 85, 28, 1.0); }, 0.7f},
+    {"ImageMoving", 0.35, [](Buffer& b) { addSwish(b, 0, 0.35, 0.4, 0.6, 1.0); }, 0.45f},
+    {"StackCreated", 0.22,
+     [](Buffer& b) {
+         addBell(b, 0, D5, 0.22, 0.7);
+         addBell(b, 0.07, A5, 0.15, 0.7);
+     },
+     0.6f},
+    {"NotAvailable", 0.3,
+     [](Buffer& b) {
+         addGlide(b, 0, 0.12, 196, 185, 1.0, 0.8);
+         addGlide(b, 0.15, 0.14, 185, 175, 1.0, 0.8);
+     },
+     0.6f},
+    {"PowerSelected", 0.28, [](Buffer& b) { addGlide(b, 0, 0.28, 420, 1250, 1.0, 0.2); }, 0.55f},
+    {"PowerUsed", 0.45,
+     [](Buffer& b) {
+         addDrop(b, 0, 0.3, 220, 70, 14, 1.0);
+         addBell(b, 0.05, E6, 0.4, 0.35);
+     },
+     0.75f},
+    {"GridCellUnlocked", 0.55,
+     [](Buffer& b) {
+         addBell(b, 0, G5, 0.55, 0.8);
+         addBell(b, 0.12, D6, 0.43, 0.8);
+     },
+     0.8f},
+    {"Gem_ThrowSound", 0.14,
+     [](Buffer& b) {
+         addBell(b, 0, 2093.0, 0.14, 1.0);
+         addBell(b, 0.03, 2637.0, 0.11, 0.5);
+     },
+     0.5f},
+    {"New_HouseUnlocked", 1.0,
+     [](Buffer& b) {
+         const double notes[] = {C5, E5, G5};
+         for (int i = 0; i < 3; ++i) addBell(b, 0.09 * i, notes[i], 0.5, 0.6);
+         for (double f : notes) addBell(b, 0.4, f * 2, 0.6, 0.45);
+     },
+     0.8f},
+    {"New_IslandUnlocked", 1.4,
+     [](Buffer& b) {
+         const double notes[] = {C4, E4, G4, C5, E5, G5, C6};
+         for (int i = 0; i < 7; ++i) addBell(b, 0.08 * i, notes[i], 1.4 - 0.08 * i, 0.55);
+         addGlide(b, 0.5, 0.9, C3 * 2, C3 * 2, 0.35);
+     },
+     0.8f},
+    {"Sickle_Cutting", 0.26, [](Buffer& b) { addSwish(b, 0, 0.26, 0.9, 0.2, 1.0); }, 0.5f},
+    {"CoinFlying", 0.16,
+     [](Buffer& b) {
+         addBell(b, 0, B4 * 2, 0.06, 0.8);
+         addBell(b, 0.05, E6, 0.11, 0.9);
+     },
+     0.55f},
+};
+
+const Recipe* Find(std::string_view name) {
+    for (const Recipe& r : kRecipes)
+        if (r.name == name) return &r;
+    return nullptr;
 }
+
+size_t Frames(double seconds) {
+    return size_t(seconds * kRate);
+}
+
+constexpr double kChordLength = 2.0;
 
 }  // namespace
 
+size_t Effect_Length(std::string_view name) {
+    const Recipe* r = Find(name);
+    return r ? Frames(r->seconds) : 0;
+}
+
 std::vector<float> Effect(std::string_view name) {
-    if (name == "ToggleAudio")
-        return make(
-            0.08, [](Buffer& b) { addDrop(b, 0, 0.08, 1800, 1200, 60, 1.0); }, 0.6f);
-    if (name == "ButtonPressed")
-        return make(
-            0.12,
-            [](Buffer& b) {
-                addDrop(b, 0, 0.12, 900, 660, 35, 1.0);
-                addDrop(b, 0, 0.12, 1500, 990, 50, 0.3);
-            },
-            0.65f);
-    if (name == "MissionPass")
-        return make(1.1, [](Buffer& b) {
-            const double notes[] = {C5, E5, G5, C6};
-            for (int i = 0; i < 4; ++i) addBell(b, 0.11 * i, notes[i], 1.1 - 0.11 * i, i == 3 ? 1.0 : 0.8);
-        });
-    if (name == "MissionFail")
-        return make(
-            1.1,
-            [](Buffer& b) {
-                const double notes[] = {G4, E4, C4};
-                for (int i = 0; i < 3; ++i) addGlide(b, 0.22 * i, 0.5, notes[i], notes[i] * 0.97, 0.9, 0.3);
-            },
-            0.7f);
-    if (name == "NewChipUnlocked")
-        return make(0.7, [](Buffer& b) {
-            const double notes[] = {C6, D6, E6, G6, C6 * 2};
-            for (int i = 0; i < 5; ++i) addBell(b, 0.06 * i, notes[i], 0.7 - 0.06 * i, 0.6);
-        });
-    if (name == "Chip_Jumping")
-        return make(
-            0.2, [](Buffer& b) { addPluck(b, 0, A4, 0.2, 1.0); }, 0.6f);
-    if (name == "Chip_Vanishing")
-        return make(
-            0.09, [](Buffer& b) { addDrop(b, 0, 0.09, 1100, 240, 45, 1.0); }, 0.6f);
-    if (name == "StackPicked")
-        return make(
-            0.13, [](Buffer& b) { addGlide(b, 0, 0.13, 320, 640, 1.0); }, 0.55f);
-    if (name == "StackDropped")
-        return make(
-            0.16, [](Buffer& b) { addDrop(b, 0, 0.16, 180, 85, 28, 1.0); }, 0.7f);
-    if (name == "ImageMoving")
-        return make(
-            0.35, [](Buffer& b) { addSwish(b, 0, 0.35, 0.4, 0.6, 1.0); }, 0.45f);
-    if (name == "StackCreated")
-        return make(
-            0.22,
-            [](Buffer& b) {
-                addBell(b, 0, D5, 0.22, 0.7);
-                addBell(b, 0.07, A5, 0.15, 0.7);
-            },
-            0.6f);
-    if (name == "NotAvailable")
-        return make(
-            0.3,
-            [](Buffer& b) {
-                addGlide(b, 0, 0.12, 196, 185, 1.0, 0.8);
-                addGlide(b, 0.15, 0.14, 185, 175, 1.0, 0.8);
-            },
-            0.6f);
-    if (name == "PowerSelected")
-        return make(
-            0.28, [](Buffer& b) { addGlide(b, 0, 0.28, 420, 1250, 1.0, 0.2); }, 0.55f);
-    if (name == "PowerUsed")
-        return make(
-            0.45,
-            [](Buffer& b) {
-                addDrop(b, 0, 0.3, 220, 70, 14, 1.0);
-                addBell(b, 0.05, E6, 0.4, 0.35);
-            },
-            0.75f);
-    if (name == "GridCellUnlocked")
-        return make(0.55, [](Buffer& b) {
-            addBell(b, 0, G5, 0.55, 0.8);
-            addBell(b, 0.12, D6, 0.43, 0.8);
-        });
-    if (name == "Gem_ThrowSound")
-        return make(
-            0.14,
-            [](Buffer& b) {
-                addBell(b, 0, 2093.0, 0.14, 1.0);
-                addBell(b, 0.03, 2637.0, 0.11, 0.5);
-            },
-            0.5f);
-    if (name == "New_HouseUnlocked")
-        return make(1.0, [](Buffer& b) {
-            const double notes[] = {C5, E5, G5};
-            for (int i = 0; i < 3; ++i) addBell(b, 0.09 * i, notes[i], 0.5, 0.6);
-            for (double f : notes) addBell(b, 0.4, f * 2, 0.6, 0.45);
-        });
-    if (name == "New_IslandUnlocked")
-        return make(1.4, [](Buffer& b) {
-            const double notes[] = {C4, E4, G4, C5, E5, G5, C6};
-            for (int i = 0; i < 7; ++i) addBell(b, 0.08 * i, notes[i], 1.4 - 0.08 * i, 0.55);
-            addGlide(b, 0.5, 0.9, C3 * 2, C3 * 2, 0.35);
-        });
-    if (name == "Sickle_Cutting")
-        return make(
-            0.26, [](Buffer& b) { addSwish(b, 0, 0.26, 0.9, 0.2, 1.0); }, 0.5f);
-    if (name == "CoinFlying")
-        return make(
-            0.16,
-            [](Buffer& b) {
-                addBell(b, 0, B4 * 2, 0.06, 0.8);
-                addBell(b, 0.05, E6, 0.11, 0.9);
-            },
-            0.55f);
-    return {};
+    const Recipe* r = Find(name);
+    if (!r) return {};
+    Buffer b(Frames(r->seconds), 0.0f);
+    r->draw(b);
+    return finish(std::move(b), r->peak);
+}
+
+size_t Music_Length() {
+    return Frames(4 * kChordLength);
 }
 
 std::vector<float> Music_Loop() {
     // Four soft chords, two seconds each; every chord swells in over the end of the one before.
     // Drawn into a circular buffer, so the last chord's tail wraps onto the start and the loop
     // has no seam.
-    constexpr double chordLength = 2.0;
+    constexpr double chordLength = kChordLength;
     const double chords[4][4] = {
         {C3 * 2, E4, G4, C5},      // C
         {A3, E4, A4, C5},          // Am
         {F3 * 2, A4, C5, F3 * 4},  // F
         {G3, D5 / 2, G4, B4},      // G
     };
-    const size_t total = size_t(4 * chordLength * kRate);
+    const size_t total = Music_Length();
     std::vector<double> mix(total, 0.0);
     const size_t span = size_t(chordLength * 1.5 * kRate);
     for (int c = 0; c < 4; ++c) {

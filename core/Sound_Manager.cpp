@@ -1,6 +1,13 @@
 #include "core/Sound_Manager.h"
 
+#include <atomic>
 #include <future>
+#include <vector>
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 #include <map>
 #include <string>
 
@@ -63,16 +70,28 @@ namespace {
 
 using Clip_Map = std::map<std::string, pf::ClipPtr, std::less<>>;
 
+// The clip of that name, its samples made only when first asked for (a headless run never
+// asks); null for a name with no recipe.
 pf::ClipPtr Make_Clip(std::string_view name) {
-    auto samples = name == Sound_Manager::Music_Name ? Clip_Synth::Music_Loop() : Clip_Synth::Effect(name);
-    if (samples.empty()) return nullptr;
-    return pf::AudioClip::fromFloat(std::string(name), std::move(samples), Clip_Synth::Sample_Rate);
+    const bool music = name == Sound_Manager::Music_Name;
+    const size_t frames = music ? Clip_Synth::Music_Length() : Clip_Synth::Effect_Length(name);
+    if (frames == 0) return nullptr;
+    return pf::AudioClip::onDemand(std::string(name), frames, Clip_Synth::Sample_Rate,
+                                   [music, name = std::string(name)] {
+                                       return music ? Clip_Synth::Music_Loop() : Clip_Synth::Effect(name);
+                                   });
 }
 
-// Clips made so far (main thread only), and the worker's batch until it is taken in.
+// Clips handed out so far (main thread only), and the worker making their samples.
 struct Clip_Cache {
     Clip_Map made;
-    std::future<Clip_Map> background;
+    std::future<void> background;
+    std::atomic<bool> stop{false};
+    // A run that ends early does not wait for clips nobody will hear.
+    ~Clip_Cache() {
+        stop = true;
+        if (background.valid()) background.wait();
+    }
 };
 
 Clip_Cache& Cache() {
@@ -84,19 +103,22 @@ Clip_Cache& Cache() {
 
 void Sound_Manager::Synthesise_In_Background() {
     Clip_Cache& c = Cache();
-    if (c.background.valid() || !c.made.empty()) return;
-    c.background = std::async(std::launch::async, [] {
-        Clip_Map out;
-        out.emplace(std::string(Music_Name), Make_Clip(Music_Name));
-        for (auto name : Clip_Names) out.emplace(std::string(name), Make_Clip(name));
-        return out;
+    if (c.background.valid()) return;
+    // The music first: a scene starts it as soon as the sound device is open.
+    std::vector<pf::ClipPtr> clips{Synthesised(Music_Name)};
+    for (auto name : Clip_Names) clips.push_back(Synthesised(name));
+    c.background = std::async(std::launch::async, [clips = std::move(clips), &stop = c.stop] {
+#ifdef __linux__
+        // Behind the frames: on a machine with one core the game's own thread comes first.
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+#endif
+        for (const auto& clip : clips)
+            if (clip && !stop) clip->samples();
     });
 }
 
 pf::ClipPtr Sound_Manager::Synthesised(std::string_view name) {
     Clip_Cache& c = Cache();
-    if (c.background.valid())
-        for (auto& [n, clip] : c.background.get()) c.made.emplace(n, std::move(clip));
     if (auto it = c.made.find(name); it != c.made.end()) return it->second;
     pf::ClipPtr clip = Make_Clip(name);
     if (clip) c.made.emplace(std::string(name), clip);

@@ -63,10 +63,12 @@ public:
     // What a scene sets when it has no clips of its own: every empty clip field gets the
     // synthesised clip of its name, and the music source (when set and empty) the music loop.
     void Use_Synthesised_Clips();
-    // Synthesised clips are made once per run and shared by every scene's manager.
+    // Synthesised clips are made once per run and shared by every scene's manager. A clip's
+    // length is known at once; its samples are made when first played aloud, or by the worker.
     static pf::ClipPtr Synthesised(std::string_view name);
-    // Starts making every synthesised clip on a worker thread, so they are ready (or nearly)
-    // by the time the first scene asks for them; a start-up calls it before opening its window.
+    // Starts making the samples of every synthesised clip on a worker thread of low priority.
+    // A windowed run calls it once its first frame is shown, so the worker never delays that
+    // frame; a headless run plays nothing aloud and never calls it.
     static void Synthesise_In_Background();
 
     void awake() override;

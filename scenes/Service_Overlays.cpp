@@ -4,6 +4,7 @@
 
 #include "kit/Kit.h"
 
+#include "platform/camera/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/TestAdsNetwork.h"
@@ -218,7 +219,15 @@ void Service_Overlays::Mirror_Banners() {
                 aMax.x = 1;
             }
             auto* rt = w.root->getComponent<pf::RectTransform>();
-            rt->set(aMin, aMax, anchor, {width, height}, {0, 0});
+            const glm::vec2 screen = world().service<pf::Screen>().size();
+            const bool placed = w.placedFor == screen && rt->anchorMin == aMin && rt->anchorMax == aMax &&
+                                rt->pivot == anchor && rt->sizeDelta == glm::vec2(width, height) &&
+                                w.root->transform().localPosition() == w.placedAt;
+            if (!placed) {
+                rt->set(aMin, aMax, anchor, {width, height}, {0, 0});
+                w.placedFor = screen;
+                w.placedAt = w.root->transform().localPosition();
+            }
 
             const bool collapsible = Collapsible(*v);
             const char* kind = collapsible     ? "Collapsible banner"

@@ -43,6 +43,10 @@ public:
         pf::Ref<pf::Object> root;
         pf::Ref<pf::Image> strip;
         pf::Ref<pf::Text> label;
+        // The window size when the strip was last placed, and where that left it: a strip
+        // whose place, size and window are unchanged is not laid out again.
+        glm::vec2 placedFor{-1, -1};
+        glm::vec3 placedAt{0};
     };
     struct Consent_Widgets {
         pf::Ref<pf::Object> root;

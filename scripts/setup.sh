@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only when some are missing. Extra package
 # names given as arguments are installed the same way (scripts/fuzz.sh asks for clang).
 set -euo pipefail
-pkgs=("$@" build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libgles-dev
+pkgs=("$@" build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libgles-dev
       libegl-dev libglm-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev libstb-dev
       libgtest-dev libgmock-dev libbenchmark-dev fontconfig libfontconfig-dev fonts-dejavu-core
       libgl1-mesa-dri)

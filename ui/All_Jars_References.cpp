@@ -67,6 +67,16 @@ const game::Single_Level_Data& All_Jars_References::Level() const {
     return Chip_Level_Data ? Chip_Level_Data->Level(PP::CurrentLevel()) : none;
 }
 
+pf::Ref<All_Jars_References> All_Jars_References::instance;
+
+void All_Jars_References::awake() {
+    instance = this;
+}
+
+void All_Jars_References::onDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
 void All_Jars_References::start() {
     if (auto hub = Game_Controller::instance)
         hub->OnChipStackComplete.subscribe(

@@ -24,6 +24,8 @@ struct Single_Level_Data;
 // all of them are full. Keeps Level_Manager's level score equal to the jars' progress.
 class All_Jars_References : public pf::Component {
 public:
+    static pf::Ref<All_Jars_References> instance;
+
     pf::Ref<pf::Object> Jar_1_Parent;
     pf::Ref<pf::Object> Jar_2_Parent;
     pf::Ref<pf::Object> Jar_3_Parent;
@@ -55,7 +57,9 @@ public:
     void Handle_Jar_2();
     void Handle_Jar_3();
 
+    void awake() override;
     void start() override;
+    void onDestroy() override;
 
 private:
     const game::Single_Level_Data& Level() const;

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "platform/object/Ref.h"
 #include "platform/time/Scheduler.h"
@@ -41,6 +42,8 @@ public:
     template <class T>
     T* getComponent() const;
 
+    // The world calls update/lateUpdate only on components whose class overrides them (found
+    // when the component is added), so an override must be public and take no arguments.
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
@@ -57,6 +60,18 @@ protected:
 private:
     friend class Object;
     friend class World;
+    // Which per-frame hooks a component class overrides, as a set of these bits.
+    enum Hooks : unsigned { No_Hooks = 0, Update_Hook = 1, Late_Update_Hook = 2 };
+    template <class T>
+    static constexpr unsigned hooksOf() {
+        static_assert(requires { &T::update; } && requires { &T::lateUpdate; },
+                      "update and lateUpdate overrides must be public and not overloaded");
+        unsigned h = No_Hooks;
+        if (!std::is_same_v<decltype(&T::update), void (Component::*)()>) h |= Update_Hook;
+        if (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) h |= Late_Update_Hook;
+        return h;
+    }
+
     Object* object_ = nullptr;
     Life life_;
     bool enabled_ = true;

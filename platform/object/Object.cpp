@@ -92,11 +92,11 @@ void Object::markDestroyed() {
     for (auto& ch : children_) ch->markDestroyed();
 }
 
-void Object::attach(std::unique_ptr<Component> c) {
+void Object::attach(std::unique_ptr<Component> c, unsigned hooks) {
     Component& ref = *c;
     ref.object_ = this;
     components_.push_back(std::move(c));
-    world_.registerComponent(ref);
+    world_.registerComponent(ref, hooks);
     if (destroyed()) {
         ref.life_->alive = false;
         return;

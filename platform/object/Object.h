@@ -55,7 +55,7 @@ public:
     T& addComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *c;
-        attach(std::move(c));
+        attach(std::move(c), Component::hooksOf<T>());
         return ref;
     }
     template <class T>
@@ -107,15 +107,24 @@ public:
     bool visit(bool includeInactive, F&& fn) const {
         if (destroyed()) return true;
         if (!includeInactive && !activeInHierarchy()) return true;
-        if (!fn(*this)) return false;
-        for (size_t i = 0; i < children_.size(); ++i)
-            if (!children_[i]->visit(includeInactive, fn)) return false;
-        return true;
+        return visitLive(includeInactive, fn);
     }
 
 private:
     friend class World;
-    void attach(std::unique_ptr<Component> c);
+    // visit() below an object already known to be live (and active, unless includeInactive):
+    // a child needs only its own flags checked.
+    template <class F>
+    bool visitLive(bool includeInactive, F& fn) const {
+        if (!fn(*this)) return false;
+        for (size_t i = 0; i < children_.size(); ++i) {
+            const Object& c = *children_[i];
+            if (c.destroyed() || (!includeInactive && !c.active_)) continue;
+            if (!c.visitLive(includeInactive, fn)) return false;
+        }
+        return true;
+    }
+    void attach(std::unique_ptr<Component> c, unsigned hooks);
     void onHierarchyActivated();
     void onHierarchyDeactivated();
     void markDestroyed();

@@ -84,8 +84,9 @@ Object* World::find(const std::string& name, bool includeInactive) const {
     return found;
 }
 
-void World::registerComponent(Component& c) {
-    components_.push_back(&c);
+void World::registerComponent(Component& c, unsigned hooks) {
+    if (hooks & Component::Update_Hook) updaters_.push_back(&c);
+    if (hooks & Component::Late_Update_Hook) lateUpdaters_.push_back(&c);
     if (building_ > 0) pendingAwake_.push_back(&c);
 }
 
@@ -176,7 +177,8 @@ void World::flush() {
         for (Object* o : objs) finalize(*o);
 
         auto dead = [](Component* c) { return c->destroyed(); };
-        std::erase_if(components_, dead);
+        std::erase_if(updaters_, dead);
+        std::erase_if(lateUpdaters_, dead);
         std::erase_if(pendingStart_, dead);
         std::erase_if(pendingAwake_, dead);
         std::erase_if(destroyComponentQueue_, dead);
@@ -294,12 +296,13 @@ void World::step(double realSeconds) {
     runHooks(Phase::Input);
     runHooks(Phase::Physics);
     runStarts();
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    // By index: an update may add components (they start next frame).
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
         if (c->started_ && c->enableCalled_ && !c->destroyed()) c->update();
     }
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    for (size_t i = 0; i < lateUpdaters_.size(); ++i) {
+        Component* c = lateUpdaters_[i];
         if (c->started_ && c->enableCalled_ && !c->destroyed()) c->lateUpdate();
     }
     scheduler_.runDue();

@@ -162,7 +162,7 @@ public:
     bool quitRequested() const { return quit_; }
 
     // internal (Object)
-    void registerComponent(Component& c);
+    void registerComponent(Component& c, unsigned hooks);
     void activateComponent(Component& c);
     void deactivateComponent(Component& c);
 
@@ -184,7 +184,9 @@ private:
     Random random_;
     std::shared_ptr<KeyValueStore> store_;
     std::vector<std::unique_ptr<Object>> roots_;
-    std::vector<Component*> components_;  // creation order
+    // The components whose class overrides update, and those overriding lateUpdate, each in
+    // creation order: a frame visits only these (most components have neither).
+    std::vector<Component*> updaters_, lateUpdaters_;
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> pendingStart_;
     std::vector<Object*> destroyQueue_;

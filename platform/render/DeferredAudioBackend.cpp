@@ -24,6 +24,14 @@ void DeferredAudioBackend::setVolume(SourceId source, float volume) {
     if (it != loops_.end()) it->second.volume = volume;
 }
 
+bool DeferredAudioBackend::clipsMade() const {
+    for (const auto& [source, loop] : loops_)
+        if (loop.clip && !loop.clip->made()) return false;
+    for (const auto& s : shots_)
+        if (!s.clip->made()) return false;
+    return true;
+}
+
 void DeferredAudioBackend::handTo(AudioBackend& device) {
     for (auto& [source, loop] : loops_) device.playLoop(source, loop.clip, loop.volume);
     for (auto& s : shots_) device.playOneShot(s.source, s.clip, s.volume);

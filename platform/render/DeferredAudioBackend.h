@@ -8,7 +8,8 @@ namespace pf {
 
 // Stands in for the sound device until it is opened, which the desktop loop does after the
 // first frame is on screen (opening a device can take a tenth of a second). Keeps each
-// source's loop with its volume and the latest one-shots, and hands them over in order.
+// source's loop with its volume and the latest one-shots, and hands them over in order. The
+// loop waits for the clips it holds to be made (see AudioClip::onDemand) a little while.
 class DeferredAudioBackend : public AudioBackend {
 public:
     // One-shots kept while waiting; older ones give way (a burst at start-up is not replayed whole).
@@ -19,6 +20,9 @@ public:
     void stop(SourceId source) override;
     void setVolume(SourceId source, float volume) override;
 
+    // True when every clip waiting here has its samples made, so handing them over does not
+    // make them on the caller's thread.
+    bool clipsMade() const;
     // Starts on `device` what is still meant to be playing, then forgets it.
     void handTo(AudioBackend& device);
 

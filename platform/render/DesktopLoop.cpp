@@ -22,6 +22,8 @@ DesktopLoop::~DesktopLoop() {
 
 bool DesktopLoop::init(const DesktopOptions& options) {
     options_ = options;
+    // The font is found and opened while the window and its GL context come up.
+    renderer_.prepareText();
     if (!window_.open(options.window)) {
         error_ = window_.error();
         world_.log().error(error_);
@@ -42,7 +44,19 @@ bool DesktopLoop::init(const DesktopOptions& options) {
     ready_ = true;
     clockStarted_ = false;
     frameShown_ = false;
+    programsBuilt_ = false;
+    audioWaitingSince_.reset();
     return true;
+}
+
+bool DesktopLoop::audioCanOpen() {
+    // Clips still being made on a worker are waited for, up to a second: then what is missing
+    // is made here.
+    auto* waiting = dynamic_cast<DeferredAudioBackend*>(&world_.service<Audio>().backend());
+    if (!waiting || waiting->clipsMade()) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (!audioWaitingSince_) audioWaitingSince_ = now;
+    return now - *audioWaitingSince_ >= kAudioWait;
 }
 
 void DesktopLoop::openAudio() {
@@ -65,7 +79,16 @@ void DesktopLoop::syncSize() {
 
 bool DesktopLoop::pumpEvents() {
     if (!ready_) return false;
-    if (audioPending_ && frameShown_) openAudio();
+    if (frameShown_ && !programsBuilt_) {
+        // What the renderer left for after the first frame; a program that cannot be built
+        // ends the run as a window that cannot be opened would.
+        programsBuilt_ = true;
+        if (!renderer_.buildDeferredPrograms()) {
+            error_ = renderer_.error();
+            return false;
+        }
+    }
+    if (audioPending_ && frameShown_ && audioCanOpen()) openAudio();
     bool open = window_.pumpEvents([this](const WindowEvent& e) {
         switch (e.kind) {
             case WindowEvent::Kind::Input:

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/render/GlesRenderer.h"
@@ -36,10 +37,13 @@ public:
     // silent backend when there is no device). False when there is no window or GL context.
     // The device itself opens at the first pumpEvents() after a frame was shown, so the game
     // appears sooner; what the game plays before that starts then (see DeferredAudioBackend).
+    // The renderer's programs that the first frame did not need are built then too.
     bool init(const DesktopOptions& options = {});
+    // Why init failed, or why pumpEvents() ended the run (a program that cannot be built).
     const std::string& error() const { return error_; }
 
-    // Handles pending window events. False once the window closed or the world asked to quit.
+    // Handles pending window events. False once the window closed or the world asked to quit,
+    // or when the renderer cannot build what it left for after the first frame (error() says).
     bool pumpEvents();
     // Steps the world by the real time since the last step (at most maxStep).
     void step();
@@ -62,7 +66,9 @@ public:
 
 private:
     void syncSize();
+    bool audioCanOpen();
     void openAudio();
+    static constexpr std::chrono::milliseconds kAudioWait{1000};
 
     World& world_;
     Window window_;
@@ -74,6 +80,8 @@ private:
     bool clockStarted_ = false;
     bool audioPending_ = false;
     bool frameShown_ = false;
+    bool programsBuilt_ = false;
+    std::optional<std::chrono::steady_clock::time_point> audioWaitingSince_;
     std::chrono::steady_clock::time_point last_;
 };
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <future>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <unordered_map>
@@ -468,6 +469,7 @@ struct GlesRenderer::Impl {
     std::unordered_map<std::string, Texture> pictureTextures;
     std::unordered_set<std::string> warnedPictures;
     std::unique_ptr<TextRasterizer> text;
+    std::future<std::unique_ptr<TextRasterizer>> textMaking;  // see GlesRenderer::prepareText
     bool textTried = false;
     std::unordered_map<TextKey, Texture, TextKeyHash> textTextures;
     TextKey textKey;  // reused for look-ups, so finding a cached label allocates nothing
@@ -617,9 +619,10 @@ struct GlesRenderer::Impl {
 
     bool init(Log* l) {
         log = l;
-        // The programs of a lit solid board and a plain canvas are built now, so that shaders
-        // that cannot build fail here rather than in the middle of a frame.
-        if (!meshProgram(kMeshLit) || !meshProgram(kMeshLit | kMeshFlat) || !uiProgram(0)) return false;
+        // The plain canvas program is built now, so that shaders that cannot build fail here
+        // rather than in the middle of a frame; the lit solid board's follows after the first
+        // frame (buildDeferredPrograms), or when first drawn.
+        if (!uiProgram(0)) return false;
         glGenBuffers(1, &meshInstanceVbo);
         glGenBuffers(1, &uiInstanceVbo);
         for (MeshKind k :
@@ -654,7 +657,7 @@ struct GlesRenderer::Impl {
         if (!textTried) {
             textTried = true;
             try {
-                text = std::make_unique<TextRasterizer>();
+                text = textMaking.valid() ? textMaking.get() : std::make_unique<TextRasterizer>();
             } catch (const std::exception& e) {
                 // Still draws the world and pictures; labels stay blank.
                 if (log) log->error(e.what());
@@ -1261,6 +1264,16 @@ bool GlesRenderer::init(Log* log) {
     glGetIntegerv(GL_VIEWPORT, vp);
     if (vp[2] > 0 && vp[3] > 0) impl_->viewport = {vp[2], vp[3]};
     return true;
+}
+
+void GlesRenderer::prepareText() {
+    auto& d = *impl_;
+    if (d.text || d.textMaking.valid()) return;
+    d.textMaking = std::async(std::launch::async, [] { return std::make_unique<TextRasterizer>(); });
+}
+
+bool GlesRenderer::buildDeferredPrograms() {
+    return impl_->ready && impl_->meshProgram(kMeshLit) && impl_->meshProgram(kMeshLit | kMeshFlat);
 }
 
 const std::string& GlesRenderer::error() const {

@@ -30,6 +30,15 @@ public:
     // Needs a current GLES 3.0 context. False (error() says why) when shaders cannot be built or
     // no font is found.
     bool init(Log* log = nullptr);
+    // Builds the programs init leaves for later because a first frame may not draw with them
+    // (the lit mesh programs: a splash has no meshes), so that a start shows its first frame
+    // sooner and a driver that cannot build them is still found at start-up. False (error()
+    // says why) when one cannot be built.
+    bool buildDeferredPrograms();
+    // Starts finding and opening the font on a worker thread (it needs no GL context), so
+    // that it is ready by the first label; the window's start-up calls it before opening the
+    // window. Without it the font is opened when the first label is drawn.
+    void prepareText();
     const std::string& error() const;
 
     RenderSettings settings;

@@ -1,16 +1,38 @@
 #include "platform/render/MixerAudioBackend.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/log/Log.h"
 
 namespace pf {
 
-std::unique_ptr<AudioBackend> MixerAudioBackend::open(Log* log, int channels) {
+namespace {
+
+constexpr int kRate = 44100;
+
+// Holds the device's callback off the voices while the main thread changes them.
+class Device_Lock {
+public:
+    explicit Device_Lock(uint32_t device) : device_(device) {
+        if (device_) SDL_LockAudioDevice(device_);
+    }
+    ~Device_Lock() {
+        if (device_) SDL_UnlockAudioDevice(device_);
+    }
+    Device_Lock(const Device_Lock&) = delete;
+    Device_Lock& operator=(const Device_Lock&) = delete;
+
+private:
+    uint32_t device_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> MixerAudioBackend::open(Log* log, int voices) {
     auto silent = [&](const std::string& why) -> std::unique_ptr<AudioBackend> {
         if (log) log->warning("no audio device, sound is off: " + why);
         return std::make_unique<SilentAudioBackend>();
@@ -20,129 +42,169 @@ std::unique_ptr<AudioBackend> MixerAudioBackend::open(Log* log, int channels) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
         ownsAudio = true;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        std::string why = Mix_GetError();
+    std::unique_ptr<MixerAudioBackend> b(new MixerAudioBackend());
+    b->voices_.resize(size_t(std::max(voices, 1)));
+    SDL_AudioSpec want{}, have{};
+    want.freq = kRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.userdata = b.get();
+    want.callback = [](void* self, Uint8* stream, int bytes) {
+        static_cast<MixerAudioBackend*>(self)->mix(reinterpret_cast<float*>(stream),
+                                                   bytes / int(2 * sizeof(float)));
+    };
+    // Any rate the device likes (clips are converted to it); SDL turns our float stereo into
+    // whatever format the device takes.
+    b->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (b->device_ == 0) {
+        std::string why = SDL_GetError();
+        b.reset();
         if (ownsAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return silent(why);
     }
-    std::unique_ptr<MixerAudioBackend> b(new MixerAudioBackend());
     b->ownsAudio_ = ownsAudio;
-    Mix_QuerySpec(&b->frequency_, &b->format_, &b->channels_);
-    int n = Mix_AllocateChannels(std::max(channels, 1));
-    b->channelSource_.assign(size_t(n), 0);
-    b->channelLoops_.assign(size_t(n), false);
+    b->frequency_ = have.freq;
+    SDL_PauseAudioDevice(b->device_, 0);
+    return b;
+}
+
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::withoutDevice(int frequency, int voices) {
+    std::unique_ptr<MixerAudioBackend> b(new MixerAudioBackend());
+    b->voices_.resize(size_t(std::max(voices, 1)));
+    b->frequency_ = std::max(frequency, 1);
     return b;
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
-    Mix_HaltChannel(-1);
-    for (auto& [k, c] : chunks_) Mix_FreeChunk(c.chunk);
-    Mix_CloseAudio();
+    if (device_) SDL_CloseAudioDevice(device_);  // the callback is not running after this
     if (ownsAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* MixerAudioBackend::chunkFor(const ClipPtr& clip) {
-    if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return nullptr;
-    auto it = chunks_.find(clip.get());
-    if (it != chunks_.end()) return it->second.chunk;
-    if (chunks_.size() >= 64) forgetUnused();
-
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip->sampleRate, format_, Uint8(channels_), frequency_) < 0)
-        return nullptr;
-    const size_t inBytes = clip->samples.size() * sizeof(float);
-    Converted c;
-    c.clip = clip;
-    c.data.resize(inBytes * size_t(std::max(cvt.len_mult, 1)));
-    std::memcpy(c.data.data(), clip->samples.data(), inBytes);
-    // The device format cannot take values past full scale.
-    auto* f = reinterpret_cast<float*>(c.data.data());
-    for (size_t i = 0; i < clip->samples.size(); ++i) f[i] = std::clamp(f[i], -1.0f, 1.0f);
-    if (cvt.needed) {
-        cvt.buf = c.data.data();
-        cvt.len = int(inBytes);
-        if (SDL_ConvertAudio(&cvt) != 0) return nullptr;
-        c.data.resize(size_t(cvt.len_cvt));
-    }
-    c.chunk = Mix_QuickLoad_RAW(c.data.data(), Uint32(c.data.size()));
-    if (!c.chunk) return nullptr;
-    return chunks_.emplace(clip.get(), std::move(c)).first->second.chunk;
-}
-
-// Clips that only this cache still holds and that no channel is playing.
-void MixerAudioBackend::forgetUnused() {
-    for (auto it = chunks_.begin(); it != chunks_.end();) {
-        bool playing = false;
-        for (int ch = 0; ch < int(channelSource_.size()); ++ch)
-            if (Mix_Playing(ch) && Mix_GetChunk(ch) == it->second.chunk) playing = true;
-        if (!playing && it->second.clip.use_count() == 1) {
-            Mix_FreeChunk(it->second.chunk);
-            it = chunks_.erase(it);
-        } else {
-            ++it;
+void MixerAudioBackend::mix(float* out, int frames) {
+    std::fill(out, out + 2 * size_t(std::max(frames, 0)), 0.0f);
+    for (Voice& v : voices_) {
+        if (!v.sound) continue;
+        const std::vector<float>& s = v.sound->samples;
+        const float gain = v.volume * master_;
+        for (int i = 0; i < frames; ++i) {
+            if (v.at >= s.size()) {
+                if (!v.loop) {
+                    v.sound = nullptr;
+                    break;
+                }
+                v.at = 0;
+            }
+            const float x = s[v.at++] * gain;
+            out[2 * i] += x;
+            out[2 * i + 1] += x;
         }
     }
+    for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
-int MixerAudioBackend::start(SourceId source, Mix_Chunk* chunk, float volume, int loops) {
-    int ch = Mix_PlayChannel(-1, chunk, loops);
-    if (ch < 0) {
+int MixerAudioBackend::playing() const {
+    Device_Lock lock(device_);
+    return int(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.sound != nullptr; }));
+}
+
+const MixerAudioBackend::Converted* MixerAudioBackend::converted(const ClipPtr& clip) {
+    if (!clip || clip->frames() == 0 || clip->sampleRate <= 0) return nullptr;
+    auto it = converted_.find(clip.get());
+    if (it != converted_.end()) return it->second.get();
+    if (converted_.size() >= 64) forgetUnused();
+
+    const std::vector<float>& samples = clip->samples();  // made now if nothing made them yet
+    auto c = std::make_unique<Converted>();
+    c->clip = clip;
+    // Full scale is the most a sample may hold.
+    c->samples.resize(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) c->samples[i] = std::clamp(samples[i], -1.0f, 1.0f);
+    if (clip->sampleRate != frequency_) {
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip->sampleRate, AUDIO_F32SYS, 1, frequency_) < 0)
+            return nullptr;
+        const size_t inBytes = c->samples.size() * sizeof(float);
+        std::vector<uint8_t> buf(inBytes * size_t(std::max(cvt.len_mult, 1)));
+        std::memcpy(buf.data(), c->samples.data(), inBytes);
+        cvt.buf = buf.data();
+        cvt.len = int(inBytes);
+        if (SDL_ConvertAudio(&cvt) != 0) return nullptr;
+        c->samples.resize(size_t(cvt.len_cvt) / sizeof(float));
+        std::memcpy(c->samples.data(), buf.data(), c->samples.size() * sizeof(float));
+    }
+    if (c->samples.empty()) return nullptr;
+    return converted_.emplace(clip.get(), std::move(c)).first->second.get();
+}
+
+// Clips that only this cache still holds and that no voice is playing.
+void MixerAudioBackend::forgetUnused() {
+    Device_Lock lock(device_);
+    for (auto it = converted_.begin(); it != converted_.end();) {
+        const Converted* c = it->second.get();
+        const bool playing = std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.sound == c; });
+        if (!playing && c->clip.use_count() == 1)
+            it = converted_.erase(it);
+        else
+            ++it;
+    }
+}
+
+int MixerAudioBackend::start(SourceId source, const Converted* sound, float volume, bool loop) {
+    Device_Lock lock(device_);
+    int pick = -1;
+    for (int i = 0; i < int(voices_.size()); ++i)
+        if (!voices_[size_t(i)].sound) {
+            pick = i;
+            break;
+        }
+    if (pick < 0) {
         // All busy: the oldest one-shot gives way (loops keep playing).
-        int oldest = -1;
-        for (int i = 0; i < int(channelSource_.size()); ++i)
-            if (!channelLoops_[size_t(i)]) {
-                oldest = i;
-                break;
-            }
-        if (oldest < 0) return -1;
-        Mix_HaltChannel(oldest);
-        ch = Mix_PlayChannel(oldest, chunk, loops);
-        if (ch < 0) return -1;
+        for (int i = 0; i < int(voices_.size()); ++i) {
+            const Voice& v = voices_[size_t(i)];
+            if (!v.loop && (pick < 0 || v.started < voices_[size_t(pick)].started)) pick = i;
+        }
+        if (pick < 0) return -1;
     }
-    Mix_Volume(ch, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    if (size_t(ch) < channelSource_.size()) {
-        channelSource_[size_t(ch)] = source;
-        channelLoops_[size_t(ch)] = loops != 0;
-    }
-    return ch;
+    voices_[size_t(pick)] = {sound, source, 0, std::clamp(volume, 0.0f, 1.0f), loop, ++starts_};
+    return pick;
 }
 
 void MixerAudioBackend::playOneShot(SourceId source, const ClipPtr& clip, float volume) {
-    if (Mix_Chunk* c = chunkFor(clip)) start(source, c, volume, 0);
+    if (const Converted* c = converted(clip)) start(source, c, volume, false);
 }
 
 void MixerAudioBackend::playLoop(SourceId source, const ClipPtr& clip, float volume) {
-    auto it = loopChannel_.find(source);
-    if (it != loopChannel_.end()) {
-        Mix_HaltChannel(it->second);
-        channelLoops_[size_t(it->second)] = false;
-        loopChannel_.erase(it);
+    auto it = loopVoice_.find(source);
+    if (it != loopVoice_.end()) {
+        Device_Lock lock(device_);
+        voices_[size_t(it->second)] = {};
+        loopVoice_.erase(it);
     }
-    Mix_Chunk* c = chunkFor(clip);
+    const Converted* c = converted(clip);
     if (!c) return;
-    int ch = start(source, c, volume, -1);
-    if (ch >= 0) loopChannel_[source] = ch;
+    int v = start(source, c, volume, true);
+    if (v >= 0) loopVoice_[source] = v;
 }
 
 void MixerAudioBackend::stop(SourceId source) {
-    for (int ch = 0; ch < int(channelSource_.size()); ++ch)
-        if (channelSource_[size_t(ch)] == source) {
-            Mix_HaltChannel(ch);
-            channelSource_[size_t(ch)] = 0;
-            channelLoops_[size_t(ch)] = false;
-        }
-    loopChannel_.erase(source);
+    Device_Lock lock(device_);
+    for (Voice& v : voices_)
+        if (v.sound && v.source == source) v = {};
+    loopVoice_.erase(source);
 }
 
 void MixerAudioBackend::setVolume(SourceId source, float volume) {
-    auto it = loopChannel_.find(source);
-    if (it != loopChannel_.end())
-        Mix_Volume(it->second, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    auto it = loopVoice_.find(source);
+    if (it == loopVoice_.end()) return;
+    Device_Lock lock(device_);
+    voices_[size_t(it->second)].volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
 void MixerAudioBackend::setMuted(bool muted) {
+    Device_Lock lock(device_);
     muted_ = muted;
-    Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+    master_ = muted ? 0.0f : 1.0f;
 }
 
 }  // namespace pf

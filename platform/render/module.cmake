@@ -1,5 +1,5 @@
 # The renderer and the desktop window (SDL2, GLES 3).
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_mixer)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf)
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 stackisles_uses(pf_log pf_object pf_camera pf_material pf_ui pf_input pf_audio pf_picture

@@ -15,10 +15,29 @@ constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
 constexpr uint32_t kChunkBits = 8;
 constexpr uint32_t kChunkSize = 1u << kChunkBits;
 constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kHalfPi = 1.57079632679489661923;
 
-enum class Kind : uint8_t { None, Move, MoveAxis, Jump, Rotate, Scale, ScaleAxis, Value, Sequence };
+// Rotate is a rotation not yet started; once it reads its start angles it becomes RotateArc
+// (turning about one Euler axis: a slerp about a fixed axis) or RotateEuler (several axes at
+// once: each angle moves on its own, as the angles were asked for).
+enum class Kind : uint8_t {
+    None,
+    Move,
+    MoveAxis,
+    Jump,
+    Rotate,
+    RotateArc,
+    RotateEuler,
+    Scale,
+    ScaleAxis,
+    Value,
+    Sequence
+};
 enum class State : uint8_t { Free, Live, Done };
 enum class Status { Waiting, Running, Completed, Gone, Restarted };
+
+// An Euler delta smaller than this (degrees) is decomposition noise, not a turn about that axis.
+constexpr float kNoTurn = 1e-3f;
 
 float wrap180(float d) {
     d = std::fmod(d, 360.0f);
@@ -29,6 +48,55 @@ float wrap180(float d) {
 
 double sanitize(double seconds) {
     return std::isfinite(seconds) && seconds > 0 ? seconds : 0;
+}
+
+// Sine and cosine of x radians to within 4e-7, without a library call: the quadrant is taken
+// out and short series run on the rest, within [-pi/4, pi/4].
+void sinCos(double x, float& s, float& c) {
+    if (!(std::fabs(x) < 1e6)) {
+        s = float(std::sin(x));
+        c = float(std::cos(x));
+        return;
+    }
+    constexpr double kTwoOverPi = 0.63661977236758134308;
+    int64_t q = int64_t(x * kTwoOverPi + (x < 0 ? -0.5 : 0.5));
+    double r = x - double(q) * kHalfPi;
+    double r2 = r * r;
+    constexpr double s3 = -1.0 / 6, s5 = 1.0 / 120, s7 = -1.0 / 5040;
+    constexpr double c4 = 1.0 / 24, c6 = -1.0 / 720, c8 = 1.0 / 40320;
+    double sr = r * (1 + r2 * (s3 + r2 * (s5 + r2 * s7)));
+    double cr = 1 + r2 * (-0.5 + r2 * (c4 + r2 * (c6 + r2 * c8)));
+    switch (q & 3) {
+        case 0:
+            s = float(sr), c = float(cr);
+            break;
+        case 1:
+            s = float(cr), c = float(-sr);
+            break;
+        case 2:
+            s = float(-sr), c = float(-cr);
+            break;
+        default:
+            s = float(-cr), c = float(sr);
+            break;
+    }
+}
+
+// evaluateEase with the two commonest curves inline.
+inline float ease(Ease e, float t) {
+    if (e == Ease::Linear) return t > 0 ? (t < 1 ? t : 1) : 0;
+    if (e == Ease::OutQuad) return t > 0 ? (t < 1 ? t * (2 - t) : 1) : 0;
+    return evaluateEase(e, t);
+}
+
+// The rotation of Euler angles in degrees, composed as Transform composes them (y, then x, then z).
+glm::quat eulerQuat(float x, float y, float z) {
+    constexpr double kHalfRadian = 3.14159265358979323846 / 360;
+    float sx, cx, sy, cy, sz, cz;
+    sinCos(x * kHalfRadian, sx, cx);
+    sinCos(y * kHalfRadian, sy, cy);
+    sinCos(z * kHalfRadian, sz, cz);
+    return glm::quat(cy, 0, sy, 0) * glm::quat(cx, sx, 0, 0) * glm::quat(cz, 0, 0, sz);
 }
 
 }  // namespace
@@ -42,27 +110,45 @@ struct Tweens::Impl {
         bool fired = false;
     };
 
+    // What a frame reads of a running tween, in one cache line. Everything else (callbacks,
+    // owners, sequence items, end values and bookkeeping) is in Node, read on the frames where
+    // something happens: the start, the end, a callback, a pause.
+    struct alignas(64) Hot {
+        double start = 0;                 // when it began, after its delay (valid while armed)
+        float duration = 0;               // one loop, seconds
+        int32_t loops = 1;                // -1: forever
+        Object* obj = nullptr;            // the target of object tweens
+        const LifeToken* life = nullptr;  // checked each armed frame; held by the node
+        // Start values and changes, by kind: from.xyz / delta.xyz for moves, jumps (a[3]: the
+        // height) and scales; a[0] / b[0] for one axis; for RotateArc the start quaternion
+        // (w, x, y, z) and the turn axis times the half angle in radians; for RotateEuler the
+        // start angles and their changes in degrees. Value tweens keep theirs in the node.
+        float a[4] = {0, 0, 0, 0};
+        float b[3] = {0, 0, 0};
+        uint8_t kind : 4 = 0;
+        uint8_t ease : 4 = 0;
+        uint8_t loopType : 2 = 0;
+        uint8_t axis : 2 = 0;
+        uint8_t local : 1 = 0;
+        uint8_t real : 1 = 0;    // runs on the real clock
+        uint8_t armed : 1 = 0;   // running, top level, unpaused, no per-frame callback: see fastStep
+        uint8_t owners : 1 = 0;  // armed with owners beyond `life` to check
+        uint16_t jumps = 1;
+    };
+    static_assert(sizeof(Hot) <= 64, "a running tween's per-frame data must fit one cache line");
+
     struct Node {
         uint32_t gen = 1;
         uint32_t run = 0;  // bumped by restart, so a callback that restarts its own tween is seen
         State state = State::Free;
-        Kind kind = Kind::None;
-        bool local = false;
-        int8_t axis = -1;
-        Object* obj = nullptr;
-        Life objLife;  // the object's token; obj is touched only while it reads alive
-        std::vector<Life> owners;
-        glm::vec4 from{0}, to{0}, delta{0};
-        float height = 0;
-        int jumps = 1;
         RotateMode mode = RotateMode::Fast;
+        Life objLife;  // the object's token; the object is touched only while it reads alive
+        std::vector<Life> owners;
+        glm::vec4 to{0};
+        glm::vec4 valueFrom{0}, valueDelta{0};  // Value tweens
         std::function<glm::vec4()> get;
         std::function<void(glm::vec4)> set;
-        double duration = 0, delay = 0;
-        Ease ease = kDefaultEase;
-        int loops = 1;
-        LoopType loopType = LoopType::Restart;
-        TimeKind time = TimeKind::Game;
+        double delay = 0;
         bool autoKill = true;
         std::function<void()> onStart, onUpdate, onComplete;
 
@@ -78,6 +164,11 @@ struct Tweens::Impl {
         int curLoop = 0;
     };
 
+    struct Chunk {
+        Hot hot[kChunkSize];
+        Node node[kChunkSize];
+    };
+
     struct Entry {
         uint32_t idx, gen;
     };
@@ -89,7 +180,7 @@ struct Tweens::Impl {
 
     World& world;
     Clock& clock;
-    std::vector<std::unique_ptr<Node[]>> chunks;
+    std::vector<std::unique_ptr<Chunk>> chunks;
     uint32_t count = 0;
     std::vector<uint32_t> freeList;
     std::vector<Entry> active;
@@ -98,8 +189,12 @@ struct Tweens::Impl {
     // Set when an entry of `active` may have to go (a tween ended, was killed, joined a
     // sequence or was listed twice): only then is the list compacted.
     bool stale = false;
+    double passTime[2] = {0, 0};  // frame instants (game, real) of the last advance
 
-    Node& at(uint32_t i) { return chunks[i >> kChunkBits][i & (kChunkSize - 1)]; }
+    Node& at(uint32_t i) { return chunks[i >> kChunkBits]->node[i & (kChunkSize - 1)]; }
+    Hot& hot(uint32_t i) { return chunks[i >> kChunkBits]->hot[i & (kChunkSize - 1)]; }
+    static Kind kindOf(const Hot& h) { return Kind(h.kind); }
+    static TimeKind timeOf(const Hot& h) { return h.real ? TimeKind::Real : TimeKind::Game; }
 
     Node* get(uint32_t i, uint32_t gen) {
         if (i >= count) return nullptr;
@@ -126,27 +221,22 @@ struct Tweens::Impl {
             idx = freeList.back();
             freeList.pop_back();
         } else {
-            if (count == chunks.size() * kChunkSize) chunks.push_back(std::make_unique<Node[]>(kChunkSize));
+            if (count == chunks.size() * kChunkSize) chunks.push_back(std::make_unique<Chunk>());
             idx = count++;
         }
+        Hot& h = hot(idx);
+        h = Hot{};
+        h.kind = uint8_t(kind);
+        h.ease = uint8_t(kind == Kind::Sequence || kind == Kind::Jump || kind == Kind::None ? Ease::Linear
+                                                                                            : kDefaultEase);
+        h.obj = o;
         Node& n = at(idx);
         n.run = 0;
         n.state = State::Live;
-        n.kind = kind;
-        n.local = false;
-        n.axis = -1;
-        n.obj = o;
         if (o) n.objLife = o->life();
-        n.from = n.to = n.delta = glm::vec4(0);
-        n.height = 0;
-        n.jumps = 1;
         n.mode = RotateMode::Fast;
-        n.duration = n.delay = 0;
-        n.ease =
-            kind == Kind::Sequence || kind == Kind::Jump || kind == Kind::None ? Ease::Linear : kDefaultEase;
-        n.loops = 1;
-        n.loopType = LoopType::Restart;
-        n.time = TimeKind::Game;
+        n.to = n.valueFrom = n.valueDelta = glm::vec4(0);
+        n.delay = 0;
         n.autoKill = true;
         n.origin = clock.now(TimeKind::Game);
         n.pausedAt = n.elapsed = 0;
@@ -161,9 +251,18 @@ struct Tweens::Impl {
         return idx;
     }
 
+    // Back to full steps for an armed tween (something about it changes); keeps elapsed().
+    void disarm(uint32_t idx) {
+        Hot& h = hot(idx);
+        if (!h.armed) return;
+        h.armed = 0;
+        at(idx).elapsed = std::max(0.0, passTime[h.real] - h.start);
+    }
+
     void kill(uint32_t idx) {
         Node& n = at(idx);
         if (n.state == State::Free) return;
+        disarm(idx);
         ++n.gen;
         n.state = State::Free;
         n.releasePending = true;
@@ -186,7 +285,7 @@ struct Tweens::Impl {
         n.items.clear();
         n.owners.clear();
         n.objLife.reset();
-        n.obj = nullptr;
+        hot(idx).obj = nullptr;
         freeList.push_back(idx);
     }
 
@@ -197,129 +296,207 @@ struct Tweens::Impl {
         return true;
     }
 
-    double spanOf(const Node& n) const {
-        double one = n.kind == Kind::Sequence ? n.seqEnd : n.duration;
-        if (n.loops < 0) return one > 0 ? kInf : 0;
-        return one * n.loops;
+    double spanOf(uint32_t idx) {
+        const Hot& h = hot(idx);
+        double one = kindOf(h) == Kind::Sequence ? at(idx).seqEnd : double(h.duration);
+        if (h.loops < 0) return one > 0 ? kInf : 0;
+        return one * h.loops;
     }
 
     // --- values -------------------------------------------------------------------------------
 
-    glm::vec3 position(const Node& n) const {
-        return n.local ? n.obj->transform().localPosition() : n.obj->transform().position();
+    static glm::vec3 position(const Hot& h) {
+        return h.local ? h.obj->transform().localPosition() : h.obj->transform().position();
     }
-    void setPosition(Node& n, const glm::vec3& p) {
-        if (n.local)
-            n.obj->transform().setLocalPosition(p);
+    static void setPosition(const Hot& h, const glm::vec3& p) {
+        if (h.local)
+            h.obj->transform().setLocalPosition(p);
         else
-            n.obj->transform().setPosition(p);
+            h.obj->transform().setPosition(p);
+    }
+    static void setFromTo(Hot& h, const glm::vec3& from, const glm::vec3& to) {
+        for (int i = 0; i < 3; ++i) {
+            h.a[i] = from[i];
+            h.b[i] = to[i] - from[i];
+        }
     }
 
-    void capture(Node& n) {
-        switch (n.kind) {
+    // Reads the start values when a tween begins.
+    void capture(uint32_t idx) {
+        Hot& h = hot(idx);
+        Node& n = at(idx);
+        switch (kindOf(h)) {
             case Kind::None:
             case Kind::Sequence:
+            case Kind::RotateArc:
+            case Kind::RotateEuler:
                 break;
             case Kind::Move:
             case Kind::Jump:
-                n.from = glm::vec4(position(n), 0);
+                setFromTo(h, position(h), glm::vec3(n.to));
                 break;
             case Kind::MoveAxis:
-                n.from = glm::vec4(position(n)[n.axis], 0, 0, 0);
+                h.a[0] = position(h)[h.axis];
+                h.b[0] = n.to.x - h.a[0];
                 break;
-            case Kind::Rotate: {
-                glm::vec3 e =
-                    n.local ? n.obj->transform().localEulerAngles() : n.obj->transform().eulerAngles();
-                n.from = glm::vec4(e, 0);
+            case Kind::Rotate:
+                captureRotation(h, n);
                 break;
-            }
             case Kind::Scale:
-                n.from = glm::vec4(n.obj->transform().localScale(), 0);
+                setFromTo(h, h.obj->transform().localScale(), glm::vec3(n.to));
                 break;
             case Kind::ScaleAxis:
-                n.from = glm::vec4(n.obj->transform().localScale()[n.axis], 0, 0, 0);
+                h.a[0] = h.obj->transform().localScale()[h.axis];
+                h.b[0] = n.to.x - h.a[0];
                 break;
             case Kind::Value:
-                n.from = n.get ? n.get() : n.to;
+                n.valueFrom = n.get ? n.get() : n.to;
+                n.valueDelta = n.to - n.valueFrom;
                 break;
         }
-        n.delta = n.to - n.from;
-        if (n.kind == Kind::Rotate && n.mode == RotateMode::Fast)
-            for (int i = 0; i < 3; ++i) n.delta[i] = wrap180(n.delta[i]);
     }
 
-    static float arc(const Node& n, float f) {
-        if (f <= 0 || f >= 1 || n.jumps <= 0) return 0;
-        float s = f * float(n.jumps);
+    // The angles run from the start angles to the asked ones (each the shortest way in Fast
+    // mode). When only one angle changes, that path is a turn about one fixed axis by the
+    // angle's change, however large: it is kept as the start quaternion and that axis, and each
+    // frame turns the start by the eased share of the angle (a slerp that can go past half a
+    // turn, so full and long-way turns stay what they were asked to be).
+    static void captureRotation(Hot& h, const Node& n) {
+        const Transform& tr = h.obj->transform();
+        glm::vec3 from = h.local ? tr.localEulerAngles() : tr.eulerAngles();
+        glm::vec3 d = glm::vec3(n.to) - from;
+        if (n.mode == RotateMode::Fast)
+            for (int i = 0; i < 3; ++i) d[i] = wrap180(d[i]);
+        int turning = 0, axis = 1;
+        for (int i = 0; i < 3; ++i)
+            if (std::fabs(d[i]) > kNoTurn) {
+                ++turning;
+                axis = i;
+            }
+        if (turning > 1) {
+            h.kind = uint8_t(Kind::RotateEuler);
+            setFromTo(h, from, from + d);
+            return;
+        }
+        // Transform composes y, then x, then z: a turn of y turns the whole start rotation
+        // about the parent's y; one of x, the start's x before its z turn; one of z, its own z.
+        glm::quat q0 = quatFromEuler(from);
+        glm::vec3 ax;
+        if (axis == 1)
+            ax = glm::inverse(q0) * glm::vec3(0, 1, 0);
+        else if (axis == 0)
+            ax = glm::angleAxis(-glm::radians(from.z), glm::vec3(0, 0, 1)) * glm::vec3(1, 0, 0);
+        else
+            ax = glm::vec3(0, 0, 1);
+        ax = glm::normalize(ax) * (glm::radians(d[axis]) * 0.5f);
+        h.kind = uint8_t(Kind::RotateArc);
+        h.a[0] = q0.w, h.a[1] = q0.x, h.a[2] = q0.y, h.a[3] = q0.z;
+        for (int i = 0; i < 3; ++i) h.b[i] = ax[i];
+    }
+
+    // The start rotation turned by s times the whole turn about the fixed axis.
+    static glm::quat arcAt(const Hot& h, float s) {
+        glm::quat q0(h.a[0], h.a[1], h.a[2], h.a[3]);
+        glm::vec3 v(h.b[0], h.b[1], h.b[2]);
+        float half = glm::length(v);
+        if (!(half > 0)) return q0;
+        float sn, cs;
+        sinCos(double(half) * s, sn, cs);
+        glm::vec3 u = v * (sn / half);
+        return q0 * glm::quat(cs, u.x, u.y, u.z);
+    }
+
+    static float arc(const Hot& h, float f) {
+        if (f <= 0 || f >= 1 || h.jumps == 0) return 0;
+        float s = f * float(h.jumps);
         float seg = s - std::floor(s);
-        if (seg < 0.5f) return n.height * evaluateEase(Ease::OutQuad, seg * 2);
-        return n.height * (1 - evaluateEase(Ease::InQuad, (seg - 0.5f) * 2));
+        if (seg < 0.5f) return h.a[3] * evaluateEase(Ease::OutQuad, seg * 2);
+        return h.a[3] * (1 - evaluateEase(Ease::InQuad, (seg - 0.5f) * 2));
     }
 
     // Writes the value at loop `k` (counts only for incremental loops) and raw progress f.
-    void write(Node& n, float f, float k) {
-        float e = evaluateEase(n.ease, f);
+    void write(uint32_t idx, float f, float k) {
+        Hot& h = hot(idx);
+        float e = ease(Ease(h.ease), f);
         bool end = k == 0 && f >= 1;
-        glm::vec4 v = end && n.kind != Kind::Rotate ? n.to : n.from + n.delta * (k + e);
-        switch (n.kind) {
+        float s = k + e;
+        auto lerp3 = [&](float t) {
+            return glm::vec3(h.a[0], h.a[1], h.a[2]) + glm::vec3(h.b[0], h.b[1], h.b[2]) * t;
+        };
+        switch (kindOf(h)) {
             case Kind::None:
             case Kind::Sequence:
+            case Kind::Rotate:
                 break;
             case Kind::Move:
-                setPosition(n, glm::vec3(v));
+                setPosition(h, end ? glm::vec3(at(idx).to) : lerp3(s));
                 break;
             case Kind::MoveAxis: {
-                glm::vec3 p = position(n);
-                p[n.axis] = v.x;
-                setPosition(n, p);
+                glm::vec3 p = position(h);
+                p[h.axis] = end ? at(idx).to.x : h.a[0] + h.b[0] * s;
+                setPosition(h, p);
                 break;
             }
             case Kind::Jump: {
-                float linY = end ? n.to.y : n.from.y + n.delta.y * (k + f);
-                setPosition(n, glm::vec3(v.x, linY + arc(n, f), v.z));
+                glm::vec3 v = end ? glm::vec3(at(idx).to) : lerp3(s);
+                float linY = end ? v.y : h.a[1] + h.b[1] * (k + f);
+                setPosition(h, glm::vec3(v.x, linY + arc(h, f), v.z));
                 break;
             }
-            case Kind::Rotate:
-                if (n.local)
-                    n.obj->transform().setLocalEulerAngles(glm::vec3(v));
+            case Kind::RotateArc:
+            case Kind::RotateEuler: {
+                glm::quat q;
+                if (kindOf(h) == Kind::RotateArc) {
+                    q = arcAt(h, s);
+                } else {
+                    glm::vec3 v = lerp3(s);
+                    q = eulerQuat(v.x, v.y, v.z);
+                }
+                if (h.local)
+                    h.obj->transform().setLocalRotation(q);
                 else
-                    n.obj->transform().setEulerAngles(glm::vec3(v));
+                    h.obj->transform().setRotation(q);
                 break;
+            }
             case Kind::Scale:
-                n.obj->transform().setLocalScale(glm::vec3(v));
+                h.obj->transform().setLocalScale(end ? glm::vec3(at(idx).to) : lerp3(s));
                 break;
             case Kind::ScaleAxis: {
-                glm::vec3 s = n.obj->transform().localScale();
-                s[n.axis] = v.x;
-                n.obj->transform().setLocalScale(s);
+                glm::vec3 sc = h.obj->transform().localScale();
+                sc[h.axis] = end ? at(idx).to.x : h.a[0] + h.b[0] * s;
+                h.obj->transform().setLocalScale(sc);
                 break;
             }
-            case Kind::Value:
-                if (n.set) n.set(v);
+            case Kind::Value: {
+                Node& n = at(idx);
+                if (n.set) n.set(end ? n.to : n.valueFrom + n.valueDelta * s);
                 break;
+            }
         }
     }
 
     // A single tween at time tt since it began (0..span).
-    void applyAt(Node& n, double tt, bool finished) {
-        if (n.kind == Kind::None) return;
-        double d = n.duration;
+    void applyAt(uint32_t idx, double tt, bool finished) {
+        const Hot& h = hot(idx);
+        if (kindOf(h) == Kind::None) return;
+        double d = h.duration;
         long loop = 0;
         double frac = 1;
         if (d <= 0 || finished) {
-            loop = n.loops > 0 ? n.loops - 1 : 0;
+            loop = h.loops > 0 ? h.loops - 1 : 0;
         } else {
-            loop = long(std::floor(tt / d));
-            frac = (tt - double(loop) * d) / d;
-            if (n.loops > 0 && loop >= n.loops) {
-                loop = n.loops - 1;
+            double p = tt / d;
+            loop = tt >= 0 ? long(p) : long(std::floor(p));
+            frac = p - double(loop);
+            if (h.loops > 0 && loop >= h.loops) {
+                loop = h.loops - 1;
                 frac = 1;
             }
         }
-        bool reverse = n.loopType == LoopType::Yoyo && (loop % 2) == 1;
+        bool reverse = LoopType(h.loopType) == LoopType::Yoyo && (loop % 2) == 1;
         float f = float(reverse ? 1 - frac : frac);
-        float k = n.loopType == LoopType::Incremental ? float(loop) : 0;
-        write(n, f, k);
+        float k = LoopType(h.loopType) == LoopType::Incremental ? float(loop) : 0;
+        write(idx, f, k);
     }
 
     // --- stepping ------------------------------------------------------------------------------
@@ -355,7 +532,7 @@ struct Tweens::Impl {
             if (t < -kTimeEpsilon) return Status::Waiting;
             n.begun = true;
             if (!n.captured) {
-                capture(n);
+                capture(idx);
                 n.captured = true;
             }
             if (n.onStart) {
@@ -363,17 +540,17 @@ struct Tweens::Impl {
                 if (s != Status::Running) return s;
             }
         }
-        double span = spanOf(n);
+        double span = spanOf(idx);
         bool finished = t >= span - kTimeEpsilon;
         double tt = finished ? span : std::max(t, 0.0);
         n.elapsed = tt;
-        if (n.kind == Kind::Sequence) {
+        if (kindOf(hot(idx)) == Kind::Sequence) {
             uint32_t gen = n.gen, run = n.run;
             stepSequence(idx, tt, finished, origin + n.delay, kind);
             if (n.gen != gen) return Status::Gone;
             if (n.run != run) return Status::Restarted;
         } else {
-            applyAt(n, tt, finished);
+            applyAt(idx, tt, finished);
         }
         if (n.onUpdate) {
             Status s = fire(idx, &Node::onUpdate, kind, clock.frameTime(kind));
@@ -388,6 +565,50 @@ struct Tweens::Impl {
             return Status::Completed;
         }
         return Status::Running;
+    }
+
+    // After a full step that left a top-level tween running: if nothing but its value changes
+    // until its end (no per-frame callback, not paused), its frames go through fastStep.
+    void arm(uint32_t idx) {
+        Node& n = at(idx);
+        Hot& h = hot(idx);
+        if (n.state != State::Live || n.parent != kNone || n.paused || !n.begun || n.completed || n.onUpdate)
+            return;
+        Kind k = kindOf(h);
+        if (k == Kind::Sequence || k == Kind::Rotate || !(h.duration > 0)) return;
+        h.life = nullptr;
+        h.owners = 0;
+        if (n.objLife) {
+            h.life = n.objLife.get();
+            h.owners = !n.owners.empty();
+        } else if (n.owners.size() == 1) {
+            h.life = n.owners.front().get();
+        } else {
+            h.owners = !n.owners.empty();
+        }
+        h.start = n.origin + n.delay;
+        h.armed = 1;
+    }
+
+    // One frame of an armed tween: its owners still alive and its end not reached, only the
+    // value is written. False: the frame needs the full step. An entry left by a killed tween
+    // cannot find a later tween of its slot armed: the list drops it at the end of the first
+    // pass that runs after (or during) the kill, and the newcomer, listed behind it, is armed
+    // only at its own entry, in that pass at the earliest.
+    bool fastStep(uint32_t idx) {
+        Hot& h = hot(idx);
+        if (!h.armed) return false;
+        if (h.life && !h.life->alive) return false;
+        if (h.owners && !ownersAlive(at(idx))) return false;
+        double t = passTime[h.real] - h.start;
+        if (h.loops >= 0 && t >= double(h.duration) * h.loops - kTimeEpsilon) return false;
+        if (kindOf(h) == Kind::Value) {
+            Busy busy(*this, idx);  // the setter may kill its own tween
+            applyAt(idx, std::max(t, 0.0), false);
+        } else {
+            applyAt(idx, std::max(t, 0.0), false);
+        }
+        return true;
     }
 
     // Fires, in time order, every child start/end and callback of one pass up to u.
@@ -409,7 +630,7 @@ struct Tweens::Impl {
                 } else {
                     Node* c = get(it.node, it.gen);
                     if (!c || c->completed) continue;
-                    ev = it.at + c->delay + (c->begun ? spanOf(*c) : 0);
+                    ev = it.at + c->delay + (c->begun ? spanOf(it.node) : 0);
                 }
                 if (ev <= u + kTimeEpsilon && ev < best - kTimeEpsilon) {
                     best = ev;
@@ -453,25 +674,25 @@ struct Tweens::Impl {
             if (!c || !c->captured || !ownersAlive(*c)) continue;
             double local = u - it.at - c->delay;
             if (local < -kTimeEpsilon) continue;
-            double span = spanOf(*c);
+            double span = spanOf(it.node);
             local = std::clamp(local, 0.0, span);
-            if (c->kind == Kind::Sequence)
+            if (kindOf(hot(it.node)) == Kind::Sequence)
                 silentGoto(it.node, std::min(local, c->seqEnd));
             else
-                applyAt(*c, local, local >= span - kTimeEpsilon);
+                applyAt(it.node, local, local >= span - kTimeEpsilon);
         }
     }
 
     void rewind(uint32_t idx) {
         Node& n = at(idx);
         if (!ownersAlive(n)) return;
-        if (n.kind == Kind::Sequence) {
+        if (kindOf(hot(idx)) == Kind::Sequence) {
             for (size_t i = n.items.size(); i-- > 0;) {
                 const Item& it = n.items[i];
                 if (it.node != kNone && get(it.node, it.gen)) rewind(it.node);
             }
         } else if (n.captured) {
-            write(n, 0, 0);
+            write(idx, 0, 0);
         }
     }
 
@@ -504,17 +725,18 @@ struct Tweens::Impl {
         }
         long loop;
         double u;
-        if (finished && s.loops > 0) {
-            loop = s.loops - 1;
+        if (finished && hot(idx).loops > 0) {
+            loop = hot(idx).loops - 1;
             u = D;
         } else {
             loop = long(std::floor(tt / D));
             u = tt - double(loop) * D;
         }
         auto remap = [&](double x) {
-            return s.ease == Ease::Linear ? x : D * double(evaluateEase(s.ease, float(x / D)));
+            Ease ease = Ease(hot(idx).ease);
+            return ease == Ease::Linear ? x : D * double(evaluateEase(ease, float(x / D)));
         };
-        bool yoyo = s.loopType == LoopType::Yoyo;
+        bool yoyo = LoopType(hot(idx).loopType) == LoopType::Yoyo;
         while (s.curLoop < loop) {
             // Close the pass in progress, then open the next; passes skipped whole in one
             // frame (tiny durations) are not replayed one by one.
@@ -539,9 +761,11 @@ struct Tweens::Impl {
         Busy busy(*this, idx);
         Node& n = at(idx);
         uint32_t gen = n.gen;
-        double now = clock.frameTime(n.time);
-        Status st = step(idx, now - n.origin, n.origin, n.time);
-        if (st != Status::Completed || n.gen != gen) return;
+        double now = clock.frameTime(timeOf(hot(idx)));
+        Status st = step(idx, now - n.origin, n.origin, timeOf(hot(idx)));
+        if (n.gen != gen) return;
+        if (st == Status::Running) arm(idx);
+        if (st != Status::Completed) return;
         if (n.autoKill)
             kill(idx);
         else
@@ -558,20 +782,20 @@ struct Tweens::Impl {
             return;
         }
         TimeKind kind = TimeKind::Game;
-        for (uint32_t p = n.parent; p != kNone; p = at(p).parent) kind = at(p).time;
-        if (n.parent == kNone) kind = n.time;
+        for (uint32_t p = n.parent; p != kNone; p = at(p).parent) kind = timeOf(hot(p));
+        if (n.parent == kNone) kind = timeOf(hot(idx));
         double now = clock.now(kind);
         if (!n.captured) {
-            capture(n);
+            capture(idx);
             n.captured = true;
         }
         n.begun = true;
-        if (n.kind == Kind::Sequence) {
+        if (kindOf(hot(idx)) == Kind::Sequence) {
             processTo(idx, n.seqEnd, now - n.seqEnd, kind);
             if (n.gen != gen) return;
         } else {
-            double span = spanOf(n);
-            applyAt(n, std::isfinite(span) ? span : n.duration, true);
+            double span = spanOf(idx);
+            applyAt(idx, std::isfinite(span) ? span : double(hot(idx).duration), true);
         }
         n.completed = true;
         if (n.onComplete) fire(idx, &Node::onComplete, kind, now);
@@ -589,8 +813,11 @@ struct Tweens::Impl {
         if (advancing) return;
         advancing = true;
         // Index loop: tweens created by callbacks are appended and advanced in this same pass.
+        passTime[0] = clock.frameTime(TimeKind::Game);
+        passTime[1] = clock.frameTime(TimeKind::Real);
         for (size_t i = 0; i < active.size(); ++i) {
             Entry e = active[i];
+            if (fastStep(e.idx)) continue;
             Node& n = at(e.idx);
             if (n.gen != e.gen || n.state != State::Live || n.parent != kNone || n.paused) continue;
             stepTop(e.idx);
@@ -622,7 +849,7 @@ struct Tweens::Impl {
 
     Node* openSequence(uint32_t idx, uint32_t gen) {
         Node* s = get(idx, gen);
-        if (!s || s->kind != Kind::Sequence) return nullptr;
+        if (!s || kindOf(hot(idx)) != Kind::Sequence) return nullptr;
         if (s->begun) {
             world.log().warning("Tween sequence already started: change ignored");
             return nullptr;
@@ -639,13 +866,13 @@ struct Tweens::Impl {
             world.log().warning("Tween cannot join this sequence: it already runs or belongs to one");
             return;
         }
-        if (c->loops < 0) c->loops = 1;
+        if (hot(child.index()).loops < 0) hot(child.index()).loops = 1;
         c->parent = seqIdx;
         stale = true;
         double pos = join ? s->lastStart : (atTime < 0 ? s->seqEnd : sanitize(atTime));
         s->items.push_back(Item{child.index(), child.generation(), pos, nullptr, false});
         s->lastStart = pos;
-        s->seqEnd = std::max(s->seqEnd, pos + c->delay + spanOf(*c));
+        s->seqEnd = std::max(s->seqEnd, pos + c->delay + spanOf(child.index()));
     }
 
     void addCallback(uint32_t seqIdx, uint32_t seqGen, double atTime, std::function<void()> fn) {
@@ -662,10 +889,17 @@ struct Tweens::Impl {
 
 namespace {
 using Node = Tweens::Impl::Node;
-}
+using Hot = Tweens::Impl::Hot;
+}  // namespace
 
 #define PF_NODE(n)                                                   \
     Node* n = engine_ ? engine_->impl().get(index_, gen_) : nullptr; \
+    if (!n)
+
+// A change to a tween: its next frame takes the full step, which sees the change.
+#define PF_EDIT(n)                                                   \
+    Node* n = engine_ ? engine_->impl().get(index_, gen_) : nullptr; \
+    if (n) engine_->impl().disarm(index_);                           \
     if (!n)
 
 bool TweenHandle::isActive() const {
@@ -684,89 +918,93 @@ bool TweenHandle::valid() const {
 }
 
 TweenHandle& TweenHandle::ease(Ease e) {
-    PF_NODE(n) return *this;
-    if (!n->begun) n->ease = e;
+    PF_EDIT(n) return *this;
+    if (!n->begun) engine_->impl().hot(index_).ease = uint8_t(e);
     return *this;
 }
 
 TweenHandle& TweenHandle::delay(float seconds) {
-    PF_NODE(n) return *this;
+    PF_EDIT(n) return *this;
     if (!n->begun && n->parent == kNone) n->delay = sanitize(seconds);
     return *this;
 }
 
 TweenHandle& TweenHandle::realTime(bool on) {
-    PF_NODE(n) return *this;
-    TimeKind kind = on ? TimeKind::Real : TimeKind::Game;
-    if (n->begun || n->parent != kNone || n->time == kind) return *this;
-    Clock& c = engine_->impl().clock;
-    n->origin = c.now(kind) - (c.now(n->time) - n->origin);
-    n->time = kind;
+    PF_EDIT(n) return *this;
+    auto& im = engine_->impl();
+    Hot& h = im.hot(index_);
+    TimeKind kind = on ? TimeKind::Real : TimeKind::Game, was = im.timeOf(h);
+    if (n->begun || n->parent != kNone || was == kind) return *this;
+    n->origin = im.clock.now(kind) - (im.clock.now(was) - n->origin);
+    h.real = on;
     return *this;
 }
 
 TweenHandle& TweenHandle::loops(int count, LoopType type) {
-    PF_NODE(n) return *this;
+    PF_EDIT(n) return *this;
     if (n->begun || n->parent != kNone) return *this;
-    n->loops = count < 0 ? -1 : std::max(count, 1);
-    n->loopType = type;
+    Hot& h = engine_->impl().hot(index_);
+    h.loops = count < 0 ? -1 : std::max(count, 1);
+    h.loopType = uint8_t(type);
     return *this;
 }
 
 TweenHandle& TweenHandle::owner(const Life& life) {
-    PF_NODE(n) return *this;
+    PF_EDIT(n) return *this;
     if (life) n->owners.push_back(life);
     return *this;
 }
 
 TweenHandle& TweenHandle::autoKill(bool on) {
-    PF_NODE(n) return *this;
+    PF_EDIT(n) return *this;
     n->autoKill = on;
     if (on && n->state == State::Done) engine_->impl().kill(index_);
     return *this;
 }
 
 TweenHandle& TweenHandle::onStart(std::function<void()> fn) {
-    PF_NODE(n) return *this;
+    PF_EDIT(n) return *this;
     n->onStart = std::move(fn);
     return *this;
 }
 
 TweenHandle& TweenHandle::onUpdate(std::function<void()> fn) {
-    PF_NODE(n) return *this;
+    PF_EDIT(n) return *this;
     n->onUpdate = std::move(fn);
     return *this;
 }
 
 TweenHandle& TweenHandle::onComplete(std::function<void()> fn) {
-    PF_NODE(n) return *this;
+    PF_EDIT(n) return *this;
     n->onComplete = std::move(fn);
     return *this;
 }
 
 void TweenHandle::kill(bool complete) {
-    PF_NODE(n) return;
+    PF_EDIT(n) return;
     auto& im = engine_->impl();
     if (complete && n->state == State::Live) im.completeNow(index_);
     if (im.get(index_, gen_)) im.kill(index_);
 }
 
 void TweenHandle::pause() {
-    PF_NODE(n) return;
+    PF_EDIT(n) return;
     if (n->parent != kNone || n->paused) return;
     n->paused = true;
-    n->pausedAt = engine_->impl().clock.now(n->time);
+    auto& im = engine_->impl();
+    n->pausedAt = im.clock.now(im.timeOf(im.hot(index_)));
 }
 
 void TweenHandle::play() {
-    PF_NODE(n) return;
+    PF_EDIT(n) return;
     if (n->parent != kNone || !n->paused) return;
     n->paused = false;
-    n->origin += engine_->impl().clock.now(n->time) - n->pausedAt;
+    auto& im = engine_->impl();
+    n->origin += im.clock.now(im.timeOf(im.hot(index_))) - n->pausedAt;
 }
 
 void TweenHandle::restart() {
-    PF_NODE(n) return;
+    PF_EDIT(n) return;
     if (n->parent != kNone) return;
     auto& im = engine_->impl();
     im.rewind(index_);
@@ -774,17 +1012,22 @@ void TweenHandle::restart() {
     ++n->run;
     n->state = State::Live;
     n->paused = false;
-    n->origin = im.clock.now(n->time);
+    n->origin = im.clock.now(im.timeOf(im.hot(index_)));
     im.ensureActive(index_);
 }
 
 float TweenHandle::duration() const {
     PF_NODE(n) return 0;
-    return float(n->kind == Kind::Sequence ? n->seqEnd : n->duration);
+    const Hot& h = engine_->impl().hot(index_);
+    return Tweens::Impl::kindOf(h) == Kind::Sequence ? float(n->seqEnd) : h.duration;
 }
 
 float TweenHandle::elapsed() const {
     PF_NODE(n) return 0;
+    auto& im = engine_->impl();
+    const Hot& h = im.hot(index_);
+    // An armed tween's frames leave the node alone: its elapsed time is the last frame's.
+    if (h.armed) return float(std::max(0.0, im.passTime[h.real] - h.start));
     return float(n->elapsed);
 }
 
@@ -855,7 +1098,8 @@ TweenHandle makeHandle(Tweens* t, uint32_t idx) {
     auto& im = *impl_;                          \
     uint32_t idx = im.alloc(Kind::kindv, objp); \
     Node& n = im.at(idx);                       \
-    n.duration = sanitize(dur)
+    Hot& h = im.hot(idx);                       \
+    h.duration = float(sanitize(dur))
 
 TweenHandle Tweens::move(Object& o, glm::vec3 to, float duration) {
     PF_MAKE(Move, &o, duration);
@@ -865,7 +1109,7 @@ TweenHandle Tweens::move(Object& o, glm::vec3 to, float duration) {
 
 TweenHandle Tweens::moveLocal(Object& o, glm::vec3 to, float duration) {
     PF_MAKE(Move, &o, duration);
-    n.local = true;
+    h.local = true;
     n.to = glm::vec4(to, 0);
     return makeHandle(this, idx);
 }
@@ -874,9 +1118,10 @@ static TweenHandle moveAxis(Tweens* t, Object& o, int axis, bool local, float to
     auto& im = t->impl();
     uint32_t idx = im.alloc(Kind::MoveAxis, &o);
     Node& n = im.at(idx);
-    n.duration = sanitize(duration);
-    n.axis = int8_t(axis);
-    n.local = local;
+    Hot& h = im.hot(idx);
+    h.duration = float(sanitize(duration));
+    h.axis = uint8_t(axis);
+    h.local = local;
     n.to = glm::vec4(to, 0, 0, 0);
     return makeHandle(t, idx);
 }
@@ -903,14 +1148,14 @@ TweenHandle Tweens::moveLocalZ(Object& o, float to, float duration) {
 TweenHandle Tweens::jump(Object& o, glm::vec3 to, float height, int jumps, float duration) {
     PF_MAKE(Jump, &o, duration);
     n.to = glm::vec4(to, 0);
-    n.height = std::isfinite(height) ? height : 0;
-    n.jumps = std::max(jumps, 1);
+    h.a[3] = std::isfinite(height) ? height : 0;
+    h.jumps = uint16_t(std::clamp(jumps, 1, 65535));
     return makeHandle(this, idx);
 }
 
 TweenHandle Tweens::jumpLocal(Object& o, glm::vec3 to, float height, int jumps, float duration) {
     TweenHandle h = jump(o, to, height, jumps, duration);
-    impl_->at(h.index()).local = true;
+    impl_->hot(h.index()).local = true;
     return h;
 }
 
@@ -923,7 +1168,7 @@ TweenHandle Tweens::rotate(Object& o, glm::vec3 toEuler, float duration, RotateM
 
 TweenHandle Tweens::rotateLocal(Object& o, glm::vec3 toEuler, float duration, RotateMode mode) {
     TweenHandle h = rotate(o, toEuler, duration, mode);
-    impl_->at(h.index()).local = true;
+    impl_->hot(h.index()).local = true;
     return h;
 }
 
@@ -937,8 +1182,9 @@ static TweenHandle scaleAxis(Tweens* t, Object& o, int axis, float to, float dur
     auto& im = t->impl();
     uint32_t idx = im.alloc(Kind::ScaleAxis, &o);
     Node& n = im.at(idx);
-    n.duration = sanitize(duration);
-    n.axis = int8_t(axis);
+    Hot& h = im.hot(idx);
+    h.duration = float(sanitize(duration));
+    h.axis = uint8_t(axis);
     n.to = glm::vec4(to, 0, 0, 0);
     return makeHandle(t, idx);
 }
@@ -1004,7 +1250,7 @@ int Tweens::killAll(Object& o, bool complete) {
     uint32_t end = im.count;
     for (uint32_t i = 0; i < end; ++i) {
         Node& n = im.at(i);
-        if (n.state == State::Free || n.obj != &o || n.objLife != o.life()) continue;
+        if (n.state == State::Free || im.hot(i).obj != &o || n.objLife != o.life()) continue;
         TweenHandle(this, i, n.gen).kill(complete);
         ++killed;
     }

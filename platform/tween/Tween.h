@@ -134,7 +134,7 @@ public:
     TweenHandle moveLocalZ(Object& o, float to, float duration);
     // x and z move linearly over the whole duration; y rises by `height` and falls back once
     // per jump (ease-out up, ease-in down), ending exactly on the target. The tween's ease
-    // applies to the horizontal progress (default: linear for jumps).
+    // applies to the horizontal progress (default: linear for jumps). 1 to 65535 jumps.
     TweenHandle jump(Object& o, glm::vec3 to, float height, int jumps, float duration);
     TweenHandle jumpLocal(Object& o, glm::vec3 to, float height, int jumps, float duration);
     // Rotations to Euler angles in degrees.

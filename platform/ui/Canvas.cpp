@@ -30,7 +30,11 @@ bool Canvas::isRoot() const {
 
 // The router answers pointer-over-UI and clicks as soon as any interface exists.
 void Canvas::awake() {
-    world().service<UiSystem>();
+    world().service<UiSystem>().noteCanvas(this);
+}
+
+void Canvas::onDestroy() {
+    if (auto* ui = world().findService<UiSystem>()) ui->forgetCanvas(this);
 }
 
 void Canvas::fitToScreen() {

@@ -32,6 +32,7 @@ public:
     void fitToScreen();
 
     void awake() override;
+    void onDestroy() override;
 };
 
 }  // namespace pf

@@ -18,20 +18,80 @@ UiSystem::UiSystem(World& world) : world_(world) {
     world_.addPhaseHook(Phase::Input, [this] { routePointer(); });
 }
 
-const std::vector<UiSystem::Target>& UiSystem::targetsBackToFront() {
-    groups_.clear();
+namespace {
+
+bool Takes_Group(const Canvas& c) {
+    return c.isActiveAndEnabled() && (c.isRoot() || c.overrideSorting);
+}
+
+int Depth(const Object* o) {
+    int d = 0;
+    for (; o->parent(); o = o->parent()) ++d;
+    return d;
+}
+
+// True when `a` comes before `b` (two different objects) in a depth-first walk of the tree.
+bool Walked_Before(const World& world, const Object* a, const Object* b) {
+    int da = Depth(a), db = Depth(b);
+    bool swapped = false;
+    if (da < db) std::swap(a, b), std::swap(da, db), swapped = true;
+    for (; da > db; --da) a = a->parent();
+    if (a == b) return swapped;  // one is the other's ancestor, and goes first
+    while (a->parent() != b->parent()) a = a->parent(), b = b->parent();
+    bool first = false;
+    if (a->parent()) {
+        first = a->siblingIndex() < b->siblingIndex();
+    } else {
+        bool found = false;
+        world.forEachRoot([&](const Object& r) {
+            if (found) return;
+            if (&r == a || &r == b) found = true, first = &r == a;
+        });
+    }
+    return first != swapped;
+}
+
+}  // namespace
+
+void UiSystem::forgetCanvas(Canvas* c) {
+    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end());
+}
+
+void UiSystem::findGroupsInTree() {
     world_.forEachRoot([&](const Object& r) {
         r.visit(false, [&](const Object& o) {
             for (auto& comp : o.components())
                 if (!comp->destroyed())
-                    if (auto* c = dynamic_cast<Canvas*>(comp.get()))
-                        if (c->isActiveAndEnabled() && (c->isRoot() || c->overrideSorting))
-                            groups_.push_back({c, c->sortingOrder, groups_.size()});
+                    if (auto* c = dynamic_cast<Canvas*>(comp.get()); c && Takes_Group(*c))
+                        groups_.push_back({c, c->sortingOrder});
             return true;
         });
     });
-    std::stable_sort(groups_.begin(), groups_.end(),
-                     [](const Group& a, const Group& b) { return a.order < b.order; });
+}
+
+const std::vector<UiSystem::Target>& UiSystem::targetsBackToFront() {
+    groups_.clear();
+    if (world_.building()) {
+        // Canvases still being built have not woken yet: look through the whole tree then.
+        findGroupsInTree();
+        std::stable_sort(groups_.begin(), groups_.end(),
+                         [](const Group& a, const Group& b) { return a.order < b.order; });
+    } else {
+        for (Canvas* c : canvases_)
+            if (!c->destroyed() && Takes_Group(*c)) groups_.push_back({c, c->sortingOrder});
+        // By sorting order; equal orders keep the hierarchy's order.
+        std::sort(groups_.begin(), groups_.end(), [this](const Group& a, const Group& b) {
+            if (a.order != b.order) return a.order < b.order;
+            const Object& oa = a.canvas->gameObject();
+            const Object& ob = b.canvas->gameObject();
+            if (&oa != &ob) return Walked_Before(world_, &oa, &ob);
+            for (auto& c : oa.components()) {  // two on one object: the one added first
+                if (c.get() == a.canvas) return a.canvas != b.canvas;
+                if (c.get() == b.canvas) return false;
+            }
+            return false;
+        });
+    }
 
     targets_.clear();
     for (auto& g : groups_) {

@@ -45,6 +45,11 @@ public:
     void routePointer();
     Button* pressedButton() const { return pressed_.get(); }
 
+    // Canvases note themselves when they wake and leave when destroyed, so finding the
+    // interface's roots looks at a handful of canvases rather than every object.
+    void noteCanvas(Canvas* c) { canvases_.push_back(c); }
+    void forgetCanvas(Canvas* c);
+
 private:
     struct Target {
         Component* c;
@@ -53,10 +58,11 @@ private:
     struct Group {
         Canvas* canvas;
         int order;
-        size_t seq;
     };
     // Refills targets_ (kept between frames, so a steady frame allocates nothing).
     const std::vector<Target>& targetsBackToFront();
+    void findGroupsInTree();
+    std::vector<Canvas*> canvases_;  // woken, in waking order
     std::vector<Group> groups_;
     std::vector<Target> targets_;
     std::vector<Graphic*> drawList_;

@@ -46,6 +46,12 @@ TEST(ClipSynth, EveryNamedClipIsShortAudibleAndInRange) {
         EXPECT_LT(std::fabs(s.back()), 0.01f) << name << " ends with a click";
     }
     EXPECT_TRUE(synth::Effect("NoSuchClip").empty());
+    EXPECT_EQ(synth::Effect_Length("NoSuchClip"), 0u);
+}
+
+TEST(ClipSynth, LengthsAreKnownBeforeTheSamplesAreMade) {
+    for (auto name : Sound_Manager::Clip_Names) EXPECT_EQ(synth::Effect(name).size(), synth::Effect_Length(name)) << name;
+    EXPECT_EQ(synth::Music_Loop().size(), synth::Music_Length());
 }
 
 TEST(ClipSynth, NoTwoClipsSoundAlike) {
@@ -106,9 +112,25 @@ TEST(SoundManager, EveryClipFieldCarriesTheClipOfItsName) {
         ASSERT_NE(field, nullptr) << name;
         ASSERT_TRUE(*field) << name;
         EXPECT_EQ((*field)->name, name);
+        EXPECT_EQ((*field)->frames(), synth::Effect_Length(name)) << name;
     }
     EXPECT_TRUE(s.sm->bgSoundSource->loop);
     EXPECT_EQ(s.sm->bgSoundSource->clip->name, "Music");
+}
+
+TEST(SoundManager, ClipsAreMadeOnlyWhenTheWorkerIsStarted) {
+    Sounds s;
+    s.sm->PlayButtonClickSound();
+    s.h.run(1.0);
+    EXPECT_EQ(s.played(), std::vector<std::string>{"ButtonPressed"});
+    EXPECT_FALSE(s.sm->ButtonPressed->made()) << "the recording backend needs no samples";
+    EXPECT_FALSE(s.sm->bgSoundSource->clip->made());
+
+    Sound_Manager::Synthesise_In_Background();
+    // The worker makes the same samples the recipes give; asking waits for it or makes them.
+    EXPECT_EQ(s.sm->bgSoundSource->clip->samples(), synth::Music_Loop());
+    EXPECT_EQ(s.sm->CoinFlying->samples(), synth::Effect("CoinFlying"));
+    EXPECT_EQ(Sound_Manager::Synthesised("ButtonPressed"), s.sm->ButtonPressed) << "one clip per name";
 }
 
 TEST(SoundManager, DisabledEffectSourceStaysSilentUntilEnabled) {

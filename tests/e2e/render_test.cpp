@@ -117,4 +117,30 @@ TEST_F(Render, ABoardFrameShowsTheTilesAndTheOfferedChipsInTheirColours) {
     }
 }
 
+// --measure counts the start from the launcher's own clock when it gives one, and leaves that
+// line out when what it gives is not a time.
+TEST_F(Render, MeasureCountsTheStartFromTheLaunchTimeGiven) {
+    struct Case {
+        std::string launchedAt;
+        bool counted;
+    };
+    const Case cases[] = {{"$(date +%s.%N)", true}, {"$(date +%s)", true}, {"yesterday", false}, {"", false},
+                          {"12.5e", false}};
+    for (const Case& c : cases) {
+        const e2e::Outcome r = App_Fixture::App(
+            {"--save", Path("m.db").string(), "--frames", "1", "--measure"}, "",
+            "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy STACKISLES_LAUNCHED_AT=\"" +
+                c.launchedAt + "\"");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("exec to first frame: "), std::string::npos) << r.out;
+        const size_t at = r.out.find("launch to first frame: ");
+        EXPECT_EQ(at != std::string::npos, c.counted) << c.launchedAt << "\n" << r.out;
+        if (at == std::string::npos) continue;
+        const double ms = std::stod(r.out.substr(at + std::string("launch to first frame: ").size()));
+        EXPECT_GT(ms, 0) << c.launchedAt;
+        // Whole seconds of launch time read up to a second early; a minute is past any start.
+        EXPECT_LT(ms, 60000) << c.launchedAt;
+    }
+}
+
 }  // namespace

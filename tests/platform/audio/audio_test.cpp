@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "platform/audio/AudioSource.h"
 #include "tests/support/Harness.h"
 
@@ -107,8 +111,56 @@ TEST_F(AudioSources, VolumeChangeReachesAPlayingLoop) {
 TEST(AudioClips, Int16SamplesBecomeFloatsAndLengthFollowsTheRate) {
     auto c = pf::AudioClip::fromInt16("pluck", {0, 16384, -32768, 32767}, 4);
     EXPECT_DOUBLE_EQ(c->length(), 1.0);
-    EXPECT_FLOAT_EQ(c->samples[1], 0.5f);
-    EXPECT_FLOAT_EQ(c->samples[2], -1.0f);
+    EXPECT_FLOAT_EQ(c->samples()[1], 0.5f);
+    EXPECT_FLOAT_EQ(c->samples()[2], -1.0f);
+}
+
+TEST(AudioClips, OnDemandClipKnowsItsLengthAndMakesItsSamplesOnceWhenAsked) {
+    std::atomic<int> makes{0};
+    auto c = pf::AudioClip::onDemand("Chime", 4, 4, [&] {
+        ++makes;
+        return std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f};
+    });
+    EXPECT_DOUBLE_EQ(c->length(), 1.0);
+    EXPECT_FALSE(c->made());
+    EXPECT_EQ(makes, 0);
+    // Several threads asking at once get the same samples, made once.
+    std::vector<std::thread> askers;
+    for (int i = 0; i < 4; ++i) askers.emplace_back([&] { EXPECT_FLOAT_EQ(c->samples()[3], 1.0f); });
+    for (auto& t : askers) t.join();
+    EXPECT_TRUE(c->made());
+    EXPECT_EQ(makes, 1);
+}
+
+TEST(AudioClips, OnDemandClipKeepsTheLengthItWasGiven) {
+    struct Case {
+        std::vector<float> made;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        {{0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.5f}},  // too many: cut
+        {{0.5f}, {0.5f, 0, 0, 0}},                                          // too few: silence after
+        {{}, {0, 0, 0, 0}},
+    };
+    for (const Case& k : cases) {
+        auto c = pf::AudioClip::onDemand("Odd", 4, 44100, [&] { return k.made; });
+        EXPECT_EQ(c->samples(), k.expected);
+        EXPECT_EQ(c->frames(), 4u);
+    }
+    EXPECT_EQ(pf::AudioClip::onDemand("Quiet", 3, 44100, nullptr)->samples(), std::vector<float>(3, 0.0f));
+}
+
+TEST_F(AudioSources, PlayingOnTheRecordingBackendNeverMakesAClip) {
+    auto& fx = source("Effects");
+    auto chime = pf::AudioClip::onDemand("Chime", 44100 / 5, 44100, [] { return std::vector<float>(8820, 0.1f); });
+    fx.clip = chime;
+    fx.playOneShot(chime);
+    fx.play();
+    EXPECT_TRUE(fx.isPlaying());
+    h.run(0.3);
+    EXPECT_FALSE(fx.isPlaying()) << "its end comes from the length alone";
+    EXPECT_EQ(rec().oneShots(), (std::vector<std::string>{"Chime", "Chime"}));
+    EXPECT_FALSE(chime->made());
 }
 
 }  // namespace

@@ -127,6 +127,61 @@ TEST_F(Lifecycle, DestroyDuringIterationAndWeakReferences) {
     EXPECT_EQ(ran, 0) << "a timer owned by a destroyed component never runs";
 }
 
+// The frame calls update and lateUpdate only on components whose class overrides them: a hook
+// inherited from a base component class counts, one declared nowhere is never called.
+struct Late : pf::Component {
+    std::string id;
+    explicit Late(std::string i) : id(std::move(i)) {}
+    void lateUpdate() override { trace.push_back(id + ".late"); }
+};
+struct Both : Late {
+    using Late::Late;
+    void update() override { trace.push_back(id + ".update"); }
+};
+struct InheritsBoth : Both {
+    using Both::Both;
+};
+struct Killer : pf::Component {
+    pf::Component* victim = nullptr;
+    void update() override {
+        trace.push_back("killer.update");
+        if (victim) h->world.destroy(victim);
+        victim = nullptr;
+    }
+    Harness* h = nullptr;
+};
+
+TEST_F(Lifecycle, FrameRunsEveryUpdateThenEveryLateUpdateInCreationOrder) {
+    h.world.createObject("a").addComponent<Late>("a");
+    auto& b = h.world.createObject("b");
+    b.addComponent<InheritsBoth>("b");
+    h.world.createObject("c").addComponent<Both>("c");
+    h.frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"b.update", "c.update", "a.late", "b.late", "c.late"}));
+}
+
+TEST_F(Lifecycle, ComponentDestroyedOrDisabledMidFrameMissesTheRestOfIt) {
+    auto& killer = h.world.createObject("k").addComponent<Killer>();
+    killer.h = &h;
+    auto& doomed = h.world.createObject("d").addComponent<Both>("d");
+    auto& paused = h.world.createObject("p").addComponent<Both>("p");
+    h.world.createObject("e").addComponent<Both>("e");
+    h.frames(1);
+    trace.clear();
+    killer.victim = &doomed;
+    paused.setEnabled(false);
+    h.frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"killer.update", "e.update", "e.late"}));
+    // Once the destroyed one is gone the others keep their places; a component added later
+    // goes after them.
+    trace.clear();
+    paused.setEnabled(true);
+    h.world.createObject("n").addComponent<Both>("n");
+    h.frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"killer.update", "p.update", "e.update", "n.update", "p.late",
+                                               "e.late", "n.late"}));
+}
+
 TEST_F(Lifecycle, HierarchySearchIsDepthFirstAndHonoursInactive) {
     auto& root = h.world.createObject("root");
     auto& a = root.createChild("a");

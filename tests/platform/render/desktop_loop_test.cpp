@@ -1,7 +1,7 @@
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "platform/audio/Audio.h"
@@ -41,21 +41,67 @@ TEST(MixerAudio, PlaysOneShotsAndOneLoopPerSourceOnTheDevice) {
     auto b = pf::MixerAudioBackend::open(&log, 4);
     auto* mixer = dynamic_cast<pf::MixerAudioBackend*>(b.get());
     if (!mixer) GTEST_SKIP() << "no dummy audio driver here";
-    auto pluck = tone("pluck"), music = tone("music", 44100);
-    mixer->playLoop(1, music, 0.5f);
-    mixer->playLoop(1, music, 0.5f);  // replaces, does not stack
-    EXPECT_EQ(Mix_Playing(-1), 1);
-    for (int i = 0; i < 6; ++i) mixer->playOneShot(2, pluck, 1);  // more than the free channels
-    EXPECT_EQ(Mix_Playing(-1), 4);
+    // Long enough not to end while the device plays on in the background.
+    auto longPluck = pf::AudioClip::fromFloat("pluck", std::vector<float>(22050 * 20, 0.1f), 22050);
+    auto longMusic = pf::AudioClip::fromFloat("music", std::vector<float>(44100 * 20, 0.1f), 44100);
+    mixer->playLoop(1, longMusic, 0.5f);
+    mixer->playLoop(1, longMusic, 0.5f);  // replaces, does not stack
+    EXPECT_EQ(mixer->playing(), 1);
+    for (int i = 0; i < 6; ++i) mixer->playOneShot(2, longPluck, 1);  // more than the free voices
+    EXPECT_EQ(mixer->playing(), 4);
     mixer->stop(2);
-    EXPECT_EQ(Mix_Playing(-1), 1) << "the loop of the other source keeps playing";
+    EXPECT_EQ(mixer->playing(), 1) << "the loop of the other source keeps playing";
     mixer->stop(1);
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(mixer->playing(), 0);
     mixer->playOneShot(1, nullptr, 1);
     mixer->playOneShot(1, pf::AudioClip::fromFloat("empty", {}), 1);
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(mixer->playing(), 0);
     mixer->setMuted(true);
     EXPECT_TRUE(mixer->muted());
+}
+
+// The mixing itself, on a mixer no device calls: what each voice adds to the stereo stream.
+TEST(MixerAudio, MixesVoicesIntoBothChannelsAtTheirVolume) {
+    auto mixer = pf::MixerAudioBackend::withoutDevice(4, 2);
+    auto clip = [](const char* name, std::vector<float> s) { return pf::AudioClip::fromFloat(name, s, 4); };
+    auto frames = [&](int n) {
+        std::vector<float> out(size_t(2 * n), 99.0f);  // cleared by mix()
+        mixer->mix(out.data(), n);
+        std::vector<float> left;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(out[size_t(2 * i)], out[size_t(2 * i + 1)]) << "mono clips sound alike in both ears";
+            left.push_back(out[size_t(2 * i)]);
+        }
+        return left;
+    };
+    using V = std::vector<float>;
+    EXPECT_EQ(frames(2), (V{0, 0})) << "silence with nothing playing";
+
+    mixer->playOneShot(1, clip("shot", {0.5f, 0.25f, 2.0f}), 0.5f);  // 2.0 is past full scale
+    EXPECT_EQ(frames(4), (V{0.25f, 0.125f, 0.5f, 0})) << "clamped to full scale, then scaled, then done";
+    EXPECT_EQ(mixer->playing(), 0);
+
+    mixer->playLoop(2, clip("loop", {0.25f, -0.25f}), 1);
+    mixer->playOneShot(1, clip("shot", {0.5f, 0.5f, 0.5f, 0.5f}), 1);
+    EXPECT_EQ(frames(5), (V{0.75f, 0.25f, 0.75f, 0.25f, 0.25f})) << "voices add; the loop wraps round";
+    mixer->playOneShot(1, clip("loud", {1, 1}), 1);
+    EXPECT_EQ(frames(2), (V{0.75f, 1})) << "the sum stays within full scale";
+    mixer->setVolume(2, 0.5f);
+    EXPECT_EQ(frames(2), (V{-0.125f, 0.125f}));
+    mixer->setMuted(true);
+    EXPECT_EQ(frames(2), (V{0, 0}));
+    mixer->setMuted(false);
+    EXPECT_EQ(frames(1), (V{-0.125f})) << "the loop went on under the mute";
+}
+
+TEST(MixerAudio, ClipsAreConvertedToTheDeviceRate) {
+    auto mixer = pf::MixerAudioBackend::withoutDevice(8000, 1);
+    mixer->playOneShot(1, pf::AudioClip::fromFloat("slow", std::vector<float>(4000, 0.5f), 4000), 1);
+    std::vector<float> out(2 * 10000);
+    mixer->mix(out.data(), 10000);
+    size_t sounding = 0;
+    for (size_t i = 0; i < out.size(); i += 2) sounding += out[i] != 0;
+    EXPECT_NEAR(double(sounding), 8000, 80) << "one second of sound at the device's rate";
 }
 
 TEST(DeferredAudio, HandsOverWhatIsStillMeantToPlay) {
@@ -87,6 +133,26 @@ TEST(DeferredAudio, HandsOverWhatIsStillMeantToPlay) {
     for (size_t i = 0; i < pf::DeferredAudioBackend::kMaxOneShots + 5; ++i) waiting.playOneShot(4, pluck, 1);
     waiting.handTo(later);
     EXPECT_EQ(later.oneShots().size(), pf::DeferredAudioBackend::kMaxOneShots);
+}
+
+TEST(DeferredAudio, TellsWhetherTheClipsItHoldsAreMade) {
+    pf::DeferredAudioBackend waiting;
+    EXPECT_TRUE(waiting.clipsMade());
+    auto pending = [](const char* name) {
+        return pf::AudioClip::onDemand(name, 100, 44100, [] { return std::vector<float>(100, 0.1f); });
+    };
+    auto music = pending("music"), pluck = pending("pluck");
+    waiting.playLoop(1, music, 1);
+    waiting.playOneShot(2, pluck, 1);
+    waiting.playOneShot(2, tone("ready"), 1);
+    EXPECT_FALSE(waiting.clipsMade());
+    music->samples();
+    EXPECT_FALSE(waiting.clipsMade()) << "the one-shot is still waiting";
+    pluck->samples();
+    EXPECT_TRUE(waiting.clipsMade());
+    waiting.stop(1);
+    waiting.playLoop(3, pending("later"), 1);
+    EXPECT_FALSE(waiting.clipsMade());
 }
 
 // The loop on a real (offscreen) window: SDL events reach the world.
@@ -139,10 +205,19 @@ TEST_F(DesktopLoopTest, FeedsInputTracksBackgroundAndQuits) {
     EXPECT_TRUE(loop.pumpEvents());
     EXPECT_EQ(foregrounds, 1);
 
-    // The sound device opens once the first frame has been shown.
+    // The sound device opens once the first frame has been shown and the music waiting for it
+    // has been made.
     auto& audio = h.world.service<pf::Audio>();
-    EXPECT_NE(dynamic_cast<pf::DeferredAudioBackend*>(&audio.backend()), nullptr);
+    auto* waiting = dynamic_cast<pf::DeferredAudioBackend*>(&audio.backend());
+    ASSERT_NE(waiting, nullptr);
+    auto music = pf::AudioClip::onDemand("music", 4410, 44100, [] { return std::vector<float>(4410, 0.1f); });
+    waiting->playLoop(1, music, 1);
+    EXPECT_TRUE(loop.pumpEvents());
     loop.drawFrame();
+    EXPECT_TRUE(loop.pumpEvents());
+    EXPECT_EQ(&audio.backend(), waiting) << "the music is not made yet";
+    EXPECT_EQ(loop.error(), "") << "the programs left for after the first frame build";
+    music->samples();
     EXPECT_TRUE(loop.pumpEvents());
     EXPECT_EQ(dynamic_cast<pf::DeferredAudioBackend*>(&audio.backend()), nullptr);
     SDL_Event quit{};
@@ -150,6 +225,25 @@ TEST_F(DesktopLoopTest, FeedsInputTracksBackgroundAndQuits) {
     push(quit);
     EXPECT_FALSE(loop.pumpEvents());
     EXPECT_TRUE(h.world.quitRequested());
+}
+
+TEST_F(DesktopLoopTest, ClipsNobodyMakesAreWaitedForOnlyAWhile) {
+    auto& audio = h.world.service<pf::Audio>();
+    auto music = pf::AudioClip::onDemand("music", 4410, 44100, [] { return std::vector<float>(4410, 0.1f); });
+    audio.backend().playLoop(1, music, 1);
+    loop.drawFrame();
+    const auto start = std::chrono::steady_clock::now();
+    while (dynamic_cast<pf::DeferredAudioBackend*>(&audio.backend()) &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        loop.pumpEvents();
+        SDL_Delay(10);
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900))
+        << "a pump a frame (or many while a frame waits its turn) does not cut the wait short";
+    EXPECT_EQ(dynamic_cast<pf::DeferredAudioBackend*>(&audio.backend()), nullptr);
+    if (!dynamic_cast<pf::SilentAudioBackend*>(&audio.backend())) {
+        EXPECT_TRUE(music->made()) << "made on the way to the device";
+    }
 }
 
 TEST_F(DesktopLoopTest, AStallDoesNotLeapTheGameForward) {

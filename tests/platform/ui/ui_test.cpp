@@ -288,6 +288,43 @@ TEST_F(Ui, DrawListIsBackToFront) {
     EXPECT_EQ(list, (std::vector<pf::Graphic*>{&bgi, &ai, &text}));
 }
 
+// Canvases of equal sorting order draw in hierarchy order, whatever order they were made in,
+// and a nested one with its own sorting is a group of its own.
+TEST_F(Ui, EqualSortingCanvasesDrawInHierarchyOrder) {
+    auto picture = [&](pf::Object& parent, const std::string& name) -> pf::Graphic* {
+        auto& o = h.world.createObject(name, &parent);
+        o.addComponent<pf::RectTransform>();
+        return &o.addComponent<pf::Image>();
+    };
+    auto canvasAt = [&](pf::Object* parent, const std::string& name, bool own) -> pf::Object& {
+        auto& o = h.world.createObject(name, parent);
+        o.addComponent<pf::RectTransform>();
+        o.addComponent<pf::Canvas>().overrideSorting = own;
+        return o;
+    };
+    pf::Graphic* main = picture(*canvasObj, "main");
+    auto& holder = h.world.createObject("Holder");  // a later root, its canvas one level down
+    pf::Graphic* held = picture(canvasAt(&holder, "Held", false), "held");
+    // Made last, but inside the first canvas: drawn right after the first canvas's own pictures.
+    auto& inner = canvasAt(canvasObj, "Inner", true);
+    pf::Graphic* innerPic = picture(inner, "inner");
+    auto& second = canvasAt(canvasObj, "Second", true);
+    pf::Graphic* secondPic = picture(second, "second");
+    auto& ui = h.world.service<pf::UiSystem>();
+    EXPECT_EQ(ui.drawList(), (std::vector<pf::Graphic*>{main, innerPic, secondPic, held}));
+
+    second.setSiblingIndex(0);
+    EXPECT_EQ(ui.drawList(), (std::vector<pf::Graphic*>{main, secondPic, innerPic, held}));
+    inner.getComponent<pf::Canvas>()->sortingOrder = -1;
+    EXPECT_EQ(ui.drawList(), (std::vector<pf::Graphic*>{innerPic, main, secondPic, held}));
+    inner.setActive(false);
+    h.world.destroy(second);
+    EXPECT_EQ(ui.drawList(), (std::vector<pf::Graphic*>{main, held}));
+    h.frames(1);
+    inner.setActive(true);
+    EXPECT_EQ(ui.drawList(), (std::vector<pf::Graphic*>{innerPic, main, held}));
+}
+
 TEST_F(Ui, ImageFillAndNativeSize) {
     auto& r = rect(nullptr, "fruit", {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10}, {0, 0});
     auto& img = r.gameObject().addComponent<pf::Image>();
