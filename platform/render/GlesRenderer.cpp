@@ -179,6 +179,7 @@ layout(location = 1) in vec4 iOriginAxisU;
 layout(location = 2) in vec4 iAxisVRadiusGloss;
 layout(location = 3) in vec4 iColor;
 layout(location = 4) in vec4 iFill;
+layout(location = 5) in vec4 iPart;  // the piece of the rectangle drawn, in its 0..1 units
 uniform vec2 uViewport;
 out vec2 vUnit;
 flat out vec4 vColor;
@@ -186,8 +187,9 @@ flat out vec4 vFill;
 flat out vec4 vShape;
 void main() {
     vec2 axisU = iOriginAxisU.zw, axisV = iAxisVRadiusGloss.xy;
-    vec2 px = iOriginAxisU.xy + axisU * aUnit.x + axisV * aUnit.y;
-    vUnit = aUnit;
+    // Picked, not interpolated: pieces of one rectangle meet on exactly the same pixels.
+    vUnit = vec2(aUnit.x > 0.5 ? iPart.z : iPart.x, aUnit.y > 0.5 ? iPart.w : iPart.y);
+    vec2 px = iOriginAxisU.xy + axisU * vUnit.x + axisV * vUnit.y;
     vColor = iColor;
     vFill = iFill;
     vShape = vec4(length(axisU), length(axisV), iAxisVRadiusGloss.zw);
@@ -369,7 +371,8 @@ struct UiInstance {
     glm::vec4 originAxisU;
     glm::vec4 axisVRadiusGloss;
     glm::vec4 color;
-    glm::vec4 fill;  // method, amount, origin, clockwise
+    glm::vec4 fill;              // method, amount, origin, clockwise
+    glm::vec4 part{0, 0, 1, 1};  // the piece drawn, from its lowest to its highest units
 };
 
 struct DrawItem {
@@ -538,7 +541,7 @@ struct GlesRenderer::Impl {
 
     void pointUiInstances(size_t offset) {
         const GLsizei stride = sizeof(UiInstance);
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 5; ++i)
             glVertexAttribPointer(GLuint(1 + i), 4, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<const void*>(offset + sizeof(glm::vec4) * size_t(i)));
     }
@@ -638,7 +641,7 @@ struct GlesRenderer::Impl {
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
         glBindBuffer(GL_ARRAY_BUFFER, uiInstanceVbo);
-        for (GLuint a = 1; a <= 4; ++a) {
+        for (GLuint a = 1; a <= 5; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -1104,19 +1107,64 @@ struct GlesRenderer::Impl {
     void uiDraw(const Quad& q, glm::vec4 color, const Texture* tex, int fillMode = 0, float fill = 1,
                 int fillOrigin = 0, bool cw = true, float radius = 0, float gloss = 0) {
         GLuint id = tex ? tex->id : 0;
-        auto n = uint32_t(uiInstances.size());
-        uiInstances.push_back({glm::vec4(q.origin, q.axisU), glm::vec4(q.axisV, radius, gloss), color,
-                               glm::vec4(float(fillMode), fill, float(fillOrigin), cw ? 1.0f : 0.0f)});
+        UiInstance in{glm::vec4(q.origin, q.axisU), glm::vec4(q.axisV, radius, gloss), color,
+                      glm::vec4(float(fillMode), fill, float(fillOrigin), cw ? 1.0f : 0.0f)};
         ++stats.widgets;
         int kind = id ? kUiTextured : 0;
         if (radius > 0) kind |= kUiRounded | (gloss > 0 ? kUiGloss : 0);
         if (fillMode == 1 || fillMode == 2) kind |= kUiLinearFill;
         if (fillMode == 3) kind |= kUiRadialFill;
-        if (!uiBatches.empty() && uiBatches.back().tex == id && uiBatches.back().kind == kind) {
+        if (kind == kUiRounded && splitRounded(q, radius, in)) return;
+        uiPush(in, id, kind);
+    }
+
+    void uiPush(const UiInstance& in, GLuint tex, int kind) {
+        auto n = uint32_t(uiInstances.size());
+        uiInstances.push_back(in);
+        if (!uiBatches.empty() && uiBatches.back().tex == tex && uiBatches.back().kind == kind) {
             ++uiBatches.back().count;
             return;
         }
-        uiBatches.push_back({id, uint8_t(kind), n, 1});
+        uiBatches.push_back({tex, uint8_t(kind), n, 1});
+    }
+
+    // The units, along one side of an upright rectangle starting at pixel `origin` and running
+    // `extent` pixels (either way), of the pixel edges at least `inset` pixels in from both ends.
+    // False when nothing is left between them.
+    static bool insetUnits(float origin, float extent, float inset, float& from, float& to) {
+        const float lo = std::min(origin, origin + extent), hi = std::max(origin, origin + extent);
+        const float a = std::ceil(lo + inset), b = std::floor(hi - inset);
+        if (!(a < b)) return false;
+        from = (extent > 0 ? a : b) - origin;
+        to = (extent > 0 ? b : a) - origin;
+        from /= extent;
+        to /= extent;
+        return true;
+    }
+
+    // A large upright rounded rectangle in one colour (the cards behind most screens) is drawn in
+    // pieces: the shape's program along its rounded top and bottom and down its sides, a plain
+    // colour in between, where it covers every pixel whole (at least 2 pixels in from every
+    // edge, so the distance there is 2 or more). The plain piece starts and ends on pixel edges,
+    // so no pixel centre lies on a seam. False when the rectangle is better drawn whole.
+    bool splitRounded(const Quad& q, float radius, const UiInstance& whole) {
+        if (q.axisU.y != 0 || q.axisV.x != 0) return false;
+        float u0, u1, v0, v1;
+        if (!insetUnits(q.origin.x, q.axisU.x, 2, u0, u1) ||
+            !insetUnits(q.origin.y, q.axisV.y, std::max(radius, 2.0f), v0, v1))
+            return false;
+        // Not worth the extra pieces for a small one.
+        if (std::abs((u1 - u0) * q.axisU.x * (v1 - v0) * q.axisV.y) < 64 * 64) return false;
+        const glm::vec4 rounded[] = {{0, 0, 1, v0}, {0, v1, 1, 1}, {0, v0, u0, v1}, {u1, v0, 1, v1}};
+        for (const glm::vec4& part : rounded) {
+            UiInstance piece = whole;
+            piece.part = part;
+            uiPush(piece, 0, kUiRounded);
+        }
+        UiInstance inside = whole;
+        inside.part = {u0, v0, u1, v1};
+        uiPush(inside, 0, 0);
+        return true;
     }
 
     // A part of the rectangle given in its own 0..1 units.

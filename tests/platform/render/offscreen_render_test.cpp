@@ -469,6 +469,52 @@ TEST_F(CanvasFill, FillMethodsRevealTheRightPart) {
     }
 }
 
+// A large card is drawn in pieces (the rounded edges by the shape's program, the middle plain):
+// see-through over the background, a pixel drawn twice or left out along a seam would show. Inside
+// it is the colour blended once, outside the background, and nowhere more than the colour.
+TEST_F(CanvasFill, ALargeRoundedCardIsOneShapeWithoutSeams) {
+    camera({0, 0, -5}, {0, 0, 0});
+    pf::Image& card = square();
+    card.sprite = "panel";
+    card.color = {0.2f, 0.6f, 1.0f, 0.5f};
+    struct Case {
+        glm::vec2 size, pos;
+    } cases[] = {{{900, 700}, {0, 0}}, {{1000, 1500}, {13.3f, -41.7f}}, {{300, 1700}, {-7.1f, 22.9f}}};
+    const glm::vec3 background(0.1f);
+    const glm::vec3 once = background * (1 - card.color.a) + glm::vec3(card.color) * card.color.a;
+    const float tolerance = 2 / 255.0f;
+    for (const Case& c : cases) {
+        card.rectTransform()->set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, c.size, c.pos);
+        h.world.step(1.0 / 60);
+        const pf::Bitmap img = frame();
+        auto [mn, mx] = card.rectTransform()->screenBounds();
+        const glm::vec2 size = mx - mn;
+        const float radius = std::min(size.x, size.y) * 0.12f;
+        int inside = 0, outside = 0, over = 0, full = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                // Distance of the pixel's centre from the card's outline (negative inside).
+                const glm::vec2 q =
+                    glm::abs(glm::vec2(x + 0.5f, y + 0.5f) - (mn + mx) * 0.5f) - (size * 0.5f - radius);
+                const float sd = glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+                const glm::vec3 got = px(img, {x, y});
+                if (sd <= -1.5f) {
+                    ++full;
+                    inside += glm::any(glm::greaterThan(glm::abs(got - once), glm::vec3(tolerance)));
+                } else if (sd >= 1.0f) {
+                    outside += glm::any(glm::greaterThan(glm::abs(got - background), glm::vec3(tolerance)));
+                }
+                over += glm::any(glm::greaterThan(got, once + tolerance));
+            }
+        const std::string what =
+            "card " + std::to_string(int(c.size.x)) + "x" + std::to_string(int(c.size.y));
+        EXPECT_GT(full, 10000) << what;
+        EXPECT_EQ(inside, 0) << what << ": pixels inside not the colour blended once";
+        EXPECT_EQ(outside, 0) << what << ": pixels outside drawn on";
+        EXPECT_EQ(over, 0) << what << ": pixels drawn twice";
+    }
+}
+
 TEST_F(CanvasFill, AMaterialFillAmountFollowsThePicturesOwnMethod) {
     struct Case {
         bool filled;  // a filled picture with its own method, or a plain one
