@@ -19,8 +19,8 @@
 #include "platform/material/ParticleBurst.h"
 #include "platform/material/Renderer.h"
 #include "platform/object/World.h"
-#include "platform/render/MeshBuilder.h"
 #include "platform/picture/PictureLibrary.h"
+#include "platform/render/MeshBuilder.h"
 #include "platform/render/TextRasterizer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -33,8 +33,9 @@ namespace pf {
 namespace {
 
 // Meshes are drawn instanced: each instance brings its placement, normal matrix, colour,
-// emission and fill as vertex attributes, so a whole board of pieces is one draw.
-const char* kMeshVs = R"(#version 300 es
+// emission and fill as vertex attributes, so a whole board of pieces is one draw. Compiled for
+// each way a batch draws (see the fragment stage); LIT and FLAT change what is handed on.
+const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -48,41 +49,88 @@ layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iEmissionFill;
 uniform mat4 uViewProj;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform float uAmbient;
+uniform vec3 uEye;
+// Every program places a vertex alike, so that decals and labels meet the surfaces they lie on.
+invariant gl_Position;
 out vec3 vLocal;
-out vec3 vWorld;
 out vec2 vUv;
 flat out vec4 vColor;
 flat out vec4 vEmissionFill;
+#ifdef LIT
+// From the point to the eye. It is linear across a triangle, and so is its dot product with any
+// direction that is the same over the whole triangle.
+out vec3 vToEye;
+#ifdef FLAT
+out vec2 vFacing;        // normal and light direction dotted with vToEye
+flat out vec2 vLight;    // normal dotted with the light direction; the diffuse shade
+#else
+out vec3 vNormal;
+out float vLightToEye;   // light direction dotted with vToEye
+#endif
+#endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 w = model * vec4(aPos, 1.0);
-    vWorld = w.xyz;
     vLocal = aPos;
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vUv = aUv;
     vColor = iColor;
     vEmissionFill = iEmissionFill;
     gl_Position = uViewProj * w;
+#ifdef LIT
+    vec3 toEye = uEye - w.xyz;
+    vToEye = toEye;
+    vec3 n = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+#ifdef FLAT
+    // The triangle's three normals are the same: so is everything that depends on the normal
+    // and the light alone.
+    n = normalize(n);
+    float nl = dot(n, uLightDir);
+    vFacing = vec2(dot(n, toEye), dot(uLightDir, toEye));
+    vLight = vec2(nl, uAmbient + (1.0 - uAmbient) * max(nl, 0.0));
+#else
+    vNormal = n;
+    vLightToEye = dot(uLightDir, toEye);
+#endif
+#endif
 }
 )";
 
 // Compiled for each way a batch draws, with only the code it needs: CUT for partial fills and
 // see-through surfaces (solid ones then never discard and can be depth-tested before shading),
-// LIT for the lighting, TEXTURED for a picture.
+// LIT for the lighting, FLAT for lit triangles whose normal is the same at all three corners
+// (box faces, caps, quads: the big surfaces of a scene), TEXTURED for a picture.
 const char* kMeshFs = R"(
 precision mediump float;
-in vec3 vNormal;
 in vec3 vLocal;
-in vec3 vWorld;
 in vec2 vUv;
 flat in vec4 vColor;
 flat in vec4 vEmissionFill;
-uniform vec3 uLightDir;
-uniform float uAmbient;
-uniform vec3 uEye;
+#ifdef LIT
+in vec3 vToEye;
+#ifdef FLAT
+in vec2 vFacing;
+flat in vec2 vLight;
+#else
+in vec3 vNormal;
+in float vLightToEye;
+uniform highp vec3 uLightDir;  // shared with the vertex stage, so at its precision
+uniform highp float uAmbient;
+#endif
+#endif
 uniform sampler2D uTex;
 out vec4 fragColor;
+#ifdef LIT
+// 1/sqrt(x) for x > 0 to some 5 parts in a million (two Newton steps from a first guess read off
+// the float's bits): on a software renderer the square root and division of inversesqrt() cost
+// more than the rest of the lighting.
+highp float fastInverseSqrt(highp float x) {
+    highp float y = intBitsToFloat(0x5f3759df - (floatBitsToInt(x) >> 1));
+    y *= 1.5 - 0.5 * x * y * y;
+    return y * (1.5 - 0.5 * x * y * y);
+}
+#endif
 void main() {
 #ifdef CUT
     // Partial fill: the mesh shows up to this fraction of its height.
@@ -97,19 +145,28 @@ void main() {
 #endif
     vec3 rgb = base.rgb;
 #ifdef LIT
-    // Back faces are culled, so the normal never needs flipping: every instruction here is paid
-    // for each lit pixel.
-    vec3 n = normalize(vNormal);
-    vec3 v = normalize(uEye - vWorld);
-    float diffuse = max(dot(n, uLightDir), 0.0);
-    vec3 h = normalize(uLightDir + v);
+    // Every instruction here is paid for each lit pixel. The eye direction v is vToEye over its
+    // length, so its dot products are the interpolated ones over that length: only the length is
+    // worked out here. Back faces are culled, so the normal never needs flipping.
+    float toEye = fastInverseSqrt(dot(vToEye, vToEye));
+#ifdef FLAT
+    float nl = vLight.x, shade = vLight.y;
+    float nv = vFacing.x * toEye, lv = vFacing.y * toEye;
+#else
+    vec3 n = vNormal * fastInverseSqrt(dot(vNormal, vNormal));
+    float nl = dot(n, uLightDir);
+    float shade = uAmbient + (1.0 - uAmbient) * max(nl, 0.0);
+    float nv = dot(n, vToEye) * toEye, lv = vLightToEye * toEye;
+#endif
+    // The half vector h = (l + v) / |l + v| is never built: n.h = (n.l + n.v) / |l + v|, and
+    // |l + v|^2 = 2 + 2 l.v for unit l and v.
+    float s1 = max((nl + nv) * fastInverseSqrt(max(2.0 + 2.0 * lv, 1e-6)), 0.0);
     // Highlight to the 40th power and rim to the 3rd, by multiplying.
-    float s1 = max(dot(n, h), 0.0);
     float s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
     float spec = s32 * s8 * 0.22;
-    float r1 = 1.0 - max(dot(n, v), 0.0);
+    float r1 = 1.0 - max(nv, 0.0);
     float rim = r1 * r1 * r1 * 0.10;
-    rgb = rgb * (uAmbient + (1.0 - uAmbient) * diffuse) + (spec + rim) * base.a;
+    rgb = rgb * shade + (spec + rim) * base.a;
 #endif
     fragColor = vec4(rgb + vEmissionFill.rgb * base.a, base.a);
 }
@@ -204,7 +261,7 @@ enum UiKind : uint8_t {
 };
 
 // The kinds of mesh batch, likewise.
-enum MeshKindBits : uint8_t { kMeshCut = 1, kMeshLit = 2, kMeshTextured = 4, kMeshKinds = 8 };
+enum MeshKindBits : uint8_t { kMeshCut = 1, kMeshLit = 2, kMeshTextured = 4, kMeshFlat = 8, kMeshKinds = 16 };
 
 GLuint compile(GLenum type, const char* src, std::string& error) {
     GLuint s = glCreateShader(type);
@@ -251,6 +308,7 @@ GLuint link(const char* vs, const char* fs, std::string& error) {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
+    GLsizei flatCount = 0;  // the flat triangles' indices, which come first
 };
 
 struct Texture {
@@ -485,8 +543,9 @@ struct GlesRenderer::Impl {
                                   reinterpret_cast<const void*>(offset + sizeof(glm::vec4) * size_t(i)));
     }
 
-    GpuMesh uploadMesh(const MeshData& d) {
+    GpuMesh uploadMesh(MeshData d) {
         GpuMesh m;
+        m.flatCount = GLsizei(flatTrianglesFirst(d));
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vbo);
@@ -520,11 +579,12 @@ struct GlesRenderer::Impl {
     MeshProgram* meshProgram(int kind) {
         MeshProgram& p = meshProgs[size_t(kind)];
         if (p.id) return &p;
-        std::string fs = "#version 300 es\n";
-        if (kind & kMeshCut) fs += "#define CUT 1\n";
-        if (kind & kMeshLit) fs += "#define LIT 1\n";
-        if (kind & kMeshTextured) fs += "#define TEXTURED 1\n";
-        p.id = link(kMeshVs, (fs + kMeshFs).c_str(), error);
+        std::string defs = "#version 300 es\n";
+        if (kind & kMeshCut) defs += "#define CUT 1\n";
+        if (kind & kMeshLit) defs += "#define LIT 1\n";
+        if (kind & kMeshFlat) defs += "#define FLAT 1\n";
+        if (kind & kMeshTextured) defs += "#define TEXTURED 1\n";
+        p.id = link((defs + kMeshVs).c_str(), (defs + kMeshFs).c_str(), error);
         if (!p.id) {
             if (log && ready) log->error(error);  // init reports its own
             return nullptr;
@@ -951,6 +1011,11 @@ struct GlesRenderer::Impl {
 
     void setPass(Pass p) {
         glDepthMask(p == Pass::Solid ? GL_TRUE : GL_FALSE);
+        // Solid meshes cover what is behind them whole: blending would read the frame for nothing.
+        if (p == Pass::Solid)
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
         if (p == Pass::Decal || p == Pass::Label) {
             glEnable(GL_POLYGON_OFFSET_FILL);
             if (p == Pass::Decal)
@@ -962,12 +1027,36 @@ struct GlesRenderer::Impl {
         }
     }
 
+    const MeshProgram* currentMeshProgram = nullptr;
+
+    void drawPart(int kind, GLsizei first, GLsizei count, const Batch& b, const RenderSettings& s,
+                  const glm::vec3& light) {
+        MeshProgram* prog = meshProgram(kind);
+        if (!prog) return;
+        if (currentMeshProgram != prog) {
+            glUseProgram(prog->id);
+            currentMeshProgram = prog;
+            if (prog->frame != frame) {
+                prog->frame = frame;
+                glUniformMatrix4fv(prog->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+                glUniform3fv(prog->lightDir, 1, glm::value_ptr(light));
+                glUniform1f(prog->ambient, s.ambient);
+                glUniform3fv(prog->eye, 1, glm::value_ptr(eye));
+                glUniform1i(prog->tex, 0);
+            }
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
+                                reinterpret_cast<const void*>(size_t(first) * sizeof(uint16_t)),
+                                GLsizei(b.count));
+        ++stats.drawCalls;
+    }
+
     void drawBatches(const RenderSettings& s) {
         if (batches.empty()) return;
         uploadInstances(meshInstanceVbo, meshInstanceCapacity, instances);
         glm::vec3 light = glm::normalize(s.lightDirection);
         glActiveTexture(GL_TEXTURE0);
-        const MeshProgram* current = nullptr;
+        currentMeshProgram = nullptr;
         Pass pass = Pass::Solid;
         setPass(pass);
         for (const Batch& b : batches) {
@@ -978,31 +1067,21 @@ struct GlesRenderer::Impl {
             }
             if (!b.count) continue;
             const int kind = (b.cut ? kMeshCut : 0) | (b.lit ? kMeshLit : 0) | (b.tex ? kMeshTextured : 0);
-            MeshProgram* prog = meshProgram(kind);
-            if (!prog) continue;
-            if (current != prog) {
-                glUseProgram(prog->id);
-                current = prog;
-                if (prog->frame != frame) {
-                    prog->frame = frame;
-                    glUniformMatrix4fv(prog->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-                    glUniform3fv(prog->lightDir, 1, glm::value_ptr(light));
-                    glUniform1f(prog->ambient, s.ambient);
-                    glUniform3fv(prog->eye, 1, glm::value_ptr(eye));
-                    glUniform1i(prog->tex, 0);
-                }
-            }
+            const GpuMesh& m = b.pass == Pass::Particle ? particleMesh : meshes[size_t(b.kind)];
             if (b.pass != pass) setPass(pass = b.pass);
             if (b.tex) glBindTexture(GL_TEXTURE_2D, b.tex);
-            const GpuMesh& m = b.pass == Pass::Particle ? particleMesh : meshes[size_t(b.kind)];
             glBindVertexArray(m.vao);
             glBindBuffer(GL_ARRAY_BUFFER, meshInstanceVbo);
             pointMeshInstances(size_t(b.first) * sizeof(MeshInstance));
-            glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_SHORT, nullptr, GLsizei(b.count));
-            ++stats.drawCalls;
+            // Lit meshes draw their flat triangles with the program made for them, the curved
+            // ones with the full one.
+            const GLsizei flat = b.lit ? m.flatCount : 0;
+            if (flat > 0) drawPart(kind | kMeshFlat, 0, flat, b, s, light);
+            if (m.count > flat) drawPart(kind, flat, m.count - flat, b, s, light);
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glEnable(GL_BLEND);
         glBindVertexArray(0);
     }
 
@@ -1194,7 +1273,7 @@ void GlesRenderer::prepareText() {
 }
 
 bool GlesRenderer::buildDeferredPrograms() {
-    return impl_->ready && impl_->meshProgram(kMeshLit);
+    return impl_->ready && impl_->meshProgram(kMeshLit) && impl_->meshProgram(kMeshLit | kMeshFlat);
 }
 
 const std::string& GlesRenderer::error() const {

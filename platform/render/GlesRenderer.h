@@ -31,7 +31,7 @@ public:
     // no font is found.
     bool init(Log* log = nullptr);
     // Builds the programs init leaves for later because a first frame may not draw with them
-    // (the lit mesh program: a splash has no meshes), so that a start shows its first frame
+    // (the lit mesh programs: a splash has no meshes), so that a start shows its first frame
     // sooner and a driver that cannot build them is still found at start-up. False (error()
     // says why) when one cannot be built.
     bool buildDeferredPrograms();

@@ -126,6 +126,21 @@ MeshData buildQuad() {
     return m;
 }
 
+size_t flatTrianglesFirst(MeshData& m) {
+    std::vector<uint16_t> flat, curved;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const uint16_t* t = &m.indices[i];
+        const glm::vec3& n = m.vertices[t[0]].normal;
+        bool same = m.vertices[t[1]].normal == n && m.vertices[t[2]].normal == n;
+        std::vector<uint16_t>& group = same ? flat : curved;
+        group.insert(group.end(), t, t + 3);
+    }
+    const size_t count = flat.size();
+    flat.insert(flat.end(), curved.begin(), curved.end());
+    m.indices = std::move(flat);
+    return count;
+}
+
 MeshData buildMesh(MeshKind kind) {
     switch (kind) {
         case MeshKind::HexPrism:

@@ -28,4 +28,9 @@ MeshData buildSphere(int rings = 16, int segments = 24);
 MeshData buildCylinder(int segments = 32);
 MeshData buildQuad();
 
+// Puts the flat triangles (the same normal at all three corners) ahead of the curved ones,
+// keeping each group's order, and gives the number of indices the flat ones take: a renderer
+// can light those with one normal for the whole triangle.
+size_t flatTrianglesFirst(MeshData& m);
+
 }  // namespace pf

@@ -111,7 +111,7 @@ struct Tweens::Impl {
     };
 
     // What a frame reads of a running tween, in one cache line. Everything else (callbacks,
-    // owners, sequence items, the target and bookkeeping) is in Node, read on the frames where
+    // owners, sequence items, end values and bookkeeping) is in Node, read on the frames where
     // something happens: the start, the end, a callback, a pause.
     struct alignas(64) Hot {
         double start = 0;                 // when it began, after its delay (valid while armed)
@@ -592,8 +592,9 @@ struct Tweens::Impl {
 
     // One frame of an armed tween: its owners still alive and its end not reached, only the
     // value is written. False: the frame needs the full step. An entry left by a killed tween
-    // cannot find a later tween of its slot armed: the list drops it at the end of the pass
-    // that saw the kill, and the newcomer, listed behind it, is armed only at its own entry.
+    // cannot find a later tween of its slot armed: the list drops it at the end of the first
+    // pass that runs after (or during) the kill, and the newcomer, listed behind it, is armed
+    // only at its own entry, in that pass at the earliest.
     bool fastStep(uint32_t idx) {
         Hot& h = hot(idx);
         if (!h.armed) return false;

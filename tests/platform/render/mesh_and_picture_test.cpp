@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/TextRasterizer.h"
@@ -50,6 +52,48 @@ TEST(MeshBuilder, HexagonHasItsCornersOnTheXAxis) {
     for (auto& v : m.vertices)
         if (std::abs(v.position.x - 0.5f) < 1e-5f && std::abs(v.position.z) < 1e-5f) cornerOnX = true;
     EXPECT_TRUE(cornerOnX);
+}
+
+// A renderer lights the flat part of a mesh with one normal per triangle: the split must keep
+// every triangle, winding included, and put exactly the flat ones first.
+TEST(MeshBuilder, FlatTrianglesComeFirstAndNoneIsLost) {
+    struct Case {
+        pf::MeshKind kind;
+        const char* name;
+        bool allFlat, noneFlat;
+    } cases[] = {
+        {pf::MeshKind::Box, "box", true, false},
+        {pf::MeshKind::HexPrism, "hex prism", true, false},
+        {pf::MeshKind::Quad, "quad", true, false},
+        {pf::MeshKind::Sphere, "sphere", false, true},
+        {pf::MeshKind::Cylinder, "cylinder (flat caps, round side)", false, false},
+    };
+    using Tri = std::array<uint16_t, 3>;
+    auto triangles = [](const pf::MeshData& m) {
+        std::vector<Tri> t;
+        for (size_t i = 0; i < m.indices.size(); i += 3)
+            t.push_back({m.indices[i], m.indices[i + 1], m.indices[i + 2]});
+        return t;
+    };
+    for (const Case& c : cases) {
+        pf::MeshData m = pf::buildMesh(c.kind);
+        std::vector<Tri> before = triangles(m);
+        const size_t flat = pf::flatTrianglesFirst(m);
+        std::vector<Tri> after = triangles(m);
+        ASSERT_EQ(flat % 3, 0u) << c.name;
+        const size_t want = c.allFlat ? m.indices.size() : c.noneFlat ? 0 : flat;
+        EXPECT_EQ(flat, want) << c.name;
+        EXPECT_TRUE(c.allFlat || c.noneFlat || (flat > 0 && flat < m.indices.size())) << c.name;
+        for (size_t i = 0; i < after.size(); ++i) {
+            const Tri& t = after[i];
+            const glm::vec3 n = m.vertices[t[0]].normal;
+            const bool same = m.vertices[t[1]].normal == n && m.vertices[t[2]].normal == n;
+            EXPECT_EQ(same, i < flat / 3) << c.name << " triangle " << i;
+        }
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(before, after) << c.name;
+    }
 }
 
 TEST(TextRasterizer, RendersWithASystemFont) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/camera/Camera.h"
@@ -9,9 +11,9 @@
 #include "platform/input/Input.h"
 #include "platform/material/ParticleBurst.h"
 #include "platform/material/Renderer.h"
-#include "platform/render/GlesRenderer.h"
 #include "platform/picture/Canvas.h"
 #include "platform/picture/PictureLibrary.h"
+#include "platform/render/GlesRenderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -221,7 +223,8 @@ protected:
     static int whites(const pf::Bitmap& img) {
         int n = 0;
         for (int y = 0; y < img.height; ++y)
-            for (int x = 0; x < img.width; ++x) n += glm::all(glm::greaterThan(px(img, {x, y}), glm::vec3(0.8f)));
+            for (int x = 0; x < img.width; ++x)
+                n += glm::all(glm::greaterThan(px(img, {x, y}), glm::vec3(0.8f)));
         return n;
     }
     // Screen position of the white pixels' centre.
@@ -294,6 +297,98 @@ TEST_F(DecalRender, ADecalGivesWayToALabelOnTheSameFace) {
     // A decal without the rule stays as it is.
     r.material().decal.besideLabelSize = 0;
     EXPECT_NEAR(whites(frame()), big, big / 10);
+}
+
+// The lit colour of a surface point: ambient plus diffuse, a highlight to the 40th power and a
+// rim light, as a player sees the world shaded.
+glm::vec3 litColour(glm::vec3 colour, glm::vec3 normal, glm::vec3 point, glm::vec3 eye,
+                    const pf::RenderSettings& s) {
+    const glm::vec3 n = glm::normalize(normal), l = glm::normalize(s.lightDirection),
+                    v = glm::normalize(eye - point), half = glm::normalize(l + v);
+    const float shade = s.ambient + (1 - s.ambient) * std::max(glm::dot(n, l), 0.0f);
+    const float spec = 0.22f * std::pow(std::max(glm::dot(n, half), 0.0f), 40.0f);
+    const float rim = 0.10f * std::pow(1 - std::max(glm::dot(n, v), 0.0f), 3.0f);
+    return glm::min(colour * shade + glm::vec3(spec + rim), glm::vec3(1));
+}
+
+// Flat faces and curved surfaces are lit by programs of their own: both must give the colour of
+// the shading model at every pixel, in the highlight and towards the rim. The camera looks at the
+// top of a wide box from where the light's mirror image lies, so the highlight is mid-screen.
+TEST_F(OffscreenRender, LitSurfacesTakeTheColourOfTheShadingModel) {
+    const glm::vec3 l = glm::normalize(renderer->settings.lightDirection);
+    const glm::vec3 mirror(-l.x, l.y, -l.z);  // the light reflected in a level surface
+    const glm::vec3 eye = mirror * 8.0f + glm::vec3(0, 0.5f, 0);
+    const float yaw = glm::degrees(std::atan2(-mirror.x, -mirror.z));
+    camera(eye, {glm::degrees(std::asin(mirror.y)), yaw, 0});
+    const pf::Color grey{0.30f, 0.35f, 0.40f, 1};
+    mesh(pf::MeshKind::Box, {0, 0, 0}, grey, {14, 1, 14});
+    const glm::vec3 ball(1.2f, 1.3f, 0.6f), post(-1.4f, 1.0f, -0.2f);
+    mesh(pf::MeshKind::Sphere, ball, grey, glm::vec3(1.2f));
+    mesh(pf::MeshKind::Cylinder, post, grey, {1.0f, 1.0f, 1.0f});
+    const pf::Bitmap img = frame();
+    auto* cam = pf::Camera::main(h.world);
+
+    // Where the ray through a pixel's centre meets each surface, and the surface normal there.
+    struct Hit {
+        glm::vec3 point, normal;
+    };
+    auto onPlane = [](const pf::Ray& r, glm::vec3 p0, glm::vec3 n) -> Hit {
+        float t = glm::dot(p0 - r.origin, n) / glm::dot(r.direction, n);
+        return {r.at(t), n};
+    };
+    auto onBall = [&](const pf::Ray& r) -> Hit {
+        glm::vec3 oc = r.origin - ball;
+        float b = glm::dot(oc, r.direction), c = glm::dot(oc, oc) - 0.36f;
+        glm::vec3 p = r.at(-b - std::sqrt(b * b - c));
+        return {p, p - ball};
+    };
+    auto onPost = [&](const pf::Ray& r) -> Hit {  // the curved side
+        glm::vec2 o(r.origin.x - post.x, r.origin.z - post.z), d(r.direction.x, r.direction.z);
+        float a = glm::dot(d, d), b = glm::dot(o, d), c = glm::dot(o, o) - 0.25f;
+        glm::vec3 p = r.at((-b - std::sqrt(b * b - a * c)) / a);
+        return {p, {p.x - post.x, 0, p.z - post.z}};
+    };
+    struct Case {
+        const char* what;
+        glm::vec3 world;  // a point of the surface, to find its pixel
+        std::function<Hit(const pf::Ray&)> hit;
+    } cases[] = {
+        {"box top, in the highlight",
+         {0, 0.5f, 0},
+         [&](auto& r) {
+             return onPlane(r, {0, 0.5f, 0}, {0, 1, 0});
+         }},
+        {"box top, near",
+         {1.5f, 0.5f, 2.5f},
+         [&](auto& r) {
+             return onPlane(r, {0, 0.5f, 0}, {0, 1, 0});
+         }},
+        {"box top, far",
+         {-2.0f, 0.5f, -3.0f},
+         [&](auto& r) {
+             return onPlane(r, {0, 0.5f, 0}, {0, 1, 0});
+         }},
+        {"ball, facing the eye", ball + glm::normalize(eye - ball) * 0.6f, onBall},
+        {"ball, in its highlight", ball + glm::normalize(l + glm::normalize(eye - ball)) * 0.6f, onBall},
+        {"ball, towards its rim", ball + glm::normalize(glm::cross(mirror, glm::vec3(0, 1, 0))) * 0.57f,
+         onBall},
+        {"post top (flat cap)", post + glm::vec3(0, 0.5f, 0),
+         [&](auto& r) {
+             return onPlane(r, post + glm::vec3(0, 0.5f, 0), {0, 1, 0});
+         }},
+        {"post side (curved)",
+         post + glm::vec3(mirror.x, 0, mirror.z) * 0.5f / glm::length(glm::vec2(mirror.x, mirror.z)), onPost},
+    };
+    for (const Case& c : cases) {
+        const glm::vec2 at = glm::floor(glm::vec2(cam->worldToScreenPoint(c.world)));
+        ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x < img.width && at.y < img.height) << c.what;
+        const Hit hit = c.hit(cam->screenPointToRay(at + 0.5f));
+        const glm::vec3 want = litColour(glm::vec3(grey), hit.normal, hit.point, eye, renderer->settings);
+        const glm::vec3 got = px(img, at);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 5 / 255.0f) << c.what << ", channel " << k;
+    }
+    if (const char* dir = std::getenv("STACKISLES_SHOTS"))
+        renderer->screenshot(std::string(dir) + "/lit.png");
 }
 
 TEST_F(OffscreenRender, ScreenshotWritesAPngOfTheFrame) {
