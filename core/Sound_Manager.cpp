@@ -4,9 +4,8 @@
 #include <future>
 #include <vector>
 #ifdef __linux__
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+#include <pthread.h>
+#include <sched.h>
 #endif
 #include <map>
 #include <string>
@@ -109,8 +108,9 @@ void Sound_Manager::Synthesise_In_Background() {
     for (auto name : Clip_Names) clips.push_back(Synthesised(name));
     c.background = std::async(std::launch::async, [clips = std::move(clips), &stop = c.stop] {
 #ifdef __linux__
-        // Behind the frames: on a machine with one core the game's own thread comes first.
-        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+        // Only on a core nothing else wants: on a machine with one core the frames come first.
+        sched_param idle{};
+        pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
 #endif
         for (const auto& clip : clips)
             if (clip && !stop) clip->samples();
