@@ -2,13 +2,13 @@
 
 #include <atomic>
 #include <future>
+#include <map>
+#include <string>
 #include <vector>
 #ifdef __linux__
 #include <pthread.h>
 #include <sched.h>
 #endif
-#include <map>
-#include <string>
 
 #include "core/Clip_Synth.h"
 #include "platform/object/Object.h"
@@ -83,7 +83,7 @@ pf::ClipPtr Make_Clip(std::string_view name) {
 
 // Clips handed out so far (main thread only), and the worker making their samples.
 struct Clip_Cache {
-    Clip_Map made;
+    Clip_Map handedOut;
     std::future<void> background;
     std::atomic<bool> stop{false};
     // A run that ends early does not wait for clips nobody will hear.
@@ -119,9 +119,9 @@ void Sound_Manager::Synthesise_In_Background() {
 
 pf::ClipPtr Sound_Manager::Synthesised(std::string_view name) {
     Clip_Cache& c = Cache();
-    if (auto it = c.made.find(name); it != c.made.end()) return it->second;
+    if (auto it = c.handedOut.find(name); it != c.handedOut.end()) return it->second;
     pf::ClipPtr clip = Make_Clip(name);
-    if (clip) c.made.emplace(std::string(name), clip);
+    if (clip) c.handedOut.emplace(std::string(name), clip);
     return clip;
 }
 
