@@ -244,8 +244,10 @@ int Run_Window(Session& session, Script_Runner& runner, const Options& o, const 
         pending = std::max(0.0, pending - Session::Frame_Seconds);
         session.frame();
     }
-    if (!loop.error().empty())
+    if (!loop.error().empty()) {
+        session.afterFrame = nullptr;
         return Fail(1, "no window: " + loop.error() + " (try SDL_VIDEODRIVER=offscreen, or --headless)");
+    }
     if (!o.screenshotPath.empty() && !loop.screenshot(o.screenshotPath))
         return Fail(1, "--screenshot: cannot write '" + o.screenshotPath + "'");
     if (o.measure) timings.print(stdout);

@@ -2,14 +2,13 @@
 
 #include <atomic>
 #include <future>
-#include <vector>
-#ifdef __linux__
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 #include <map>
 #include <string>
+#include <vector>
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
 
 #include "core/Clip_Synth.h"
 #include "platform/object/Object.h"
@@ -84,7 +83,7 @@ pf::ClipPtr Make_Clip(std::string_view name) {
 
 // Clips handed out so far (main thread only), and the worker making their samples.
 struct Clip_Cache {
-    Clip_Map made;
+    Clip_Map handedOut;
     std::future<void> background;
     std::atomic<bool> stop{false};
     // A run that ends early does not wait for clips nobody will hear.
@@ -109,8 +108,9 @@ void Sound_Manager::Synthesise_In_Background() {
     for (auto name : Clip_Names) clips.push_back(Synthesised(name));
     c.background = std::async(std::launch::async, [clips = std::move(clips), &stop = c.stop] {
 #ifdef __linux__
-        // Behind the frames: on a machine with one core the game's own thread comes first.
-        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+        // Only on a core nothing else wants: on a machine with one core the frames come first.
+        sched_param idle{};
+        pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
 #endif
         for (const auto& clip : clips)
             if (clip && !stop) clip->samples();
@@ -119,9 +119,9 @@ void Sound_Manager::Synthesise_In_Background() {
 
 pf::ClipPtr Sound_Manager::Synthesised(std::string_view name) {
     Clip_Cache& c = Cache();
-    if (auto it = c.made.find(name); it != c.made.end()) return it->second;
+    if (auto it = c.handedOut.find(name); it != c.handedOut.end()) return it->second;
     pf::ClipPtr clip = Make_Clip(name);
-    if (clip) c.made.emplace(std::string(name), clip);
+    if (clip) c.handedOut.emplace(std::string(name), clip);
     return clip;
 }
 

@@ -66,7 +66,8 @@ public:
     // Synthesised clips are made once per run and shared by every scene's manager. A clip's
     // length is known at once; its samples are made when first played aloud, or by the worker.
     static pf::ClipPtr Synthesised(std::string_view name);
-    // Starts making the samples of every synthesised clip on a worker thread of low priority.
+    // Starts making the samples of every synthesised clip on a worker thread that runs only
+    // when a core is otherwise idle.
     // A windowed run calls it once its first frame is shown, so the worker never delays that
     // frame; a headless run plays nothing aloud and never calls it.
     static void Synthesise_In_Background();

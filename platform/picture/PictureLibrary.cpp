@@ -1,5 +1,10 @@
 #include "platform/picture/PictureLibrary.h"
 
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 #include "platform/picture/Canvas.h"
 
 namespace pf {
@@ -12,22 +17,40 @@ PictureLibrary::PictureLibrary() {
     });
 }
 
+PictureLibrary::~PictureLibrary() {
+    stopPaintingAhead();
+}
+
+void PictureLibrary::stopPaintingAhead() {
+    if (!ahead_.valid()) return;
+    stop_ = true;
+    ahead_.wait();
+    ahead_ = {};
+    stop_ = false;
+}
+
 void PictureLibrary::add(const std::string& name, Painter painter) {
-    painters_[name] = std::move(painter);
-    cache_.erase(name);
+    // The slots are read by the worker: none is added or replaced while it runs.
+    stopPaintingAhead();
+    auto slot = std::make_unique<Slot>();
+    slot->painter = std::move(painter);
+    slots_[name] = std::move(slot);
+}
+
+const Bitmap& PictureLibrary::paint(Slot& s) {
+    std::call_once(s.painted, [&s] { s.bitmap = s.painter(); });
+    return s.bitmap;
 }
 
 const Bitmap* PictureLibrary::get(const std::string& name) {
-    auto it = cache_.find(name);
-    if (it != cache_.end()) return &it->second;
-    auto p = painters_.find(name);
-    if (p == painters_.end()) return nullptr;
-    return &cache_.emplace(name, p->second()).first->second;
+    auto it = slots_.find(name);
+    if (it == slots_.end()) return nullptr;
+    return &paint(*it->second);
 }
 
 std::vector<std::string> PictureLibrary::names() const {
     std::vector<std::string> out;
-    for (auto& [k, v] : painters_) out.push_back(k);
+    for (auto& [k, v] : slots_) out.push_back(k);
     return out;
 }
 
@@ -35,6 +58,24 @@ std::optional<glm::vec2> PictureLibrary::size(const std::string& name) {
     const Bitmap* b = get(name);
     if (!b) return std::nullopt;
     return glm::vec2(float(b->width), float(b->height));
+}
+
+void PictureLibrary::paintAhead() {
+    if (ahead_.valid()) return;
+    std::vector<Slot*> slots;
+    for (auto& [name, slot] : slots_) slots.push_back(slot.get());
+    ahead_ = std::async(std::launch::async, [slots = std::move(slots), this] {
+#ifdef __linux__
+        // Only on a core nothing else wants: the game's own thread comes first, and paints
+        // what it needs itself when the worker has not got there yet.
+        sched_param idle{};
+        pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+#endif
+        for (Slot* s : slots) {
+            if (stop_) return;
+            paint(*s);
+        }
+    });
 }
 
 }  // namespace pf

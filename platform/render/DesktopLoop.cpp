@@ -87,6 +87,8 @@ bool DesktopLoop::pumpEvents() {
             error_ = renderer_.error();
             return false;
         }
+        // The pictures the next screens show (a splash's board) are painted behind the frames.
+        renderer_.pictures().paintAhead();
     }
     if (audioPending_ && frameShown_ && audioCanOpen()) openAudio();
     bool open = window_.pumpEvents([this](const WindowEvent& e) {

@@ -37,7 +37,8 @@ public:
     // silent backend when there is no device). False when there is no window or GL context.
     // The device itself opens at the first pumpEvents() after a frame was shown, so the game
     // appears sooner; what the game plays before that starts then (see DeferredAudioBackend).
-    // The renderer's programs that the first frame did not need are built then too.
+    // The renderer's programs that the first frame did not need are built then too, and the
+    // pictures start being painted ahead (PictureLibrary::paintAhead).
     bool init(const DesktopOptions& options = {});
     // Why init failed, or why pumpEvents() ended the run (a program that cannot be built).
     const std::string& error() const { return error_; }

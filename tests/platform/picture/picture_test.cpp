@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <string>
 
 #include "platform/picture/Bitmap.h"
 #include "platform/picture/Canvas.h"
@@ -74,6 +76,45 @@ TEST(PictureLibrary, PaintsARegisteredPictureOnceAndRepaintsWhenReplaced) {
     // The engine's own tintable disc is always there.
     ASSERT_NE(lib.get("circle"), nullptr);
     EXPECT_EQ(lib.get("circle")->at(64, 64), glm::u8vec4(255, 255, 255, 255));
+}
+
+TEST(PictureLibrary, PaintingAheadPaintsEachPictureOnceAndTheSame) {
+    // Pictures asked for while the worker paints ahead: each painted once, by whichever thread
+    // comes first, and the same as a library that paints only on use.
+    auto disc = [](int r) {
+        return [r] {
+            pf::paint::Canvas c(64);
+            c.fill(pf::paint::circle({32, 32}, float(r)), {0, 1, 0, 1});
+            return c.done();
+        };
+    };
+    pf::PictureLibrary ahead, onUse;
+    std::atomic<int> painted{0};
+    for (int r = 4; r < 30; ++r) {
+        const std::string name = "disc_" + std::to_string(r);
+        ahead.add(name, [&painted, paint = disc(r)] {
+            ++painted;
+            return paint();
+        });
+        onUse.add(name, disc(r));
+    }
+    ahead.paintAhead();
+    ahead.paintAhead();  // once is enough
+    for (int r = 29; r >= 4; --r) {  // from the end of the worker's order, to meet it midway
+        const std::string name = "disc_" + std::to_string(r);
+        const pf::Bitmap* a = ahead.get(name);
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_EQ(a->rgba, onUse.get(name)->rgba) << name;
+    }
+    EXPECT_EQ(painted, 26);
+
+    // A picture registered meanwhile stops the worker first; the library still paints on use.
+    pf::PictureLibrary later;
+    for (int r = 4; r < 30; ++r) later.add("disc_" + std::to_string(r), disc(r));
+    later.paintAhead();
+    later.add("disc_4", [] { return pf::Bitmap(8, 4); });
+    EXPECT_EQ(later.get("disc_4")->width, 8);
+    EXPECT_EQ(later.get("disc_29")->rgba, onUse.get("disc_29")->rgba);
 }
 
 TEST(Canvas, OverKeepsTheBaseWhereTheTopIsClear) {
