@@ -1143,27 +1143,39 @@ struct GlesRenderer::Impl {
     }
 
     // A large upright rounded rectangle in one colour (the cards behind most screens) is drawn in
-    // pieces: the shape's program along its rounded top and bottom and down its sides, a plain
-    // colour in between, where it covers every pixel whole (at least 2 pixels in from every
-    // edge, so the distance there is 2 or more). The plain piece starts and ends on pixel edges,
-    // so no pixel centre lies on a seam. False when the rectangle is better drawn whole.
+    // pieces: the shape's program on its four rounded corners and in thin strips along its edges,
+    // a plain colour in between, where it covers every pixel whole (at least 2 pixels in from the
+    // edges, or past the corners' reach, so the distance there is 2 or more). The plain pieces
+    // start and end on pixel edges, so no pixel centre lies on a seam. False when the rectangle
+    // is better drawn whole.
     bool splitRounded(const Quad& q, float radius, const UiInstance& whole) {
         if (q.axisU.y != 0 || q.axisV.x != 0) return false;
-        float u0, u1, v0, v1;
-        if (!insetUnits(q.origin.x, q.axisU.x, 2, u0, u1) ||
-            !insetUnits(q.origin.y, q.axisV.y, std::max(radius, 2.0f), v0, v1))
+        const float corner = std::max(radius, 2.0f);
+        // Units in from each side: by the edge strip's 2 pixels (e*) and by the corner (c*).
+        float eu0, eu1, ev0, ev1, cu0, cu1, cv0, cv1;
+        if (!insetUnits(q.origin.x, q.axisU.x, 2, eu0, eu1) ||
+            !insetUnits(q.origin.y, q.axisV.y, 2, ev0, ev1) ||
+            !insetUnits(q.origin.x, q.axisU.x, corner, cu0, cu1) ||
+            !insetUnits(q.origin.y, q.axisV.y, corner, cv0, cv1))
             return false;
         // Not worth the extra pieces for a small one.
-        if (std::abs((u1 - u0) * q.axisU.x * (v1 - v0) * q.axisV.y) < 64 * 64) return false;
-        const glm::vec4 rounded[] = {{0, 0, 1, v0}, {0, v1, 1, 1}, {0, v0, u0, v1}, {u1, v0, 1, v1}};
+        if (std::abs((eu1 - eu0) * q.axisU.x * (cv1 - cv0) * q.axisV.y) < 64 * 64) return false;
+        const glm::vec4 rounded[] = {
+            {0, 0, cu0, cv0},   {cu0, 0, cu1, ev0}, {cu1, 0, 1, cv0},  // top corners, strip between
+            {0, cv1, cu0, 1},   {cu0, ev1, cu1, 1}, {cu1, cv1, 1, 1},  // bottom
+            {0, cv0, eu0, cv1}, {eu1, cv0, 1, cv1},                    // the sides
+        };
         for (const glm::vec4& part : rounded) {
             UiInstance piece = whole;
             piece.part = part;
             uiPush(piece, 0, kUiRounded);
         }
-        UiInstance inside = whole;
-        inside.part = {u0, v0, u1, v1};
-        uiPush(inside, 0, 0);
+        const glm::vec4 plain[] = {{eu0, cv0, eu1, cv1}, {cu0, ev0, cu1, cv0}, {cu0, cv1, cu1, ev1}};
+        for (const glm::vec4& part : plain) {
+            UiInstance piece = whole;
+            piece.part = part;
+            uiPush(piece, 0, 0);
+        }
         return true;
     }
 
