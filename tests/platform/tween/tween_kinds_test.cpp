@@ -5,16 +5,11 @@
 
 #include "platform/object/Object.h"
 #include "platform/tween/Tween.h"
-#include "tests/support/Harness.h"
-
-using testing_support::Harness;
+#include "tests/platform/tween/Tween_Fixture.h"
 
 namespace {
 
-struct KindsFixture : ::testing::Test {
-    Harness h;
-    pf::Tweens& tw = h.world.service<pf::Tweens>();
-    pf::Object& obj = h.world.createObject("obj");
+struct KindsFixture : testing_support::TweenWorld {
 };
 
 using Kinds = KindsFixture;

@@ -6,16 +6,11 @@
 #include "platform/object/Object.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenAnimation.h"
-#include "tests/support/Harness.h"
-
-using testing_support::Harness;
+#include "tests/platform/tween/Tween_Fixture.h"
 
 namespace {
 
-struct LifetimeFixture : ::testing::Test {
-    Harness h;
-    pf::Tweens& tw = h.world.service<pf::Tweens>();
-    pf::Object& obj = h.world.createObject("obj");
+struct LifetimeFixture : testing_support::TweenWorld {
     std::vector<std::string> calls;
     pf::TweenHandle traced(pf::TweenHandle t, const std::string& name) {
         return t.onStart([this, name] { calls.push_back(name + ".start"); })

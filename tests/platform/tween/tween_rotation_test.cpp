@@ -8,16 +8,11 @@
 #include "platform/object/Object.h"
 #include "platform/object/Transform.h"
 #include "platform/tween/Tween.h"
-#include "tests/support/Harness.h"
-
-using testing_support::Harness;
+#include "tests/platform/tween/Tween_Fixture.h"
 
 namespace {
 
-struct RotationFixture : ::testing::Test {
-    Harness h;
-    pf::Tweens& tw = h.world.service<pf::Tweens>();
-    pf::Object& obj = h.world.createObject("obj");
+struct RotationFixture : testing_support::TweenWorld {
 };
 
 using Rotation = RotationFixture;

@@ -6,16 +6,11 @@
 
 #include "platform/object/Object.h"
 #include "platform/tween/Tween.h"
-#include "tests/support/Harness.h"
-
-using testing_support::Harness;
+#include "tests/platform/tween/Tween_Fixture.h"
 
 namespace {
 
-struct SequenceFixture : ::testing::Test {
-    Harness h;
-    pf::Tweens& tw = h.world.service<pf::Tweens>();
-    pf::Object& obj = h.world.createObject("obj");
+struct SequenceFixture : testing_support::TweenWorld {
     double now() { return h.world.clock().now(pf::TimeKind::Game); }
     std::map<std::string, std::pair<double, double>> spans;  // name -> (start, end)
     pf::TweenHandle probe(const std::string& name, float duration) {

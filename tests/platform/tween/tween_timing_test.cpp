@@ -7,18 +7,13 @@
 
 #include "platform/object/Object.h"
 #include "platform/tween/Tween.h"
-#include "tests/support/Harness.h"
-
-using testing_support::Harness;
+#include "tests/platform/tween/Tween_Fixture.h"
 
 namespace {
 
 constexpr double kStep = 1.0 / 60.0;
 
-struct TweenFixture : ::testing::Test {
-    Harness h;
-    pf::Tweens& tw = h.world.service<pf::Tweens>();
-    pf::Object& obj = h.world.createObject("obj");
+struct TweenFixture : testing_support::TweenWorld {
     pf::Clock& clock() { return h.world.clock(); }
     double now() { return clock().now(pf::TimeKind::Game); }
     uint64_t frame() { return clock().frame(); }
