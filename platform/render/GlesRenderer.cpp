@@ -198,7 +198,7 @@ void main() {
 )";
 
 // Compiled for each kind of rectangle, with only the code it needs (most are a plain colour or a
-// picture): TEXTURED, ROUNDED (a distance-drawn rounded rectangle), GLOSS (its raised-button
+// picture): TEXTURED, ROUNDED (a distance-drawn rounded rectangle), GLOSS (a raised button's
 // light), LINEAR_FILL (horizontal or vertical reveal), RADIAL_FILL (a sweep).
 const char* kUiFs = R"(
 precision mediump float;
@@ -235,18 +235,20 @@ void main() {
 #ifdef TEXTURED
     c *= texture(uTex, p);
 #endif
-#ifdef ROUNDED
+#if defined(ROUNDED) || defined(GLOSS)
     float radius = vShape.z;
     vec2 size = vShape.xy;
+#endif
+#ifdef ROUNDED
     vec2 q = abs((p - 0.5) * size) - (size * 0.5 - vec2(radius));
     float sd = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
     c *= clamp(0.5 - sd, 0.0, 1.0);
+#endif
 #ifdef GLOSS
     // A soft light band on the upper part and a darker lip at the bottom: a raised button.
     float gloss = vShape.w;
     float lip = smoothstep(size.y - radius * 0.5, size.y, p.y * size.y + radius * 0.35);
     c.rgb *= mix(1.0 + 0.12 * gloss * (1.0 - p.y), 0.72, lip * gloss);
-#endif
 #endif
     fragColor = c;
 }
@@ -1114,7 +1116,7 @@ struct GlesRenderer::Impl {
         if (radius > 0) kind |= kUiRounded | (gloss > 0 ? kUiGloss : 0);
         if (fillMode == 1 || fillMode == 2) kind |= kUiLinearFill;
         if (fillMode == 3) kind |= kUiRadialFill;
-        if (kind == kUiRounded && splitRounded(q, radius, in)) return;
+        if ((kind & ~kUiGloss) == kUiRounded && splitRounded(q, radius, in, kind & kUiGloss)) return;
         uiPush(in, id, kind);
     }
 
@@ -1142,13 +1144,16 @@ struct GlesRenderer::Impl {
         return true;
     }
 
-    // A large upright rounded rectangle in one colour (the cards behind most screens) is drawn in
-    // pieces: the shape's program on its four rounded corners and in thin strips along its edges,
-    // a plain colour in between, where it covers every pixel whole (at least 2 pixels in from the
-    // edges, or past the corners' reach, so the distance there is 2 or more). The plain pieces
-    // start and end on pixel edges, so no pixel centre lies on a seam. False when the rectangle
-    // is better drawn whole.
-    bool splitRounded(const Quad& q, float radius, const UiInstance& whole) {
+    // A large upright rounded rectangle in one colour (the cards behind most screens, buttons)
+    // is drawn in pieces: the shape's program on its four rounded corners and in thin strips along
+    // its edges, a plain colour in between (with the button's light, `gloss`, where it has one),
+    // where it covers every pixel whole (at least 2 pixels in from the edges, or past the corners'
+    // reach, so the distance there is 2 or more). The plain pieces start and end on pixel edges,
+    // so no pixel centre lies on a seam. False when the rectangle is better drawn whole.
+    bool roundedInPieces = true;  // from the settings of the frame being drawn
+
+    bool splitRounded(const Quad& q, float radius, const UiInstance& whole, int gloss) {
+        if (!roundedInPieces) return false;
         if (q.axisU.y != 0 || q.axisV.x != 0) return false;
         const float corner = std::max(radius, 2.0f);
         // Units in from each side: by the edge strip's 2 pixels (e*) and by the corner (c*).
@@ -1168,13 +1173,13 @@ struct GlesRenderer::Impl {
         for (const glm::vec4& part : rounded) {
             UiInstance piece = whole;
             piece.part = part;
-            uiPush(piece, 0, kUiRounded);
+            uiPush(piece, 0, kUiRounded | gloss);
         }
         const glm::vec4 plain[] = {{eu0, cv0, eu1, cv1}, {cu0, ev0, cu1, cv0}, {cu0, cv1, cu1, ev1}};
         for (const glm::vec4& part : plain) {
             UiInstance piece = whole;
             piece.part = part;
-            uiPush(piece, 0, 0);
+            uiPush(piece, 0, gloss);
         }
         return true;
     }
@@ -1373,6 +1378,7 @@ void GlesRenderer::draw(World& world) {
     glFrontFace(mirrored ? GL_CW : GL_CCW);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    d.roundedInPieces = settings.roundedInPieces;
     d.drawWorld(world, settings);
     d.drawCanvas(world);
     glBindVertexArray(0);

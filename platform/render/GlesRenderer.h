@@ -17,6 +17,9 @@ struct RenderSettings {
     glm::vec3 lightDirection{-0.35f, 1.0f, -0.55f};  // towards the light
     float ambient = 0.52f;
     glm::vec4 clearColor{0.55f, 0.78f, 0.93f, 1.0f};  // when no camera says otherwise
+    // Large rounded canvas shapes drawn in pieces, only their edges by the shape's program: the
+    // same picture for less work. Off, each is drawn whole (to compare the two).
+    bool roundedInPieces = true;
 };
 
 // The OpenGL ES 3.0 backend. Each frame it draws the active world: lit meshes of every active

@@ -515,6 +515,44 @@ TEST_F(CanvasFill, ALargeRoundedCardIsOneShapeWithoutSeams) {
     }
 }
 
+// Drawn in pieces or whole, a large rounded shape is the same picture: cards and glossy buttons,
+// opaque and see-through (a seam drawn twice or a pixel left out would show), at sizes and places
+// that fall between pixels. The driver may round a plain colour to 1 in 255 otherwise than the
+// shape's program does (the game's screens come out byte for byte the same).
+TEST_F(CanvasFill, RoundedShapesInPiecesLookTheSameAsWhole) {
+    camera({0, 0, -5}, {0, 0, 0});
+    pf::Image& shape = square();
+    struct Case {
+        const char* sprite;
+        glm::vec2 size, pos;
+    } cases[] = {
+        {"panel", {900, 700}, {0, 0}},
+        {"panel", {1000, 1500}, {13.3f, -41.7f}},
+        {"rounded", {300, 1700}, {-7.1f, 22.9f}},
+        {"button_shape", {700, 260}, {0.5f, 100.2f}},
+        {"button_shape", {1000, 900}, {-21.9f, -3.7f}},
+    };
+    for (float alpha : {1.0f, 0.6f})
+        for (const Case& c : cases) {
+            shape.sprite = c.sprite;
+            shape.color = {0.9f, 0.5f, 0.2f, alpha};
+            shape.rectTransform()->set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, c.size, c.pos);
+            h.world.step(1.0 / 60);
+            renderer->settings.roundedInPieces = false;
+            const pf::Bitmap whole = frame();
+            const int wholeDraws = renderer->lastFrame().drawCalls;
+            renderer->settings.roundedInPieces = true;
+            const pf::Bitmap pieces = frame();
+            const std::string what = std::string(c.sprite) + " " + std::to_string(int(c.size.x)) + "x" +
+                                     std::to_string(int(c.size.y)) + " alpha " + std::to_string(alpha);
+            EXPECT_GT(renderer->lastFrame().drawCalls, wholeDraws) << what << ": drawn in pieces";
+            int most = 0;
+            for (size_t i = 0; i < whole.rgba.size(); ++i)
+                most = std::max(most, std::abs(int(whole.rgba[i]) - int(pieces.rgba[i])));
+            EXPECT_LE(most, 1) << what;
+        }
+}
+
 TEST_F(CanvasFill, AMaterialFillAmountFollowsThePicturesOwnMethod) {
     struct Case {
         bool filled;  // a filled picture with its own method, or a plain one
