@@ -1,8 +1,11 @@
 #include "meta/Fruit_Tree.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "core/PP.h"
+#include "core/Saturating.h"
 #include "core/Sound_Manager.h"
 #include "meta/House.h"
 #include "meta/Island.h"
@@ -78,9 +81,12 @@ std::optional<int64_t> Fruit_Tree::CheckElapsedTime() {
 }
 
 void Fruit_Tree::SaveCurrentTime() {
-    auto& store = PP::store();
-    store.setString(treeID, pf::formatDateTime(pf::WallClockService::of(world()).now()));
-    store.flush();
+    Store_Current_Time();
+    PP::store().flush();
+}
+
+void Fruit_Tree::Store_Current_Time() {
+    PP::store().setString(treeID, pf::formatDateTime(pf::WallClockService::of(world()).now()));
 }
 
 void Fruit_Tree::GetReadyForTutorial() {
@@ -170,35 +176,70 @@ void Fruit_Tree::PlayFruit_Animation() {
 void Fruit_Tree::MoveImages() {
     auto& tweens = world().service<pf::Tweens>();
     const glm::vec3 target = CoinTarget ? CoinTarget->transform().position() : glm::vec3(0);
+    // Every coin that will fly is paid now, with the new timer; the counter catches up as
+    // each flight starts. With nothing to fly (no coin layer or template) the timer still
+    // restarts, so the tree does not wait ripe-less for ever.
+    int32_t flying = 0;
+    for (auto& picture : instantiatedObjects)
+        if (picture) ++flying;
+    Restart_Timer(flying);
     pf::Ref<Fruit_Tree> self(this);
     for (size_t i = 0; i < instantiatedObjects.size(); ++i) {
         pf::Ref<pf::Object> picture = instantiatedObjects[i];
-        if (picture) {
-            pf::Object& o = *picture;
-            auto seq = tweens.sequence();
-            seq.owner(life());
-            seq.append(tweens.move(o, target, MoveTime).onStart([self] {
-                if (!self) return;
-                if (auto s = Sound_Manager::instance) s->PlayOneShot(s->CoinFlying, 1);
-                PP::PlayerCash(PP::PlayerCash() + 1);
-                if (auto coins = Coin_Manager::instance) coins->Update_Coins();
-            }));
-            seq.join(tweens.rotate(o, {0, 360, 0}, MoveTime, pf::RotateMode::FastBeyond360));
-            seq.ease(pf::Ease::InOutQuad).delay(delay * float(i));
-            seq.onComplete([self, picture] {
-                if (self && picture) self->world().destroy(picture.get());
-            });
-        }
-        if (i + 1 == instantiatedObjects.size()) Restart_Timer();
+        if (!picture) continue;
+        pf::Object& o = *picture;
+        auto seq = tweens.sequence();
+        seq.owner(life());
+        seq.append(tweens.move(o, target, MoveTime).onStart([self] {
+            if (!self) return;
+            if (auto s = Sound_Manager::instance) s->PlayOneShot(s->CoinFlying, 1);
+            self->Let_Coins_Through(1);
+        }));
+        seq.join(tweens.rotate(o, {0, 360, 0}, MoveTime, pf::RotateMode::FastBeyond360));
+        seq.ease(pf::Ease::InOutQuad).delay(delay * float(i));
+        seq.onComplete([self, picture] {
+            if (self && picture) self->world().destroy(picture.get());
+        });
     }
-    // Nothing to fly (no coin layer or template): the tree must not wait ripe-less for ever.
-    if (instantiatedObjects.empty()) Restart_Timer();
 }
 
-void Fruit_Tree::Restart_Timer() {
+void Fruit_Tree::Restart_Timer(int32_t coins) {
+    int32_t paid = 0;
+    {
+        // One commit: a game closed while the coins fly has every coin and the new timer, and
+        // one closed before this point still has the ripe tree to harvest again.
+        pf::StoreBatch harvest(PP::store());
+        if (coins > 0) {
+            const int32_t before = PP::PlayerCash();
+            const int32_t after = Saturating_Add(before, coins);
+            PP::PlayerCash(after);
+            paid = after - before;
+        }
+        Store_Current_Time();
+    }
+    PP::store().flush();
     IsReadyForHarvest = false;
-    SaveCurrentTime();
+    if (paid > 0)
+        if (auto counter = Coin_Manager::instance) {
+            // Coins an earlier harvest still holds back show at once: only the newest are owed.
+            Let_Coins_Through(coinsHeldBack_);
+            coinsShownBy_ = counter;
+            coinsHeldBack_ = paid;
+            counter->Hold_Back(paid);
+        }
     Start_Checks(Check_Interval);
+}
+
+void Fruit_Tree::Let_Coins_Through(int32_t coins) {
+    coins = std::min(coins, coinsHeldBack_);
+    if (coins <= 0) return;
+    coinsHeldBack_ -= coins;
+    if (coinsShownBy_) coinsShownBy_->Let_Through(coins);
+}
+
+void Fruit_Tree::onDestroy() {
+    // Flights that will never start must not leave the counter short.
+    Let_Coins_Through(coinsHeldBack_);
 }
 
 }  // namespace game

@@ -14,12 +14,14 @@ namespace game {
 class Island_Manager;
 class Island;
 class House;
+class Coin_Manager;
 
 // The fruit tree of a finished house. It ripens on the wall clock: the moment of its last
 // harvest is stored under treeID as local "yyyy-MM-dd HH:mm:ss", and once more than
 // DefaultTreeHarvestTimeInMinutes have passed its apples show and the island manager is told.
 // Until then a countdown floats above it. A harvest lifts the apples, turns each into a coin
-// picture that flies to the coin counter paying one coin, and starts the timer again.
+// picture that flies to the coin counter, and starts the timer again. The coins and the new
+// timer are saved together as the flights launch; the counter then rises one coin per flight.
 class Fruit_Tree : public pf::Component {
 public:
     // The apples: every mesh part below the tree (inactive ones included) drawing a mesh whose
@@ -64,11 +66,19 @@ public:
 
     void awake() override;
     void onEnable() override;
+    void onDestroy() override;
 
 private:
     void Show_Apples(bool on);
     void Start_Checks(double firstDelay);
-    void Restart_Timer();
+    void Store_Current_Time();
+    // Pays `coins` and restarts the timer in one commit of the save.
+    void Restart_Timer(int32_t coins);
+    void Let_Coins_Through(int32_t coins);
+
+    // The counter this tree's paid coins are held back on, and how many have not flown yet.
+    pf::Ref<game::Coin_Manager> coinsShownBy_;
+    int32_t coinsHeldBack_ = 0;
 };
 
 }  // namespace game

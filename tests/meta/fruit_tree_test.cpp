@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "tests/meta/TreeFixture.h"
 
@@ -147,30 +151,40 @@ TEST(FruitTreeHarvest, EachAppleFliesToTheCounterPayingOneCoinAndTheTimerRestart
     std::vector<glm::vec3> rest;
     for (auto& a : tree.applesMeshFilters) rest.push_back(a->transform().localPosition());
     game::PP::PlayerCash(7);
+    s.coins->Update_Coins();
     s.clock->advance(30);
 
     tree.PlayFruit_Animation();
     s.h.run(game::Fruit_Tree::Apple_Rise_Time + 0.05);
     EXPECT_EQ(tree.instantiatedObjects.size(), 5u) << "one coin picture per apple";
     EXPECT_FLOAT_EQ(tree.applesMeshFilters[0]->transform().localPosition().y, game::Fruit_Tree::Apple_Rise_Y);
+    EXPECT_EQ(game::PP::PlayerCash(), 7) << "nothing is paid while the apples rise";
 
-    // The flights launch 0.6 s in; each pays as it starts, `delay` apart.
-    std::vector<double> paidAt;
-    int32_t cash = game::PP::PlayerCash();
+    // The flights launch 0.6 s in. The whole payment is stored at the launch, with the new
+    // timer; the counter rises one coin as each flight starts, `delay` apart.
+    std::vector<double> shownAt;
+    std::string shown = s.coins->Text_Coins->text;
     const double launch = s.h.now() + (game::Fruit_Tree::Coins_Delay - game::Fruit_Tree::Apple_Rise_Time);
+    std::vector<std::string> stored;  // cash and timer, each time they change
     for (int f = 0; f < 120; ++f) {
         s.h.frames(1);
-        if (game::PP::PlayerCash() != cash) {
-            EXPECT_EQ(game::PP::PlayerCash(), cash + 1) << "one coin at a time";
-            cash = game::PP::PlayerCash();
-            paidAt.push_back(s.h.now() - launch);
+        const std::string now = std::to_string(game::PP::PlayerCash()) + " coins, timer " + s.stored("0_0");
+        if (stored.empty() || stored.back() != now) stored.push_back(now);
+        if (s.coins->Text_Coins->text != shown) {
+            EXPECT_EQ(std::stoi(s.coins->Text_Coins->text), std::stoi(shown) + 1) << "one coin at a time";
+            shown = s.coins->Text_Coins->text;
+            shownAt.push_back(s.h.now() - launch);
+            EXPECT_EQ(s.sounds("CoinFlying"), int(shownAt.size())) << "each coin with its sound";
         }
     }
+    EXPECT_EQ(stored, (std::vector<std::string>{"7 coins, timer " + At(-2 * 3600), "12 coins, timer " + At(30)}))
+        << "paid in one go, in the same step as the timer";
     EXPECT_EQ(game::PP::PlayerCash(), 12);
     EXPECT_EQ(s.sounds("CoinFlying"), 5);
     EXPECT_EQ(s.coins->Text_Coins->text, "12");
-    ASSERT_EQ(paidAt.size(), 5u);
-    for (size_t i = 1; i < paidAt.size(); ++i) EXPECT_NEAR(paidAt[i] - paidAt[i - 1], 0.1, 0.02) << i;
+    ASSERT_EQ(shownAt.size(), 5u);
+    EXPECT_LT(shownAt[0], 0.05);
+    for (size_t i = 1; i < shownAt.size(); ++i) EXPECT_NEAR(shownAt[i] - shownAt[i - 1], 0.1, 0.02) << i;
 
     EXPECT_FALSE(tree.IsReadyForHarvest);
     EXPECT_EQ(s.stored("0_0"), At(30)) << "timed from the launch";
@@ -180,6 +194,154 @@ TEST(FruitTreeHarvest, EachAppleFliesToTheCounterPayingOneCoinAndTheTimerRestart
         EXPECT_EQ(tree.applesMeshFilters[k]->transform().localPosition(), rest[k]) << "apple " << k;
     EXPECT_TRUE(s.manager->Coin_Images_Parent->gameObject().children().size() == 1u)
         << "only the counter target is left; the coin pictures are gone";
+}
+
+// The save file as a killed game leaves it: a write reaches `disk` when it is committed (at once
+// outside a batch; at the outermost commit, or a flush, inside one). Reads and the live values
+// are the wrapped store's. Every commit is kept, so a test can look at each moment the game
+// could have died.
+class Save_File : public pf::KeyValueStore {
+public:
+    using Values = std::map<std::string, Value>;
+    explicit Save_File(pf::KeyValueStore& live) : disk(live.all()), live_(live) {}
+
+    int32_t getInt(std::string_view k, int32_t d) const override { return live_.getInt(k, d); }
+    float getFloat(std::string_view k, float d) const override { return live_.getFloat(k, d); }
+    std::string getString(std::string_view k, std::string_view d) const override { return live_.getString(k, d); }
+    bool hasKey(std::string_view k) const override { return live_.hasKey(k); }
+    Values all() const override { return live_.all(); }
+    void setInt(std::string_view k, int32_t v) override { live_.setInt(k, v), write(k, v); }
+    void setFloat(std::string_view k, float v) override { live_.setFloat(k, v), write(k, v); }
+    void setString(std::string_view k, std::string_view v) override { live_.setString(k, v), write(k, std::string(v)); }
+    void deleteKey(std::string_view k) override { live_.deleteKey(k), write(k, std::nullopt); }
+    void deleteAll() override {
+        for (const auto& [k, v] : live_.all()) deleteKey(k);
+    }
+    void flush() override { commit(); }
+    void beginBatch() override { ++depth_; }
+    void commitBatch() override {
+        if (--depth_ == 0) commit();
+    }
+
+    Values disk;
+    std::vector<Values> commits;
+
+private:
+    void write(std::string_view k, std::optional<Value> v) {
+        pending_[std::string(k)] = std::move(v);
+        if (depth_ == 0) commit();
+    }
+    void commit() {
+        if (pending_.empty()) return;
+        for (auto& [k, v] : pending_)
+            if (v)
+                disk[k] = *v;
+            else
+                disk.erase(k);
+        pending_.clear();
+        commits.push_back(disk);
+    }
+    pf::KeyValueStore& live_;
+    std::map<std::string, std::optional<Value>> pending_;
+    int depth_ = 0;
+};
+
+int32_t Cash(const Save_File::Values& save) {
+    auto it = save.find(std::string(game::PP::PlayerCash.key));
+    return it == save.end() ? 0 : std::get<int32_t>(it->second);
+}
+std::string Timer(const Save_File::Values& save) {
+    auto it = save.find("0_0");
+    return it == save.end() ? "" : std::get<std::string>(it->second);
+}
+
+// A ripe tree with 7 coins in the save, harvested through the island manager 30 s after it
+// ripened; the save is watched commit by commit.
+struct Watched_Harvest {
+    Watched_Harvest() {
+        game::PP::PlayerCash(7);
+        s->coins->Update_Coins();
+        file = std::make_unique<Save_File>(*s->h.store);
+        game::PP::bind(*file);
+        s->clock->advance(30);
+        s->manager->Harvest();
+    }
+    std::optional<Ripe_Tree> s{std::in_place};
+    std::unique_ptr<Save_File> file;
+};
+
+TEST(FruitTreeHarvest, EveryCommitOfTheSaveHoldsTheOldTimerAndCashOrTheNewTimerAndTheWholePayment) {
+    Watched_Harvest w;
+    w.s->h.run(6);
+    ASSERT_EQ(game::PP::PlayerCash(), 12);
+    ASSERT_FALSE(w.file->commits.empty());
+    for (const auto& save : w.file->commits) {
+        const bool before = Timer(save) == At(-2 * 3600) && Cash(save) == 7;
+        const bool after = Timer(save) == At(30) && Cash(save) == 12;
+        EXPECT_TRUE(before || after) << "a commit with timer " << Timer(save) << " and " << Cash(save) << " coins";
+    }
+    EXPECT_EQ(Timer(w.file->disk), At(30));
+    EXPECT_EQ(Cash(w.file->disk), 12);
+}
+
+TEST(FruitTreeHarvest, AGameClosedAtAnyMomentOfAHarvestEndsWithItsCoinsPaidOnce) {
+    // Seconds after the press: the sickle cuts for 2 s, the apples rise for 0.6 s, then the five
+    // flights start 0.1 s apart.
+    struct Case {
+        const char* name;
+        double at;
+        const char* counter;  // what the counter showed just before the close
+        bool restarted;
+    } cases[] = {
+        {"during the sickle", 1.0, "7", false},
+        {"as the apples rise", 2.3, "7", false},
+        {"as the first coin flies", 2.65, "8", true},
+        {"before the last coin's flight", 2.95, "11", true},
+        {"after every coin arrived", 6.0, "12", true},
+    };
+    for (const auto& c : cases) {
+        Save_File::Values save;
+        {
+            Watched_Harvest w;
+            w.s->h.run(c.at);
+            EXPECT_EQ(w.s->coins->Text_Coins->text, c.counter) << c.name;
+            save = w.file->disk;
+            w.s.reset();  // the game ends: only what was committed is left
+        }
+        EXPECT_EQ(Cash(save), c.restarted ? 12 : 7) << c.name;
+        EXPECT_EQ(Timer(save), c.restarted ? At(30) : At(-2 * 3600)) << c.name;
+
+        // The next run starts from that save.
+        Tree_Screen s;
+        for (const auto& [key, value] : save) {
+            if (auto i = std::get_if<int32_t>(&value)) s.h.store->setInt(key, *i);
+            if (auto f = std::get_if<float>(&value)) s.h.store->setFloat(key, *f);
+            if (auto t = std::get_if<std::string>(&value)) s.h.store->setString(key, *t);
+        }
+        s.clock->advance(31);
+        s.coins->Update_Coins();
+        EXPECT_EQ(s.coins->Text_Coins->text, std::to_string(Cash(save))) << c.name << ": the counter shows the save";
+        s.manager->Activate_Islands();
+        s.h.run(kFirstCheck);
+        EXPECT_EQ(s.tree(0, 0).IsReadyForHarvest, !c.restarted) << c.name << ": ripe again only if it was not harvested";
+        s.manager->Harvest();  // does nothing when the harvest was done
+        s.h.run(6);
+        s.manager->Harvest();
+        s.h.run(6);
+        EXPECT_EQ(game::PP::PlayerCash(), 12) << c.name;
+        EXPECT_EQ(s.coins->Text_Coins->text, "12") << c.name;
+        EXPECT_FALSE(s.tree(0, 0).IsReadyForHarvest) << c.name;
+    }
+}
+
+TEST(FruitTreeHarvest, ATreeGoneWhileItsCoinsFlyLeavesTheCounterAtTheStoredBalance) {
+    Watched_Harvest w;
+    w.s->h.run(2.75);  // two of the five coins have flown
+    ASSERT_EQ(w.s->coins->Text_Coins->text, "9");
+    w.s->h.world.destroy(&w.s->tree(0, 0).gameObject());
+    w.s->h.run(2);
+    EXPECT_EQ(game::PP::PlayerCash(), 12);
+    EXPECT_EQ(w.s->coins->Text_Coins->text, "12");
 }
 
 }  // namespace
