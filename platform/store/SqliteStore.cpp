@@ -383,7 +383,14 @@ void SqliteStore::beginBatch() {
 }
 
 void SqliteStore::commitBatch() {
-    if (depth_ > 0 && --depth_ == 0) writeUnsaved();
+    if (depth_ > 0 && --depth_ == 0) {
+        if (flushAtCommit_) {
+            flushAtCommit_ = false;
+            flush();
+        } else {
+            writeUnsaved();
+        }
+    }
 }
 
 int32_t SqliteStore::getInt(std::string_view key, int32_t fallback) const {
@@ -436,6 +443,12 @@ void SqliteStore::deleteAll() {
 }
 
 void SqliteStore::flush() {
+    // Inside a batch the flush waits for the outermost commit: writing now would put half of
+    // the batch in the file.
+    if (depth_ > 0) {
+        flushAtCommit_ = true;
+        return;
+    }
     if (!writeUnsaved()) return;
     if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr) != SQLITE_OK)
         log_.warning("Could not flush the save file " + quoted(path_) + ": " + lastError(db_));

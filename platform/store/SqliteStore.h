@@ -84,6 +84,7 @@ private:
     std::map<std::string, std::optional<Value>, std::less<>> unsaved_;
     bool clearAll_ = false;
     int depth_ = 0;
+    bool flushAtCommit_ = false;  // a flush was asked for inside the open batch
     std::string problem_;
 };
 

@@ -431,6 +431,7 @@ TEST_F(SqliteStoreTest, BatchReachesTheFileInOneCommit) {
         {
             pf::StoreBatch inner(store);
             store.setInt("_PlayerBalls", 170);
+            store.flush();  // a caller that flushes inside someone's batch must not split it
         }
         // A reader of the file (or a kill now) sees neither write of the pass.
         EXPECT_EQ(fileRows(path), (std::map<std::string, std::string>{{"_CurrentLevel", "7"},
