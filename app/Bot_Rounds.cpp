@@ -76,7 +76,7 @@ std::vector<Bot_Result> Play_Rounds(Session& session, Script_Runner& runner, Bot
                                      "Button_Harvest"})
                 if (!answered && Showing(world, step)) {
                     runner.click(step, error);
-                    // A harvest pays as its coins fly, a few seconds on: stay for it.
+                    // A harvest pays when its coins are launched, a few seconds on: stay for it.
                     const bool harvest = std::string_view(step).find("Harvest") != std::string_view::npos &&
                                          std::string_view(step) != "Button_Harvest_Notifier_Ok";
                     session.frames(harvest ? kHarvest_Frames : 2);
