@@ -10,7 +10,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${SDL_VIDEODR
   export SDL_VIDEODRIVER=offscreen
   # Without a display there is rarely a sound card either; spare the audio library's complaints.
   export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-  echo "play: no display found, running offscreen (SDL_VIDEODRIVER=offscreen) for 600 frames"
+  echo "play: no display found, running offscreen (SDL_VIDEODRIVER=offscreen): 600 frames unless --frames is given"
   set -- --frames 600 "$@"
 fi
 exec "$BUILD_DIR/stackisles" "$@"
