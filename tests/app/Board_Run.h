@@ -14,14 +14,11 @@
 #include "platform/content/Content.h"
 #include "scenes/Board_Content.h"
 #include "shell/Scene_Index.h"
+#include "tests/support/game/Headless_Game.h"
 
 namespace app_testing {
 
-inline std::shared_ptr<const game::Board_Content> Standard() {
-    static auto content =
-        std::make_shared<const game::Board_Content>(game::Board_Content::Load(pf::Content::standard()));
-    return content;
-}
+using game::Standard_Content;
 
 struct Board_Run {
     std::unique_ptr<game::Session> session;
@@ -30,7 +27,7 @@ struct Board_Run {
     explicit Board_Run(uint64_t seed = 5) {
         game::Session::Setup setup;
         setup.store = std::make_shared<pf::MemoryStore>();
-        setup.content = Standard();
+        setup.content = Standard_Content();
         setup.seed = seed;
         setup.startScene = game::Scene_Index::Board;
         setup.services.analyticsPath.clear();

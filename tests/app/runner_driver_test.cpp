@@ -24,7 +24,7 @@ using game::PP;
 using game::Runner_View;
 
 using app_testing::Board_Run;
-using app_testing::Standard;
+using game::Standard_Content;
 
 TEST(RunnerDriver, SteerLinesAreReadOrRefused) {
     struct Case {
@@ -107,7 +107,7 @@ class RunnerBot : public ::testing::TestWithParam<int> {};
 
 TEST_P(RunnerBot, CollectsTheStacksAndMissesTheHurdles) {
     const int track = GetParam();
-    ASSERT_LT(track, int(Standard()->Runner_Tracks->levels.size()));
+    ASSERT_LT(track, int(Standard_Content()->Runner_Tracks->levels.size()));
     Board_Run run(uint64_t(11 + track));
     PP::CurrenRunnertLevel(track);
     run.script("wait 3\nclick Button_SpawnRunner\nwait 0.5\n");
@@ -123,7 +123,7 @@ TEST_P(RunnerBot, CollectsTheStacksAndMissesTheHurdles) {
         ASSERT_TRUE(game::Runner_Bot_Step(*run.session, *run.runner));
     }
     ASSERT_EQ(game::Read_Runner(run.session->world()).mode, Runner_View::Mode::Completed);
-    const int laid = int(Standard()->Runner_Tracks->levels[size_t(track)].stacks.size());
+    const int laid = int(Standard_Content()->Runner_Tracks->levels[size_t(track)].stacks.size());
     EXPECT_GE(stacks, laid - 1) << "of " << laid << " stacks";
     EXPECT_LE(hurdles, 1);
     // Then it continues back to the board.

@@ -28,16 +28,12 @@
 #include "scenes/Service_Overlays.h"
 #include "services/MediationManager.h"
 #include "tests/support/Temp_Content.h"
+#include "tests/support/game/Headless_Game.h"
 
 namespace {
 
 using nlohmann::ordered_json;
-
-std::shared_ptr<const game::Board_Content> Standard() {
-    static auto content =
-        std::make_shared<const game::Board_Content>(game::Board_Content::Load(pf::Content::standard()));
-    return content;
-}
+using game::Standard_Content;
 
 // A session from the splash, with analytics in memory and a remote tuning file of its own.
 struct Services_Run {
@@ -47,7 +43,7 @@ struct Services_Run {
     explicit Services_Run(int startScene = game::Scene_Index::Splash) {
         game::Session::Setup setup;
         setup.store = std::make_shared<pf::MemoryStore>();
-        setup.content = Standard();
+        setup.content = Standard_Content();
         setup.seed = 3;
         setup.startScene = startScene;
         setup.services.analyticsPath.clear();
@@ -176,7 +172,7 @@ TEST(ShippedPictures, EveryPictureTheScenesAndTheFruitTuningNameIsPainted) {
     auto check = [&](const std::string& name) {
         if (!name.empty() && !shapes.count(name) && !library.knows(name)) unknown.insert(name);
     };
-    for (const auto& name : Standard()->Fruits_Images->Fruit_image) check(name);
+    for (const auto& name : Standard_Content()->Fruits_Images->Fruit_image) check(name);
     for (auto* image : run.world().findObjectsOfType<pf::Image>(true)) check(image->sprite);  // the splash
     run.Seconds(3.5);
     for (auto* image : run.world().findObjectsOfType<pf::Image>(true)) check(image->sprite);  // the board

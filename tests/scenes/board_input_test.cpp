@@ -24,12 +24,7 @@ namespace {
 
 using game::Headless_Game;
 using game::PP;
-
-std::shared_ptr<const game::Board_Content> Standard() {
-    static auto content =
-        std::make_shared<const game::Board_Content>(game::Board_Content::Load(pf::Content::standard()));
-    return content;
-}
+using game::Standard_Content;
 
 glm::vec2 Centre(const std::string& name, Headless_Game& g) {
     pf::Object* o = g.world.find(name, true);
@@ -57,7 +52,7 @@ int Placed(Headless_Game& g) {
 }
 
 TEST(BoardInput, OpeningAndClosingTheSettingsLeavesTheBoardUnturned) {
-    Headless_Game g({.content = Standard()});
+    Headless_Game g({.content = Standard_Content()});
     g.world.runFor(1.1);
     Tap(g, Centre("Button_Settings", g));
     ASSERT_TRUE(g.world.find("Panel_Settings", true)->activeInHierarchy());
@@ -80,7 +75,7 @@ TEST(BoardInput, OpeningAndClosingTheSettingsLeavesTheBoardUnturned) {
 }
 
 TEST(BoardInput, WithTheQuitDialogOpenADragOntoTheBoardPlacesNothing) {
-    Headless_Game g({.content = Standard()});
+    Headless_Game g({.content = Standard_Content()});
     g.world.runFor(1.1);
     g.world.service<pf::Input>().tapKey(pf::Key::Back);
     g.world.runFrames(2);
@@ -103,7 +98,7 @@ bool Hint_Showing(Headless_Game& g) {
 }
 
 TEST(FirstLevelHint, GlidesOnTheFirstLevelUntilTheFirstPlacementAndNeverAgain) {
-    Headless_Game g({.content = Standard()});
+    Headless_Game g({.content = Standard_Content()});
     g.world.runFor(1.1);
     ASSERT_TRUE(Hint_Showing(g));
     // The hand travels from the offering towards the board.
@@ -129,7 +124,7 @@ TEST(FirstLevelHint, GlidesOnTheFirstLevelUntilTheFirstPlacementAndNeverAgain) {
 }
 
 TEST(FirstLevelHint, NeverShowsBeyondTheFirstLevel) {
-    Headless_Game g({.level = 1, .content = Standard()});
+    Headless_Game g({.level = 1, .content = Standard_Content()});
     g.world.runFor(1.1);
     EXPECT_FALSE(Hint_Showing(g));
     EXPECT_EQ(PP::FirstStackHintPlayed(), 0);

@@ -25,17 +25,12 @@
 namespace {
 
 using game::Headless_Game;
-
-std::shared_ptr<const game::Board_Content> Standard() {
-    static auto content =
-        std::make_shared<const game::Board_Content>(game::Board_Content::Load(pf::Content::standard()));
-    return content;
-}
+using game::Standard_Content;
 
 // The count on a tile's top chip must lie on its top face and read the right way up from the
 // player's side however the board is turned; standing up, half of it sinks into the chip.
 TEST(BoardLook, CountLabelsOnTheBoardLieFlatAndFaceThePlayerAfterEveryTurn) {
-    Headless_Game g({.content = Standard()});
+    Headless_Game g({.content = Standard_Content()});
     g.world.runFor(1.1);
     g.Drag(g.Slot_Point(0), g.Tile_Point(9));
     g.world.runFor(1.0);
@@ -88,8 +83,8 @@ Up_Face Up_Face_Of(pf::Object& chip) {
 // A chip that jumps lands turned over: whichever face is up, it must carry the run's count and
 // the colour's symbol.
 TEST(BoardLook, AChipReadsRightWithEitherFaceUp) {
-    Headless_Game g({.content = Standard()});
-    const auto& prefabs = *Standard()->Chips_Prefabs;
+    Headless_Game g({.content = Standard_Content()});
+    const auto& prefabs = *Standard_Content()->Chips_Prefabs;
     for (int colour : {1, 4}) {
         for (float flip : {0.0f, 180.0f}) {
             SCOPED_TRACE(testing::Message() << "colour " << colour << ", turned " << flip);
@@ -110,7 +105,7 @@ TEST(BoardLook, AChipReadsRightWithEitherFaceUp) {
 // the whole run and its colour's symbol.
 TEST(BoardLook, AMergedStackReadsItsRunOnItsTopChip) {
     board_testing::BoardFixture b(R"({"tiles": [{"q": 0, "r": 0}, {"q": 1, "r": 0}]})");
-    b.prefabs = std::make_shared<game::Chips_Prefabs>(*Standard()->Chips_Prefabs);
+    b.prefabs = std::make_shared<game::Chips_Prefabs>(*Standard_Content()->Chips_Prefabs);
     b.place(0, {4, 2, 2, 2});
     b.runToRest();
     b.place(1, {2, 2, 2});
@@ -134,7 +129,7 @@ TEST(BoardLook, AMergedStackReadsItsRunOnItsTopChip) {
 // Each jar's goal reads at a glance: every fruit large, marked with its chip's symbol in its
 // chip's colour, and the jar filling in a colour of its own goal.
 TEST(BoardLook, AJarShowsItsFruitLargeWithTheirSymbolsAndFillsInItsGoalsColour) {
-    Headless_Game g({.level = 8, .content = Standard()});
+    Headless_Game g({.level = 8, .content = Standard_Content()});
     g.world.runFor(1.1);
     auto* jars = g.world.findObjectOfType<game::All_Jars_References>(true);
     ASSERT_NE(jars, nullptr);
@@ -166,7 +161,7 @@ TEST(BoardLook, AJarShowsItsFruitLargeWithTheirSymbolsAndFillsInItsGoalsColour) 
 TEST(BoardLook, ThePopUpShowsTheJarsLargerAndTheyLandAtSize) {
     for (int level : {0, 8}) {
         SCOPED_TRACE(level);
-        Headless_Game g({.level = level, .content = Standard()});
+        Headless_Game g({.level = level, .content = Standard_Content()});
         g.world.runFor(0.3);
         auto* jars = g.world.findObjectOfType<game::All_Jars_References>(true);
         ASSERT_NE(jars, nullptr);
@@ -181,7 +176,7 @@ TEST(BoardLook, ThePopUpShowsTheJarsLargerAndTheyLandAtSize) {
 
 // "New fruit unlocked!" covers the pass card's title and fruit, and leaves its buttons free.
 TEST(BoardLook, TheNewFruitPopUpCoversThePassTitleAndLeavesTheButtons) {
-    Headless_Game g({.content = Standard()});
+    Headless_Game g({.content = Standard_Content()});
     pf::Object* pass = g.world.find("Panel_MissionPass", true);
     pf::Object* popup = g.world.find("Panel_NewChipUnlocked", true);
     ASSERT_TRUE(pass && popup);
@@ -204,7 +199,7 @@ TEST(BoardLook, TheNewFruitPopUpCoversThePassTitleAndLeavesTheButtons) {
 TEST(BoardLook, TheTopRowKeepsItsPiecesApartAtNineBySixteenAndNineByNineteenAndAHalf) {
     for (glm::ivec2 size : {glm::ivec2{1080, 1920}, glm::ivec2{540, 960}, glm::ivec2{1080, 2340}}) {
         SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
-        Headless_Game g({.content = Standard()});
+        Headless_Game g({.content = Standard_Content()});
         g.world.service<pf::Screen>().setSize(size.x, size.y);
         g.Load_Board(0);
         g.world.runFor(1.1);

@@ -13,15 +13,10 @@
 namespace {
 
 using game::Headless_Game;
-
-std::shared_ptr<const game::Board_Content> Standard() {
-    static auto content =
-        std::make_shared<const game::Board_Content>(game::Board_Content::Load(pf::Content::standard()));
-    return content;
-}
+using game::Standard_Content;
 
 TEST(BoardPoints, OnlyPointsOnTheScreenAreGiven) {
-    Headless_Game g({.content = Standard()});
+    Headless_Game g({.content = Standard_Content()});
     // The first set is still sliding in from beyond the right edge.
     EXPECT_FALSE(game::Slot_Screen_Point(g.world, 2));
     EXPECT_EQ(g.Slot_Point(2), Headless_Game::kNowhere);

@@ -32,16 +32,11 @@ namespace {
 using game::Chip_Color;
 using game::Headless_Game;
 using game::PP;
-
-std::shared_ptr<const game::Board_Content> Standard() {
-    static auto content =
-        std::make_shared<const game::Board_Content>(game::Board_Content::Load(pf::Content::standard()));
-    return content;
-}
+using game::Standard_Content;
 
 // The standard content on a board of the given layout text.
 std::shared_ptr<const game::Board_Content> On_Board(std::string_view layout) {
-    auto c = std::make_shared<game::Board_Content>(*Standard());
+    auto c = std::make_shared<game::Board_Content>(*Standard_Content());
     c->Layouts = {game::Layout_Loader::Parse_Text(layout, "test.json", c->Chips_Data, c->Grid_Data)};
     c->Levels = game::Layout_Loader::Make_Templates(c->Layouts);
     return c;
@@ -49,14 +44,14 @@ std::shared_ptr<const game::Board_Content> On_Board(std::string_view layout) {
 
 TEST(BoardScene, TheSceneListFollowsTheBuildIndices) {
     pf::World world;
-    game::registerGameScenes(world, Standard());
+    game::registerGameScenes(world, Standard_Content());
     ASSERT_EQ(world.sceneCount(), game::Scene_Index::Count);
     EXPECT_EQ(world.scenes()[game::Scene_Index::Splash].name, "Splash");
     EXPECT_EQ(world.scenes()[game::Scene_Index::Board].name, "Board");
 }
 
 TEST(BoardScene, ChipTemplatesBuildEachColourWithItsMeshAndLabel) {
-    auto prefabs = Standard()->Chips_Prefabs;
+    auto prefabs = Standard_Content()->Chips_Prefabs;
     ASSERT_EQ(int(prefabs->chips.size()), game::Chip_Color_Count);
     pf::World world;
     for (int c = 1; c <= game::Chip_Color_Count; ++c) {
@@ -78,8 +73,8 @@ TEST(BoardScene, ChipTemplatesBuildEachColourWithItsMeshAndLabel) {
 }
 
 TEST(BoardScene, EveryLayoutAndTheOfferingShowBelowTheJars) {
-    Headless_Game g({.content = Standard()});
-    const int layouts = int(Standard()->Layouts.size());
+    Headless_Game g({.content = Standard_Content()});
+    const int layouts = int(Standard_Content()->Layouts.size());
     ASSERT_GE(layouts, 1);
     for (int level = 0; level < layouts; ++level) {
         SCOPED_TRACE(level);
@@ -91,7 +86,7 @@ TEST(BoardScene, EveryLayoutAndTheOfferingShowBelowTheJars) {
         EXPECT_GT(cam->transform().forward().y, -0.95f) << "looks down at an angle, not straight";
         EXPECT_LT(cam->transform().forward().y, -0.5f);
         const auto tiles = g.Tiles();
-        EXPECT_EQ(tiles.size(), Standard()->Layouts[size_t(level)].tiles.size());
+        EXPECT_EQ(tiles.size(), Standard_Content()->Layouts[size_t(level)].tiles.size());
         std::vector<glm::vec2> points;
         for (int t = 0; t < int(tiles.size()); ++t) points.push_back(g.Tile_Point(t));
         for (int s = 0; s < 3; ++s) points.push_back(g.Slot_Point(s));
@@ -109,10 +104,10 @@ TEST(BoardScene, EveryLayoutAndTheOfferingShowBelowTheJars) {
 TEST(BoardScene, TheBoardSceneStartsALevel) {
     // The first shipped level with two jars: the target is their sum.
     int index = 0;
-    while (index < 100 && Standard()->Chip_Level_Data->Level(index).Jar.size() != 2) ++index;
-    const auto& goal = Standard()->Chip_Level_Data->Level(index);
+    while (index < 100 && Standard_Content()->Chip_Level_Data->Level(index).Jar.size() != 2) ++index;
+    const auto& goal = Standard_Content()->Chip_Level_Data->Level(index);
     ASSERT_EQ(goal.Jar.size(), 2u);
-    Headless_Game g({.level = index, .content = Standard()});
+    Headless_Game g({.level = index, .content = Standard_Content()});
     auto hub = game::Game_Controller::instance;
     ASSERT_TRUE(hub);
     ASSERT_TRUE(game::Level_Manager::instance);
@@ -140,7 +135,7 @@ void Settle(Headless_Game& g, double seconds = 8) {
 }
 
 TEST(BoardScene, APlayedLevelIsPassedThroughTheFinger) {
-    Headless_Game g({.content = Standard()});
+    Headless_Game g({.content = Standard_Content()});
     PP::SpawnMode_Level_StartingChips(1);  // every offered chip is red
     PP::LevelsIntervalForNewChip(0);
     g.Load_Board(0);  // level 1: one jar taking every colour, 20 chips
@@ -208,7 +203,7 @@ TEST(BoardScene, ALevelWithNoOpenTileLeftIsFailed) {
 namespace {
 
 TEST(BoardScene, NothingMovesUnderAFullScreenAdvertisement) {
-    Headless_Game g({.content = Standard()});
+    Headless_Game g({.content = Standard_Content()});
     game::installServiceOverlays(g.world);
     auto& ads = *pf::sdk::Sdk::of(g.world).testAds();
     std::shared_ptr<pf::sdk::FullScreenAd> ad;

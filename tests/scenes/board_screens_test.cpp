@@ -32,12 +32,7 @@ namespace {
 using game::Headless_Game;
 using game::InputStates;
 using game::PP;
-
-std::shared_ptr<const game::Board_Content> Standard() {
-    static auto content =
-        std::make_shared<const game::Board_Content>(game::Board_Content::Load(pf::Content::standard()));
-    return content;
-}
+using game::Standard_Content;
 
 glm::vec2 Centre(pf::Component& c) {
     auto [lo, hi] = c.gameObject().getComponent<pf::RectTransform>()->screenBounds();
@@ -54,10 +49,10 @@ game::PowerUpManager* Store(Headless_Game& g) {
 }
 
 TEST(BoardScreens, NoButtonOfTheGameplayScreenLiesOverATileOrAnOfferedStack) {
-    const int layouts = int(Standard()->Layouts.size());
+    const int layouts = int(Standard_Content()->Layouts.size());
     for (int level = 0; level < layouts; ++level) {
         SCOPED_TRACE(level);
-        Headless_Game g({.level = level, .content = Standard()});
+        Headless_Game g({.level = level, .content = Standard_Content()});
         auto* ui = game::UI_Manager::instance.get();
         ASSERT_NE(ui, nullptr);
         std::vector<glm::vec2> board;
@@ -74,7 +69,7 @@ TEST(BoardScreens, NoButtonOfTheGameplayScreenLiesOverATileOrAnOfferedStack) {
 }
 
 TEST(BoardScreens, BuyingAHandFromTheScreenArmsItAndShowsTheCoinsLeft) {
-    Headless_Game g({.content = Standard()});
+    Headless_Game g({.content = Standard_Content()});
     PP::PlayerCash(60);
     auto* store = Store(g);
     ASSERT_NE(store, nullptr);
@@ -93,7 +88,7 @@ TEST(BoardScreens, BuyingAHandFromTheScreenArmsItAndShowsTheCoinsLeft) {
 }
 
 TEST(BoardScreens, AHammerStrikeBringsTheGameplayScreenBackWhenTheKnifeHasChopped) {
-    Headless_Game g({.content = Standard()});
+    Headless_Game g({.content = Standard_Content()});
     auto tiles = g.Tiles();
     int occupied = -1;
     for (int t = 0; t < int(tiles.size()) && occupied < 0; ++t)
@@ -121,7 +116,7 @@ TEST(BoardScreens, AHammerStrikeBringsTheGameplayScreenBackWhenTheKnifeHasChoppe
 }
 
 TEST(BoardScreens, NextOnThePassScreenGoesToTheIslandsWithTheLevelsBalls) {
-    Headless_Game g({.level = 2, .content = Standard()});
+    Headless_Game g({.level = 2, .content = Standard_Content()});
     PP::PlayerCash(0);
     game::Game_Controller::instance->MissionPass();
     auto* ui = game::UI_Manager::instance.get();
@@ -149,7 +144,7 @@ std::vector<std::string> One_Shots(Headless_Game& g) {
 }
 
 TEST(BoardScreens, TheGearOpensTheSettingsWhereSoundOffSilencesLaterOneShots) {
-    Headless_Game g({.content = Standard()});
+    Headless_Game g({.content = Standard_Content()});
     pf::Object* screen = g.world.find("Panel_Settings", true);
     auto* gear = Named_Button(g, "Button_Settings");
     ASSERT_NE(screen, nullptr);
@@ -202,7 +197,7 @@ namespace {
 TEST(BoardScreens, TheRewardFlightLandsWhereTheJarsSit) {
     for (glm::ivec2 size : {glm::ivec2{1080, 1920}, glm::ivec2{540, 960}, glm::ivec2{1536, 2048}}) {
         SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
-        Headless_Game g({.content = Standard()});
+        Headless_Game g({.content = Standard_Content()});
         g.world.service<pf::Screen>().setSize(size.x, size.y);
         g.Load_Board(0);
         auto* spawner = g.world.findObjectOfType<game::Images_Spawner>();

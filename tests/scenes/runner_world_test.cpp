@@ -24,12 +24,7 @@ namespace {
 
 using game::Headless_Game;
 using game::PP;
-
-std::shared_ptr<const game::Board_Content> Standard() {
-    static auto content =
-        std::make_shared<const game::Board_Content>(game::Board_Content::Load(pf::Content::standard()));
-    return content;
-}
+using game::Standard_Content;
 
 void Click(Headless_Game& g, const pf::Ref<pf::Button>& b) {
     ASSERT_TRUE(b);
@@ -46,7 +41,7 @@ bool Active(Headless_Game& g, const char* name) {
 }
 
 TEST(RunnerWorld, TheRunnerButtonOpensTheShownTrackWithItsPickupsLaid) {
-    Headless_Game g({.level = 2, .content = Standard()});
+    Headless_Game g({.level = 2, .content = Standard_Content()});
     PP::CurrenRunnertLevel(5);
     g.world.runFor(3);  // past the level-start pop-up
     auto* ui = game::UI_Manager::instance.get();
@@ -66,7 +61,7 @@ TEST(RunnerWorld, TheRunnerButtonOpensTheShownTrackWithItsPickupsLaid) {
     EXPECT_NE(camera, boardCamera);
     EXPECT_EQ(camera->gameObject().name, "Runner_Camera");
 
-    const auto& tracks = *Standard()->Runner_Tracks;
+    const auto& tracks = *Standard_Content()->Runner_Tracks;
     const int shown = 5 % int(tracks.levels.size());
     auto manager = game::Runner_Level_Manager::Instance;
     ASSERT_TRUE(manager);
@@ -86,7 +81,7 @@ TEST(RunnerWorld, TheRunnerButtonOpensTheShownTrackWithItsPickupsLaid) {
 }
 
 TEST(RunnerWorld, ARunFromPlayToTheFinishAndBackToTheBoard) {
-    Headless_Game g({.level = 0, .content = Standard()});
+    Headless_Game g({.level = 0, .content = Standard_Content()});
     g.world.runFor(3);
     auto* ui = game::UI_Manager::instance.get();
     Click(g, ui->Button_SpawnRunner);
@@ -99,8 +94,8 @@ TEST(RunnerWorld, ARunFromPlayToTheFinishAndBackToTheBoard) {
     g.world.runFor(2);
     EXPECT_GT(glm::distance(character->transform().position(), start), 5.0f) << "it runs by itself";
 
-    const auto& track = Standard()->Runner_Tracks->levels[0];
-    const double seconds = track.finish / Standard()->Runner_Tracks->followerSpeed;
+    const auto& track = Standard_Content()->Runner_Tracks->levels[0];
+    const double seconds = track.finish / Standard_Content()->Runner_Tracks->followerSpeed;
     for (double t = 0; t < seconds + 5 && character->canControl; t += 0.5) g.world.runFor(0.5);
     EXPECT_FALSE(character->canControl) << "the finish line ends the run";
     EXPECT_EQ(PP::CurrenRunnertLevel(), 1);

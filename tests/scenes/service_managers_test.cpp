@@ -28,12 +28,7 @@ namespace {
 
 using game::PP;
 using game::Scene_Index;
-
-std::shared_ptr<const game::Board_Content> Standard() {
-    static auto content =
-        std::make_shared<const game::Board_Content>(game::Board_Content::Load(pf::Content::standard()));
-    return content;
-}
+using game::Standard_Content;
 
 // The game's scenes in a world of its own, started at the splash.
 struct From_Splash {
@@ -47,7 +42,7 @@ struct From_Splash {
         settings.analyticsPath.clear();
         settings.remoteConfigPath = "/nonexistent/remote_config.json";
         sdk.setSettings(settings);
-        game::registerGameScenes(world, Standard());
+        game::registerGameScenes(world, Standard_Content());
         world.loadSceneNow(Scene_Index::Splash);
     }
     ~From_Splash() { PP::unbind(); }
@@ -117,7 +112,7 @@ TEST(ServiceManagers, TheSplashMakesThemOnceAndEverySceneChangeKeepsThoseSame) {
 }
 
 TEST(ServiceManagers, ARunThatStartsOnTheBoardHasTheManagersWithoutConsentOrTuning) {
-    game::Headless_Game g({.level = 3, .content = Standard()});
+    game::Headless_Game g({.level = 3, .content = Standard_Content()});
     pf::World* world = &g.world;
     EXPECT_EQ(Count(*world), (Census{1, 1, 1, 1, 0, 0, 1}));
     ASSERT_TRUE(game::MediationManager::instance);

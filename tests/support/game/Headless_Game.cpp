@@ -14,6 +14,11 @@
 
 namespace game {
 
+std::shared_ptr<const Board_Content> Standard_Content() {
+    static auto content = std::make_shared<const Board_Content>(Board_Content::Load(pf::Content::standard()));
+    return content;
+}
+
 Headless_Game::Headless_Game(Options options) {
     world.setStore(store);
     world.random().seed(options.seed);

@@ -14,6 +14,9 @@ struct Board_Content;
 class Chip_Stack;
 class Grid_Tile;
 
+// The built-in content, loaded once for the whole test program and shared by every caller.
+std::shared_ptr<const Board_Content> Standard_Content();
+
 // A World with an in-memory save store and the game's scene list, with the board scene loaded
 // at a given level and seed, for the game's tests.
 //
