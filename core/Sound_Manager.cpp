@@ -5,14 +5,11 @@
 #include <map>
 #include <string>
 #include <vector>
-#ifdef __linux__
-#include <pthread.h>
-#include <sched.h>
-#endif
 
 #include "core/Clip_Synth.h"
 #include "platform/object/Object.h"
 #include "platform/object/World.h"
+#include "platform/time/IdleWorker.h"
 
 namespace game {
 
@@ -106,12 +103,8 @@ void Sound_Manager::Synthesise_In_Background() {
     // The music first: a scene starts it as soon as the sound device is open.
     std::vector<pf::ClipPtr> clips{Synthesised(Music_Name)};
     for (auto name : Clip_Names) clips.push_back(Synthesised(name));
-    c.background = std::async(std::launch::async, [clips = std::move(clips), &stop = c.stop] {
-#ifdef __linux__
-        // Only on a core nothing else wants: on a machine with one core the frames come first.
-        sched_param idle{};
-        pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
-#endif
+    // On a machine with one core the frames come first.
+    c.background = pf::runWhenIdle([clips = std::move(clips), &stop = c.stop] {
         for (const auto& clip : clips)
             if (clip && !stop) clip->samples();
     });

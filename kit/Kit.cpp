@@ -36,13 +36,7 @@ pf::Text& Label(pf::Object& parent, const std::string& name, const Place& at, co
 
 pf::Text& Filling_Label(pf::Object& parent, const std::string& name, const std::string& text, float size,
                         pf::Color color, bool bold) {
-    auto& t = Stretched(parent, name).addComponent<pf::Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.color = color;
-    t.bold = bold;
-    t.raycastTarget = false;
-    return t;
+    return pf::ui::labelText(Stretched(parent, name), text, size, color, bold);
 }
 
 pf::Object& Card(pf::Object& parent, const std::string& name, const Place& at, pf::Color color) {

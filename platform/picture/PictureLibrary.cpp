@@ -1,11 +1,7 @@
 #include "platform/picture/PictureLibrary.h"
 
-#ifdef __linux__
-#include <pthread.h>
-#include <sched.h>
-#endif
-
 #include "platform/picture/Canvas.h"
+#include "platform/time/IdleWorker.h"
 
 namespace pf {
 
@@ -64,13 +60,9 @@ void PictureLibrary::paintAhead() {
     if (ahead_.valid()) return;
     std::vector<Slot*> slots;
     for (auto& [name, slot] : slots_) slots.push_back(slot.get());
-    ahead_ = std::async(std::launch::async, [slots = std::move(slots), this] {
-#ifdef __linux__
-        // Only on a core nothing else wants: the game's own thread comes first, and paints
-        // what it needs itself when the worker has not got there yet.
-        sched_param idle{};
-        pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
-#endif
+    // The game's own thread comes first, and paints what it needs itself when the worker has
+    // not got there yet.
+    ahead_ = runWhenIdle([slots = std::move(slots), this] {
         for (Slot* s : slots) {
             if (stop_) return;
             paint(*s);

@@ -1,1 +1,1 @@
-stackisles_uses(${GLM_TARGET})
+stackisles_uses(pf_time ${GLM_TARGET})

@@ -3,9 +3,10 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <initializer_list>
-#include <string_view>
 #include <nlohmann/json.hpp>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include "platform/content/Json.h"
 #include "platform/log/Log.h"
@@ -28,7 +29,7 @@ struct Reader {
         out = j[key].get<std::string>();
     }
     // A misspelt key would otherwise leave its setting at the default without a word.
-    void unknownKeys(const nlohmann::json& j, std::initializer_list<std::string_view> known,
+    void unknownKeys(const nlohmann::json& j, std::span<const std::string_view> known,
                      const std::string& prefix) {
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool ok = false;
@@ -73,10 +74,10 @@ ServiceSettings loadServiceSettings(const std::string& path, Log& log) {
         return s;
     }
     Reader r{path, log};
-    r.unknownKeys(j,
-                  {"debug", "adUnitIds", "rewardedInterstitialKeyword", "consentTestDeviceId", "remoteConfigPath",
-                   "analyticsPath"},
-                  "");
+    static constexpr std::string_view settingKeys[] = {
+        "debug",        "adUnitIds", "rewardedInterstitialKeyword", "consentTestDeviceId", "remoteConfigPath",
+        "analyticsPath"};
+    r.unknownKeys(j, settingKeys, "");
     if (j.contains("debug")) {
         if (j["debug"].is_boolean())
             s.debug = j["debug"].get<bool>();
@@ -104,11 +105,12 @@ ServiceSettings loadServiceSettings(const std::string& path, Log& log) {
                                        {"appOpen3", &AdUnitIds::appOpen3}};
             for (auto& f : fields)
                 r.str(a, f.key, std::string("adUnitIds.") + f.key, s.ads.*f.field, /*mayBeEmpty=*/false);
-            r.unknownKeys(a,
-                          {"adaptiveBanner", "collapsibleBanner1", "collapsibleBanner2", "collapsibleBanner3",
-                           "interstitial", "rewarded", "rewardedInterstitial", "appOpen1", "appOpen2",
-                           "appOpen3"},
-                          "adUnitIds.");
+            static const std::vector<std::string_view> adKeys = [] {
+                std::vector<std::string_view> keys;
+                for (auto& f : fields) keys.push_back(f.key);
+                return keys;
+            }();
+            r.unknownKeys(a, adKeys, "adUnitIds.");
         }
     }
     r.str(j, "rewardedInterstitialKeyword", "rewardedInterstitialKeyword", s.ads.rewardedInterstitialKeyword);

@@ -24,11 +24,8 @@ inline Object& stretchedChild(Object& parent, const std::string& name) {
     return o;
 }
 
-// A text child placed as placeAt does. Labels never take the pointer.
-inline Text& textChild(Object& parent, const std::string& name, const std::string& text, glm::vec2 anchor,
-                       glm::vec2 size, glm::vec2 pos, float fontSize, Color color, bool bold) {
-    auto& o = parent.createChild(name);
-    placeAt(o, anchor, size, pos);
+// A label's text on an object already placed. Labels never take the pointer.
+inline Text& labelText(Object& o, const std::string& text, float fontSize, Color color, bool bold) {
     auto& t = o.addComponent<Text>();
     t.text = text;
     t.fontSize = fontSize;
@@ -36,6 +33,14 @@ inline Text& textChild(Object& parent, const std::string& name, const std::strin
     t.bold = bold;
     t.raycastTarget = false;
     return t;
+}
+
+// A text child placed as placeAt does.
+inline Text& textChild(Object& parent, const std::string& name, const std::string& text, glm::vec2 anchor,
+                       glm::vec2 size, glm::vec2 pos, float fontSize, Color color, bool bold) {
+    auto& o = parent.createChild(name);
+    placeAt(o, anchor, size, pos);
+    return labelText(o, text, fontSize, color, bold);
 }
 
 }  // namespace pf::ui
