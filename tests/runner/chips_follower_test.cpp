@@ -8,6 +8,7 @@
 #include "board/Chips_Prefabs.h"
 #include "core/Game_Controller.h"
 #include "runner/ChipsFollower.h"
+#include "tests/board/BoardFixture.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -21,15 +22,9 @@ struct Trail {
     game::ChipsFollower* trail = nullptr;
     pf::Object* target = nullptr;
     pf::Object* parent = nullptr;
-    std::shared_ptr<game::Chips_Prefabs> prefabs = std::make_shared<game::Chips_Prefabs>();
+    std::shared_ptr<game::Chips_Prefabs> prefabs = board_testing::Test_Prefabs();
 
     Trail() {
-        for (int c = 1; c <= game::Chip_Color_Count; ++c) {
-            game::Chip_Data d;
-            d.Chip.name = "Chip_" + std::to_string(c);
-            d.Chip.build = [c](pf::Object& root) { root.addComponent<game::Chip>().Chip_Color = Chip_Color(c); };
-            prefabs->chips.push_back(std::move(d));
-        }
         {
             pf::World::BuildScope scope(world);
             hub = &world.createObject("Game_Controller").addComponent<game::Game_Controller>();

@@ -14,6 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "runner/ChipsShowcaseAdjuster.h"
+#include "tests/board/BoardFixture.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -31,12 +32,7 @@ struct Showcase {
     int homes = 0;
 
     Showcase() {
-        auto prefabs = std::make_shared<game::Chips_Prefabs>();
-        for (int c = 1; c <= game::Chip_Color_Count; ++c) {
-            game::Chip_Data d;
-            d.Chip.build = [c](pf::Object& root) { root.addComponent<game::Chip>().Chip_Color = Chip_Color(c); };
-            prefabs->chips.push_back(std::move(d));
-        }
+        auto prefabs = board_testing::Test_Prefabs();
         auto data = std::make_shared<game::Chips_Data>();
         data->Chips_Gap = 0.1f;
         {
