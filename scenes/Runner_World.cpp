@@ -24,6 +24,7 @@
 #include "runner/Runner_Tracks.h"
 #include "runner/Track_Path.h"
 #include "scenes/Board_Content.h"
+#include "scenes/Scene_Parts.h"
 
 namespace game {
 
@@ -57,13 +58,7 @@ constexpr pf::Color kHair{0.30f, 0.20f, 0.12f, 1};
 
 pf::Object& Block(pf::Object& parent, const std::string& name, glm::vec3 at, glm::vec3 size, pf::Color color,
                   pf::MeshKind mesh = pf::MeshKind::Box) {
-    auto& o = parent.createChild(name);
-    o.transform().setLocalPosition(at);
-    o.transform().setLocalScale(size);
-    auto& r = o.addComponent<pf::Renderer>();
-    r.mesh = mesh;
-    r.material().color = color;
-    return o;
+    return Mesh(parent, name, mesh, at, size, color).gameObject();
 }
 
 float Yaw(glm::vec3 dir) {
