@@ -43,12 +43,13 @@ void Character_Controller::update() {
 void Character_Controller::HandleInput() {
     auto& in = world().service<pf::Input>();
     float input = 0;
-    if (in.touchCount() > 0) {
+    // A dragged mouse steers as a finger does, in percent of the window's width: the same
+    // gesture turns the runner as far on a phone and on a desktop, at any window size.
+    if (in.touchCount() > 0 || in.mouseButtonHeld()) {
         const float width = float(world().service<pf::Screen>().width);
         if (width > 0) input = in.pointerDelta().x / (width * 0.01f);
     } else {
         input = in.axis("Horizontal");
-        if (in.mouseButtonHeld()) input = in.axis("Mouse X") * inputSpeed;
     }
     MoveObject(input);
 }

@@ -14,8 +14,8 @@ namespace game {
 // shown track; the player steers it sideways in its local x, between the clamps, only while a
 // run is on (from the play button to the finish line).
 //
-// Steering: the first touch's sideways movement in percent of the screen width, else the
-// "Horizontal" keys, else "Mouse X" times inputSpeed while the left button is held.
+// Steering: the first touch's (or the held mouse's) sideways movement in percent of the screen
+// width, else the "Horizontal" keys.
 class Character_Controller : public pf::Component {
 public:
     static pf::Ref<Character_Controller> instance;

@@ -2,6 +2,7 @@
 
 #include "board/Chip.h"
 #include "board/Chip_Stack.h"
+#include "platform/camera/Screen.h"
 #include "runner/ObjectMover.h"
 #include "tests/runner/RunnerFixture.h"
 
@@ -110,24 +111,30 @@ TEST(Runner_Steering, SwipeFarPastTheEdgeStopsExactlyAtTheClamp) {
     EXPECT_EQ(f.x(), -4.5f);
 }
 
-TEST(Runner_Steering, FingerKeysAndMouseEachMoveTheCharacter) {
+TEST(Runner_Steering, FingerAndMouseSteerAlikeAtAnyWidthAndKeysSteerToo) {
     struct Case {
         const char* how;
+        int width;       // of the window, pixels
         float expected;  // local x after the input
     };
-    // A finger 108 px (10 % of the width) right in one frame: 5 x 10 / 60. The Right key held for
-    // 30 frames: 5 x 1 x 0.5. The mouse 60 px right with its button held: "Mouse X" 6 x 5 x 5 / 60.
-    const Case cases[] = {{"finger", 5.0f * 10 / 60}, {"keys", 2.5f}, {"mouse", 6.0f * 5 * 5 / 60}};
+    // A drag of 10 % of the width in one frame moves 5 x 10 / 60 whether a finger or the mouse
+    // makes it, on a phone-sized window as on a desktop one. The Right key held for 30 frames:
+    // 5 x 1 x 0.5.
+    const Case cases[] = {{"finger", 1080, 5.0f * 10 / 60}, {"mouse", 1080, 5.0f * 10 / 60},
+                          {"finger", 540, 5.0f * 10 / 60},  {"mouse", 540, 5.0f * 10 / 60},
+                          {"mouse", 2560, 5.0f * 10 / 60},  {"keys", 1080, 2.5f}};
     for (const auto& c : cases) {
         RunnerFixture f;
+        f.world.service<pf::Screen>().setSize(c.width, c.width * 16 / 9);
         f.openRunner();
         f.play();
         auto& in = input(f);
         const std::string how = c.how;
         if (how == "finger" || how == "mouse") {
-            in.press(500, 1000, how == "mouse" ? pf::PointerKind::Mouse : pf::PointerKind::Touch);
+            const float from = float(c.width) * 0.4f;
+            in.press(from, 500, how == "mouse" ? pf::PointerKind::Mouse : pf::PointerKind::Touch);
             f.h.frames(1);
-            in.move(how == "mouse" ? 560 : 608, 1000);
+            in.move(from + float(c.width) * 0.1f, 500);
             f.h.frames(1);
             in.release();
             f.h.frames(1);
@@ -137,7 +144,7 @@ TEST(Runner_Steering, FingerKeysAndMouseEachMoveTheCharacter) {
             in.holdKey(pf::Key::Right, false);
             f.h.frames(1);
         }
-        EXPECT_NEAR(f.x(), c.expected, 1e-4f) << how;
+        EXPECT_NEAR(f.x(), c.expected, 1e-4f) << how << " at " << c.width << " px";
     }
 }
 
@@ -239,6 +246,23 @@ TEST(Runner_Track_Objects, TheSameHurdleTwiceRaisesOneEvent) {
     }
     EXPECT_EQ(f.hurdles, 1);
     EXPECT_TRUE(obstacle.collided);
+}
+
+// The track objects outlive a visit (they live with the board scene): a hurdle hit on one
+// visit still costs chips on the next.
+TEST(Runner_Track_Objects, AHurdleHitOnOneVisitCostsAgainOnTheNext) {
+    RunnerFixture f(1);
+    auto& hurdle = f.trigger(*f.levels[0], "Hurdle", {0, 1, 5}, {3, 1, 0.5f});
+    auto& obstacle = hurdle.addComponent<game::Obstacles>();
+    for (int visit = 1; visit <= 3; ++visit) {
+        f.openRunner();
+        EXPECT_FALSE(obstacle.collided) << "visit " << visit << " starts with the hurdle standing";
+        f.play();
+        f.runUntilFinished();
+        EXPECT_EQ(f.hurdles, visit) << "visit " << visit;
+        EXPECT_TRUE(obstacle.collided);
+        f.home();
+    }
 }
 
 TEST(Runner_Track_Objects, MoverTravelsItsStretchOverAndOver) {
