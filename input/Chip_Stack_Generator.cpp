@@ -35,6 +35,10 @@ void Chip_Stack_Generator::start() {
             life(), [this](Chip_Stack* s, Grid_Tile* t) { OnChipsPlaced_On_GridCell(s, t); });
         hub->OnHome.subscribe(life(), [this] { CheckForChips(); });
         hub->OnRunnerHome.subscribe(life(), [this] { OnRunnerHome(); });
+        hub->OnRunnerStarted.subscribe(life(), [this] {
+            setAsideSlots_ = {};
+            setAsideSets_ = {};
+        });
         hub->OnChipStackPickedInRunner.subscribe(
             life(), [this](const std::vector<Chip*>& chips) { OnChipStackPickedInRunner(chips); });
         hub->OnHurdleCollisionAbove.subscribe(life(), [this] { OnHurdleCollisionAbove(); });

@@ -71,6 +71,10 @@ public:
     void OnChipStackPickedInRunner(const std::vector<Chip*>& chip_Stack);
     void OnHurdleCollisionAbove();
     void OnHurdleCollisionBelow();
+    // Opening the runner sets the board's offer aside (the stacks in their slots and the sets
+    // still waiting); leaving the runner's home screen without running puts it back as it was.
+    // A run started forgets it: what the run brings replaces it.
+    void Restore_Set_Aside();
     // The game quits: the runner's old save key goes.
     static void Forget_Runner_Key(pf::KeyValueStore& store);
 
@@ -89,6 +93,9 @@ private:
     void Spawn_Panel(bool on);
     bool Any_Offered() const;
     bool All_Slots_Empty() const { return !Any_Offered(); }
+
+    std::array<std::string, 3> setAsideSlots_;
+    std::vector<std::string> setAsideSets_;
 };
 
 // The set text of a collected stack: its colour numbers, bottom first, joined by ",".

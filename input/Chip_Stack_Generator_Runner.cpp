@@ -87,13 +87,26 @@ void Chip_Stack_Generator::Build_Runner_Stack(int slot, const std::string& set) 
     if (auto* s = stack.getComponent<Chip_Stack>()) s->Get_ChipsReferences();
 }
 
-// Opening the runner throws away what the board still offers and whatever sets still wait.
+// Opening the runner throws away what the board still offers and whatever sets still wait,
+// keeping their colours in case the player turns back before running.
 void Chip_Stack_Generator::OnRunnerHome() {
-    for (auto& slot : ChipStacks) {
+    for (size_t i = 0; i < ChipStacks.size(); ++i) {
+        auto& slot = ChipStacks[i];
+        const Chip_Stack* stack = slot ? slot->getComponent<Chip_Stack>() : nullptr;
+        setAsideSlots_[i] = stack ? Runner_Set_Text(stack->chip_stack) : std::string();
         if (slot) world().destroy(slot.get());
         slot.reset();
     }
+    setAsideSets_ = std::move(Chips_Sets);
     Chips_Sets = {};
+}
+
+void Chip_Stack_Generator::Restore_Set_Aside() {
+    for (size_t i = 0; i < setAsideSlots_.size(); ++i)
+        if (!setAsideSlots_[i].empty() && !ChipStacks[i]) Build_Runner_Stack(int(i), setAsideSlots_[i]);
+    if (Chips_Sets.empty()) Chips_Sets = std::move(setAsideSets_);
+    setAsideSlots_ = {};
+    setAsideSets_ = {};
 }
 
 void Chip_Stack_Generator::OnChipStackPickedInRunner(const std::vector<Chip*>& chip_Stack) {

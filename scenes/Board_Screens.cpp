@@ -309,10 +309,15 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
 
     // Over the track itself, not dimmed: the player sees the road ahead before starting.
     auto& runnerHome = kit::Screen(canvas, "Panel_RunnerHome", pf::colors::clear);
-    auto& runnerCard = kit::Card(runnerHome, "Card", {.anchor = Top, .size = {860, 300}, .pos = {0, 300 + Banner_Band}});
-    kit::Label(runnerCard, "Title", {.size = {760, 100}, .pos = {0, -80}}, "Runner", theme::type::Title);
-    kit::Label(runnerCard, "Hint", {.size = {780, 140}, .pos = {0, 60}},
-               "Swipe to steer. Grab the stacks, dodge the hurdles!", theme::type::Small);
+    auto& runnerCard = kit::Card(runnerHome, "Card", {.anchor = Top, .size = {860, 400}, .pos = {0, 340 + Banner_Band}});
+    kit::Label(runnerCard, "Title", {.size = {620, 100}, .pos = {0, -120}}, "Runner", theme::type::Title);
+    kit::Label(runnerCard, "Hint", {.size = {780, 120}, .pos = {0, 0}}, "Swipe to steer. Grab the stacks, dodge the hurdles!",
+               theme::type::Small);
+    kit::Label(runnerCard, "Trade", {.size = {780, 110}, .pos = {0, 120}},
+               "The stacks you bring back take the place of the ones on offer.", theme::type::Small, theme::Ink,
+               false);
+    // The cross goes back to the board with its offer untouched; only Play trades it.
+    ui.Button_RunnerBack = &kit::Close_Cross(runnerCard, "Button_RunnerBack");
     ui.Button_Play = &kit::Button(runnerHome, "Button_Play", {.anchor = {0.5f, 1}, .size = {420, 150}, .pos = {0, -190}},
                                   {.caption = "Play"})
                           .button;

@@ -25,6 +25,7 @@
 #include "runner/Track_Path.h"
 #include "scenes/Board_Content.h"
 #include "scenes/Scene_Parts.h"
+#include "shell/ExitGame.h"
 
 namespace game {
 
@@ -184,6 +185,35 @@ private:
                 if (m->startPoint) m->transform().setPosition(m->startPoint->transform().position());
             }
     }
+};
+
+// Holds the run still (the game clock stopped: the runner, the movers, the trail) while the
+// quit dialog asks, and lets it go on from the same spot when the dialog closes.
+class Pause_Under_Dialog : public pf::Component {
+public:
+    pf::Ref<Character_Controller> character;
+
+    void update() override {
+        auto dialog = ExitGame::instance;
+        const bool hold = dialog && dialog->IsPanelOpen && character && character->canControl;
+        if (hold == paused_) return;
+        paused_ = hold;
+        auto& clock = world().clock();
+        if (hold) {
+            before_ = clock.timeScale();
+            clock.setTimeScale(0);
+        } else {
+            clock.setTimeScale(before_);
+        }
+    }
+    void onDisable() override {
+        if (paused_) world().clock().setTimeScale(before_);
+        paused_ = false;
+    }
+
+private:
+    bool paused_ = false;
+    double before_ = 1;
 };
 
 // Hides the board's own overlays (the jars, the level caption) while the runner shows, and puts
@@ -440,6 +470,7 @@ Runner_World_Objects buildRunnerWorld(pf::World& world, const Board_Content& con
     follow.boardCamera = boardCamera;
     follow.follower = out.follower;
     follow.character = out.character->gameObject().ref();
+    root.addComponent<Pause_Under_Dialog>().character = out.character;
 
     out.hideBoardOverlays = [hide = pf::Ref<Hide_While_Shown>(&root.addComponent<Hide_While_Shown>())](
                                 std::vector<pf::Object*> objects) {

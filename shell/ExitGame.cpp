@@ -43,7 +43,10 @@ void ExitGame::OpenPanel() {
     // A closing shrink still under way would deactivate the dialog just opened.
     closing_.kill();
     Panel_Exit->setActive(true);
-    opening_ = world().service<pf::Tweens>().scale(*Panel_Exit, glm::vec3(kOpenScale), kOpenSeconds);
+    // On real time: a screen that pauses the game under the dialog (the runner) must not also
+    // hold the dialog at nothing.
+    opening_ =
+        world().service<pf::Tweens>().scale(*Panel_Exit, glm::vec3(kOpenScale), kOpenSeconds).realTime();
 }
 
 void ExitGame::ClosePanel() {
@@ -52,10 +55,13 @@ void ExitGame::ClosePanel() {
         // for the next opening.
         opening_.kill();
         pf::Ref<pf::Object> panel = Panel_Exit;
-        closing_ =
-            world().service<pf::Tweens>().scale(*Panel_Exit, glm::vec3(0), kCloseSeconds).onComplete([panel] {
-                if (panel) panel->setActive(false);
-            });
+        closing_ = world()
+                       .service<pf::Tweens>()
+                       .scale(*Panel_Exit, glm::vec3(0), kCloseSeconds)
+                       .realTime()
+                       .onComplete([panel] {
+                           if (panel) panel->setActive(false);
+                       });
         Panel_Exit->setActive(false);
     }
     if (MediationManager::instance) MediationManager::instance->Common_HideBanners();

@@ -62,6 +62,10 @@ void UI_Manager::start() {
         if (auto hub = Game_Controller::instance) hub->RunnerStarted();
         Show(Panel_RunnerHome, false);
     });
+    Attach(Button_RunnerBack, [this] {
+        if (Chip_Stack_Generator) Chip_Stack_Generator->Restore_Set_Aside();
+        if (auto hub = Game_Controller::instance) hub->Home();
+    });
     Attach(Button_Continue, [this] {
         if (ChipsShowcaseAdjuster) ChipsShowcaseAdjuster();
         if (auto hub = Game_Controller::instance) hub->Home();

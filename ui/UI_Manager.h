@@ -50,6 +50,8 @@ public:
     pf::Ref<pf::Button> Button_Retry;
     pf::Ref<pf::Object> Panel_RunnerHome;
     pf::Ref<pf::Button> Button_Play;
+    // Leaves the runner's home screen for the board without running, the offer as it was.
+    pf::Ref<pf::Button> Button_RunnerBack;
     pf::Ref<pf::Object> Camera_ChipStackShowcase;
     pf::Ref<pf::Object> Panel_ChipStackShowcase;
     pf::Ref<pf::Button> Button_Continue;

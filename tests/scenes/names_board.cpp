@@ -135,6 +135,7 @@ std::vector<Row> Board_Rows() {
         {"Button_Retry", Kind::Button, Of(&UI_Manager::Button_Retry)},
         {"Panel_RunnerHome", Kind::Panel, Of(&UI_Manager::Panel_RunnerHome)},
         {"Button_Play", Kind::Button, Of(&UI_Manager::Button_Play)},
+        {"Button_RunnerBack", Kind::Button, Of(&UI_Manager::Button_RunnerBack)},
         {"Camera_ChipStackShowcase", Kind::Camera, Of(&UI_Manager::Camera_ChipStackShowcase)},
         {"Panel_ChipStackShowcase", Kind::Panel, Of(&UI_Manager::Panel_ChipStackShowcase)},
         {"Button_Continue", Kind::Button, Of(&UI_Manager::Button_Continue)},

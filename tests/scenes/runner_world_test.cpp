@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "board/Chip_Stack.h"
+#include "core/Game_Controller.h"
 #include "core/PP.h"
 #include "input/Chip_Stack_Generator.h"
 #include "input/Input_Manager.h"
@@ -17,6 +20,7 @@
 #include "runner/Old_Level.h"
 #include "runner/Runner_Level_Manager.h"
 #include "scenes/Board_Content.h"
+#include "shell/ExitGame.h"
 #include "tests/support/game/Headless_Game.h"
 #include "ui/UI_Manager.h"
 
@@ -109,6 +113,65 @@ TEST(RunnerWorld, ARunFromPlayToTheFinishAndBackToTheBoard) {
     pf::Camera* camera = pf::Camera::main(g.world);
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->gameObject().name, "Main Camera");
+}
+
+std::vector<std::string> Offer_Texts() {
+    std::vector<std::string> out;
+    for (int i = 0; i < 3; ++i) {
+        auto* s = game::Chip_Stack_Generator::Instance->Offered(i);
+        out.push_back(s ? game::Runner_Set_Text(s->chip_stack) : "-");
+    }
+    return out;
+}
+
+TEST(RunnerWorld, TurningBackFromTheRunnerHomeKeepsTheOfferAndPlayTradesIt) {
+    Headless_Game g({.level = 0, .content = Standard_Content()});
+    g.world.runFor(3);
+    auto* ui = game::UI_Manager::instance.get();
+    g.Drag(g.Slot_Point(1), g.Tile_Point(4));  // one slot already used
+    g.world.runFor(1);
+    const auto offer = Offer_Texts();
+    ASSERT_EQ(offer[1], "-");
+
+    Click(g, ui->Button_SpawnRunner);
+    ASSERT_TRUE(ui->Panel_RunnerHome->activeInHierarchy());
+    Click(g, ui->Button_RunnerBack);
+    EXPECT_FALSE(Active(g, "Runner_Object"));
+    EXPECT_TRUE(game::Input_Manager::instance->enabled());
+    EXPECT_EQ(Offer_Texts(), offer) << "the same stacks in the same slots";
+
+    Click(g, ui->Button_SpawnRunner);
+    Click(g, ui->Button_Play);
+    g.world.runFor(0.5);
+    game::Game_Controller::instance->Home();  // the run abandoned: nothing of the old offer returns
+    g.world.runFrames(2);
+    EXPECT_NE(Offer_Texts(), offer);
+    EXPECT_NE(Offer_Texts()[1], "-") << "a full new set";
+}
+
+TEST(RunnerWorld, TheQuitDialogHoldsTheRunWhereItIs) {
+    Headless_Game g({.level = 0, .content = Standard_Content()});
+    g.world.runFor(3);
+    auto dialog = game::ExitGame::instance;  // the board makes one when no splash has
+    ASSERT_TRUE(dialog && dialog->Panel_Exit);
+    auto* ui = game::UI_Manager::instance.get();
+    Click(g, ui->Button_SpawnRunner);
+    Click(g, ui->Button_Play);
+    g.world.runFor(1);
+    auto follower = game::Character_Controller::instance->pathFollower;
+    const float along = follower->distance();
+    ASSERT_GT(along, 1.0f);
+
+    dialog->OpenPanel();
+    g.world.runFor(2);
+    EXPECT_NEAR(follower->distance(), along, 0.5f) << "the runner waits for the answer";
+    EXPECT_NEAR(dialog->Panel_Exit->transform().localScale().x, game::ExitGame::kOpenScale, 1e-3f)
+        << "the dialog still opens";
+    const float held = follower->distance();
+    dialog->ClosePanel();
+    g.world.runFor(1);
+    EXPECT_GT(follower->distance(), held + 1.0f) << "and runs on from there";
+    EXPECT_EQ(g.world.clock().timeScale(), 1.0);
 }
 
 }  // namespace
