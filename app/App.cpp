@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <random>
@@ -30,6 +31,7 @@
 #include "app/State_Dump.h"
 #include "art/Game_Pictures.h"
 #include "core/PP.h"
+#include "core/Saturating.h"
 #include "core/Sound_Manager.h"
 #include "platform/camera/Screen.h"
 #include "platform/content/Content.h"
@@ -189,7 +191,7 @@ private:
 // Runs the window until it closes (or --frames have been drawn): fixed 1/60 s steps paced by
 // the wall clock, so a recorded session replays headless frame for frame.
 int Run_Window(Session& session, Script_Runner& runner, const Options& o, const ScriptParse& script,
-               Clock::time_point processStart) {
+               const std::function<void()>& scriptDone, Clock::time_point processStart) {
     pf::DesktopLoop loop(session.world());
     pf::DesktopOptions d;
     d.window.width = o.width;
@@ -220,6 +222,7 @@ int Run_Window(Session& session, Script_Runner& runner, const Options& o, const 
     };
     std::string error;
     if (!runner.run(script.commands, error)) return Fail(2, "--script " + o.scriptPath + ": " + error);
+    scriptDone();
     int64_t frames = o.frames.value_or(-1);
     if (!o.bot.empty() && o.frames) {
         Play_Rounds(session, runner, *Bot_Kind_From(o.bot), session.seed(), *o.frames);
@@ -335,6 +338,7 @@ int runApp(int argc, char** argv) {
         opened.store = std::make_shared<pf::MemoryStore>(), opened.persistent = true;
     else
         opened = pf::SqliteStore::open(savePath, openLog);
+    if (!opened.refused.empty()) return Fail(1, opened.refused);
     Report_Mistyped_Keys(*opened.store, savePath, openLog);
     for (const auto& l : openLog.lines()) std::fprintf(stderr, "stackisles: %s\n", l.text.c_str());
     std::shared_ptr<Pending_Store> pending;
@@ -378,19 +382,31 @@ int runApp(int argc, char** argv) {
                           o.clock ? o.clock : o.headless ? std::optional(pf::SystemWallClock().now()) : std::nullopt);
     if (!o.recordPath.empty()) session.record();
 
+    // Once the script has run through, its writes reach the save, and so does every later one
+    // (the bot's, the frames').
+    const auto settle = [&] {
+        if (!pending) return;
+        if (deferOpen) {
+            opened = pf::SqliteStore::open(savePath, openLog);
+            pending->settle(opened.store);
+        } else {
+            pending->settle();
+        }
+    };
     Script_Runner runner(session);
     runner.defaultDump = o.dumpPath.empty() ? "-" : o.dumpPath;
     std::string error;
     int status = 0;
     if (o.headless) {
         if (!runner.run(script.commands, error)) return Fail(2, "--script " + o.scriptPath + ": " + error);
+        settle();
         if (!o.bot.empty() && o.frames) {
             // With a frame count the bot plays on through the screens, level after level.
             const auto played = Play_Rounds(session, runner, *Bot_Kind_From(o.bot), session.seed(), *o.frames);
             int passed = 0;
             for (const auto& r : played) passed += r.passed ? 1 : 0;
             std::fprintf(stderr, "stackisles: %s bot: %zu levels played, %d passed, now on level %d\n", o.bot.c_str(),
-                         played.size(), passed, PP::CurrentLevel() + 1);
+                         played.size(), passed, Saturating_Add(PP::CurrentLevel(), 1));
         } else if (!o.bot.empty()) {
             Bot_Result r = Play_Level(session, runner, *Bot_Kind_From(o.bot), session.seed());
             std::fprintf(stderr,
@@ -404,7 +420,7 @@ int runApp(int argc, char** argv) {
         if (o.bot.empty()) session.frames(o.frames.value_or(0));
         session.start();
     } else {
-        status = Run_Window(session, runner, o, script, processStart);
+        status = Run_Window(session, runner, o, script, settle, processStart);
         if (status == 2) return status;
     }
     if (!o.dumpPath.empty() && !Write_Dump(session, o.dumpPath, error)) status = Fail(1, "--dump: " + error);
@@ -413,17 +429,11 @@ int runApp(int argc, char** argv) {
     *liveWorld = nullptr;
     owned.reset();
     Chip_Stack_Generator::Forget_Runner_Key(*store);
-    if (pending && deferOpen && pending->hasPending()) {
-        opened = pf::SqliteStore::open(savePath, openLog);
-        pending->commitTo(*opened.store);
-    } else if (pending) {
-        pending->commit();
-    }
-    if (!opened.persistent)
-        std::fprintf(stderr, "stackisles: progress of this run is not saved (no usable save file)\n");
-    else if (const std::string problem = opened.store->writeProblem(); !problem.empty())
+    // Progress kept in memory only is a run that did not save, however it went otherwise.
+    if (const std::string problem = opened.store->writeProblem(); !opened.persistent || !problem.empty())
         status = Fail(1, "progress of this run was not saved: the save file " + savePath.string() +
-                             " refused the last write (" + problem + ")");
+                             (opened.persistent ? " refused the last write (" : " could not be written (") +
+                             problem + ")");
     return status;
 }
 

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
 
 #include "app/Driver_Clock.h"
+#include "app/Options.h"
 #include "app/Session.h"
 #include "platform/input/Input.h"
 
@@ -73,9 +73,7 @@ std::string Input_Recorder::text() const {
 }
 
 bool Input_Recorder::write(const std::string& path, std::string& error) const {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (f) f << text();
-    if (!f) {
+    if (!Write_Output(path, text())) {
         error = "--record: cannot write '" + path + "'";
         return false;
     }

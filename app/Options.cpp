@@ -1,8 +1,13 @@
 #include "app/Options.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <filesystem>
 
 #include <charconv>
+#include <limits>
+#include <set>
 
 namespace game {
 
@@ -41,7 +46,8 @@ target band of the content's levels/curve.json) and DIR/report.svg (pass rates a
 band, level length, the islands' pace).
 
 Exit status: 0 on success, 2 on a bad argument or script line (nothing is written to the save store),
-1 on a content error or when the save file refused the run's last writes.
+1 on a content error, when the run's progress was not saved (the save file refused the last writes
+or could not be written at all) or when another copy of the game is using the save file.
 )";
 }
 
@@ -73,9 +79,13 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         out = args[++i];
         return true;
     };
+    std::set<std::string> given;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
         std::string v;
+        // A second --save (or any option twice) is a mistake, not "the last one wins".
+        if (a.rfind("-", 0) == 0 && !given.insert(a == "-h" ? "--help" : a).second)
+            return r.error = "'" + a + "' is given twice", r;
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--headless") {
@@ -98,8 +108,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--level") {
             if (!value(a, v)) return r;
             int n;
-            if (!toNumber(v, n) || n < 1)
-                return r.error = "--level: '" + v + "' is not a level number (1 or more)", r;
+            // The level after the last one must still be a number the save can hold.
+            if (!toNumber(v, n) || n < 1 || n >= std::numeric_limits<int32_t>::max())
+                return r.error = "--level: '" + v + "' is not a level number (1 to 2147483646)", r;
             o.level = n;
         } else if (a == "--clock") {
             if (!value(a, v)) return r;
@@ -169,6 +180,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     return r;
 }
 
+bool Write_Output(const std::string& path, const std::string& text) {
+    if (path == "-") return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    // A full disk may show only when the last block goes out, at the close.
+    return std::fclose(f) == 0 && written;
+}
+
 std::string Output_Path_Problem(const std::string& what, const std::string& path, const std::string& savePath) {
     namespace fs = std::filesystem;
     if (path == "-") return {};
@@ -176,11 +196,17 @@ std::string Output_Path_Problem(const std::string& what, const std::string& path
     if (fs::is_directory(path, ec)) return what + ": '" + path + "' is a folder, not a file";
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty() && !fs::is_directory(parent, ec)) return what + ": no folder '" + parent.string() + "'";
-    // Compared by where they resolve to, so "./save.db" or a link to it is caught too.
+    // Compared by where they resolve to, so "./save.db" or a link to it is caught too, and by
+    // the file itself (device and inode), so a hard link to it is too.
     const fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    struct stat out {};
+    const bool outExists = ::stat(path.c_str(), &out) == 0;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         const fs::path side = fs::weakly_canonical(fs::absolute(savePath + suffix, ec), ec);
-        if (!side.empty() && side == target)
+        struct stat saved {};
+        const bool sameFile = outExists && ::stat((savePath + suffix).c_str(), &saved) == 0 &&
+                              saved.st_dev == out.st_dev && saved.st_ino == out.st_ino;
+        if (sameFile || (!side.empty() && side == target))
             return what + ": '" + path + "' is the save file" + (*suffix ? std::string(" log") : "") +
                    "; it would be overwritten";
     }

@@ -39,6 +39,9 @@ struct Options {
 // Why `path` cannot take an output file of the run ("" when it can): it is a folder, its
 // folder does not exist, or it is the save store or one of the files beside it (a dump over
 // the save would turn the player's progress into JSON). `what` names the option in the message.
+// Writes `text` as the whole of the file at `path` ("-": standard output); false when any of
+// it did not get there, the close included.
+bool Write_Output(const std::string& path, const std::string& text);
 std::string Output_Path_Problem(const std::string& what, const std::string& path, const std::string& savePath);
 
 struct ParseResult {

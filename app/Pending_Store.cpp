@@ -32,6 +32,7 @@ std::string Pending_Store::getString(std::string_view key, std::string_view fall
 }
 
 void Pending_Store::deleteAll() {
+    if (through_) return base_->deleteAll();
     pending_.clear();
     cleared_ = true;
 }
@@ -48,28 +49,58 @@ std::map<std::string, pf::KeyValueStore::Value> Pending_Store::all() const {
     return out;
 }
 
-void Pending_Store::commitTo(pf::KeyValueStore& target) {
-    {
-        pf::StoreBatch batch(target);
-        commitInto(target);
-    }
-    target.flush();
+void Pending_Store::setInt(std::string_view key, int32_t value) {
+    if (through_) return base_->setInt(key, value);
+    pending_[std::string(key)] = value;
 }
 
-void Pending_Store::commitInto(pf::KeyValueStore& target) {
-    if (cleared_) target.deleteAll();
-    for (const auto& [k, v] : pending_) {
-        if (!v)
-            target.deleteKey(k);
-        else if (auto i = std::get_if<int32_t>(&*v))
-            target.setInt(k, *i);
-        else if (auto f = std::get_if<float>(&*v))
-            target.setFloat(k, *f);
-        else
-            target.setString(k, std::get<std::string>(*v));
+void Pending_Store::setFloat(std::string_view key, float value) {
+    if (through_) return base_->setFloat(key, value);
+    pending_[std::string(key)] = value;
+}
+
+void Pending_Store::setString(std::string_view key, std::string_view value) {
+    if (through_) return base_->setString(key, value);
+    pending_[std::string(key)] = std::string(value);
+}
+
+void Pending_Store::deleteKey(std::string_view key) {
+    if (through_) return base_->deleteKey(key);
+    pending_[std::string(key)] = std::nullopt;
+}
+
+void Pending_Store::flush() {
+    if (through_) base_->flush();
+}
+
+void Pending_Store::beginBatch() {
+    if (through_) base_->beginBatch();
+}
+
+void Pending_Store::commitBatch() {
+    if (through_) base_->commitBatch();
+}
+
+void Pending_Store::settle(std::shared_ptr<pf::KeyValueStore> base) {
+    if (base) base_ = std::move(base);
+    {
+        pf::StoreBatch batch(*base_);
+        if (cleared_) base_->deleteAll();
+        for (const auto& [k, v] : pending_) {
+            if (!v)
+                base_->deleteKey(k);
+            else if (auto i = std::get_if<int32_t>(&*v))
+                base_->setInt(k, *i);
+            else if (auto f = std::get_if<float>(&*v))
+                base_->setFloat(k, *f);
+            else
+                base_->setString(k, std::get<std::string>(*v));
+        }
     }
+    base_->flush();
     pending_.clear();
     cleared_ = false;
+    through_ = true;
 }
 
 }  // namespace game

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <variant>
 
 #include "app/Islands_Dump.h"
+#include "app/Options.h"
 #include "platform/clock/WallClockService.h"
 #include "app/Runner_Driver.h"
 #include "app/Session.h"
@@ -256,15 +256,7 @@ json State_Dump(Session& session) {
 }
 
 bool Write_Dump(Session& session, const std::string& path, std::string& error) {
-    const std::string text = State_Dump(session).dump(2) + "\n";
-    if (path == "-") {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
-        return true;
-    }
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (f) f << text;
-    if (!f) {
+    if (!Write_Output(path, State_Dump(session).dump(2) + "\n")) {
         error = "cannot write the dump to '" + path + "'";
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include "core/Game_Controller.h"
 #include "core/PP.h"
+#include "core/Saturating.h"
 #include "platform/camera/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/material/Animator.h"
@@ -90,7 +91,7 @@ void Character_Controller::OnRunnerCompleted() {
     completed_ = true;
     Set_Running(false);
     canControl = false;
-    PP::CurrenRunnertLevel(PP::CurrenRunnertLevel() + 1);
+    PP::CurrenRunnertLevel(Saturating_Add(PP::CurrenRunnertLevel(), 1));
     if (pathFollower) pathFollower->resetToStart();
     transform().setLocalPosition({0, 0, 0});
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/PP.h"
+#include "core/Saturating.h"
 #include "core/Sound_Manager.h"
 #include "kit/Kit.h"
 #include "kit/Theme.h"
@@ -410,7 +411,7 @@ Island_Scene_Objects buildIslandScene(pf::World& world, std::shared_ptr<const Is
     auto& play = kit::Button(homePanel, "Button_PlayLevel",
                              {.anchor = {0.5f, 1}, .size = kFootButton, .pos = {0, kFootButtonY}},
                              {.color = theme::Green,
-                              .caption = "Level " + std::to_string(PP::CurrentLevel() + 1),
+                              .caption = "Level " + std::to_string(Saturating_Add(PP::CurrentLevel(), 1)),
                               .captionSize = theme::type::Title})
                      .button;
     out.play = &play;

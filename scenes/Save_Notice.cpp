@@ -18,7 +18,8 @@ void Save_Notice::awake() {
     kit::Face(strip, "", theme::Warning, false);
     Label = kit::Label(strip, "Save_Notice_Text", {.size = {1040, 84}}, Message, theme::type::Small, pf::colors::white);
     Strip = strip.ref();
-    strip.setActive(false);
+    // A save that could not be opened for writing shows the strip from the first frame.
+    strip.setActive(!world().store().writeProblem().empty());
 }
 
 void Save_Notice::lateUpdate() {

@@ -8,7 +8,8 @@ namespace game {
 
 // A strip along the bottom of every scene that tells the player their progress is not being
 // saved, shown while the save store reports a refused write (a full disk, a log file that has
-// gone) and gone again once a write gets through. It never takes a touch.
+// gone, a save that could only be opened read-only) and gone again once a write gets through.
+// It never takes a touch.
 class Save_Notice : public pf::Component {
 public:
     static pf::Ref<Save_Notice> instance;

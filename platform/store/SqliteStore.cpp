@@ -1,14 +1,21 @@
 #include "platform/store/SqliteStore.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace pf {
@@ -36,8 +43,9 @@ std::string lastError(sqlite3* db) {
 }
 
 // Why a file could not become a store: Invalid files are set aside, anything else is left
-// exactly as it is (a valid save we merely cannot use right now must not be moved).
-enum class Failure { None, Invalid, Unusable };
+// exactly as it is (a valid save we merely cannot use right now must not be moved). An
+// Unusable save is still read, read-only; a Newer one is not even read.
+enum class Failure { None, Invalid, Unusable, Newer };
 
 struct Attempt {
     sqlite3* db = nullptr;
@@ -77,10 +85,15 @@ int queryText(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+std::string newerReason(long version) {
+    return "it was written by a newer version of the game (save format " + std::to_string(version) +
+           "; this version reads up to " + std::to_string(SqliteStore::Format_Version) + ")";
+}
+
 Attempt openFile(const fs::path& path, bool create) {
     Attempt a;
-    auto fail = [&](int code, std::string reason) {
-        a.failure = classify(code);
+    auto fail = [&](int code, std::string reason, Failure failure = Failure::None) {
+        a.failure = failure != Failure::None ? failure : classify(code);
         a.reason = std::move(reason);
         sqlite3_close_v2(a.db);
         a.db = nullptr;
@@ -118,9 +131,7 @@ Attempt openFile(const fs::path& path, bool create) {
     // A save from a newer game (whose table may differ too) may hold what this one cannot
     // read back: it is kept exactly as it is.
     if (version > SqliteStore::Format_Version)
-        return fail(SQLITE_PERM, "it was written by a newer version of the game (save format " +
-                                     std::to_string(version) + "; this version reads up to " +
-                                     std::to_string(SqliteStore::Format_Version) + ")");
+        return fail(SQLITE_PERM, newerReason(version), Failure::Newer);
 
     rows.clear();
     rc = queryText(a.db, "SELECT name FROM sqlite_master WHERE type = 'table'", rows);
@@ -178,10 +189,119 @@ fs::path asideName(const fs::path& path) {
     return candidate;
 }
 
+std::string systemError(int err) {
+    return std::error_code(err, std::generic_category()).message();
+}
+
+// The save file opened by the game itself, for its lock and its identity. `writable` is false
+// when the file may only be read (read-only storage, an immutable file, no permission).
+struct Handle {
+    int fd = -1;
+    bool writable = false;
+    int error = 0;       // errno when fd < 0
+    int writeError = 0;  // errno of the refused attempt to open it for writing
+    bool inUse = false;
+};
+
+Handle openHandle(const fs::path& path, bool create) {
+    Handle h;
+    h.fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
+    h.writable = h.fd >= 0;
+    if (h.fd < 0) h.writeError = errno;
+    if (h.fd < 0 && !create && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY))
+        h.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (h.fd < 0) {
+        h.error = errno;
+        return h;
+    }
+    // Another copy of the game holding the file makes this one step back. (A file system
+    // without locks still gets its save: the lock only guards against a second copy.)
+    if (::flock(h.fd, (h.writable ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 && errno == EWOULDBLOCK) h.inUse = true;
+    return h;
+}
+
+void closeHandle(Handle& h) {
+    if (h.fd >= 0) ::close(h.fd);
+    h.fd = -1;
+}
+
+// "file:" URI of a path, for the read that ignores a log it cannot open.
+std::string fileUri(const fs::path& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = "file:";
+    for (unsigned char c : path.native()) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            out.push_back(char(c));
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        }
+    }
+    return out + "?immutable=1";
+}
+
+// Opens a save that cannot be written for reading only. A log beside it that cannot be
+// opened is passed over (what it held cannot be read anyway); the file is never changed.
+Attempt openForReading(const fs::path& path) {
+    Attempt a;
+    auto fail = [&](std::string reason) {
+        a.failure = Failure::Unusable;
+        a.reason = std::move(reason);
+        sqlite3_close_v2(a.db);
+        a.db = nullptr;
+        return a;
+    };
+    int rc = sqlite3_open_v2(path.c_str(), &a.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::vector<std::string> rows;
+    if (rc == SQLITE_OK) rc = queryText(a.db, "PRAGMA user_version", rows);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(a.db);
+        a.db = nullptr;
+        rows.clear();
+        rc = sqlite3_open_v2(fileUri(path).c_str(), &a.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
+                             nullptr);
+        if (rc == SQLITE_OK) rc = queryText(a.db, "PRAGMA user_version", rows);
+        if (rc != SQLITE_OK) return fail(lastError(a.db));
+    }
+    sqlite3_extended_result_codes(a.db, 1);
+    const long version = rows.empty() ? 0 : std::strtol(rows.front().c_str(), nullptr, 10);
+    if (version > SqliteStore::Format_Version) {
+        fail(newerReason(version));
+        a.failure = Failure::Newer;
+        return a;
+    }
+    rows.clear();
+    rc = queryText(a.db, "SELECT name || ':' || pk FROM pragma_table_info('kv')", rows);
+    if (rc != SQLITE_OK) return fail(lastError(a.db));
+    // An empty file has no table yet and nothing to read; anything else must be a save.
+    if (!rows.empty() && rows != std::vector<std::string>{"key:1", "type:0", "value:0"})
+        return fail("it is not a valid store");
+    if (rows.empty()) {
+        rows.clear();
+        rc = queryText(a.db, "SELECT name FROM sqlite_master", rows);
+        if (rc != SQLITE_OK) return fail(lastError(a.db));
+        if (!rows.empty()) return fail("it is not a valid store");
+        sqlite3_close_v2(a.db);
+        a.db = nullptr;
+    }
+    return a;
+}
+
+}  // namespace
+
+std::shared_ptr<SqliteStore> SqliteStore::memoryOnly(fs::path path, Log& log, std::string problem) {
+    auto store = std::shared_ptr<SqliteStore>(new SqliteStore(nullptr, std::move(path), log));
+    store->problem_ = std::move(problem);
+    return store;
+}
+
+namespace {
+
 SqliteStore::OpenResult inMemory(Log& log, const fs::path& path, const std::string& reason) {
     log.error("Could not use the save file " + quoted(path) + " (" + reason +
               "); progress is kept in memory only and will not survive this run.");
-    return {std::make_shared<MemoryStore>(), false, {}};
+    return {SqliteStore::memoryOnly(path, log, "the save file cannot be used: " + reason), false, {}, {}};
 }
 
 }  // namespace
@@ -195,21 +315,55 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& requested, Log& log) {
         if (ec) return inMemory(log, path, "cannot create its folder: " + ec.message());
     }
 
+    const auto inUse = [&] {
+        const std::string reason = "the save file " + quoted(path) +
+                                   " is in use by another copy of the game; close that one first";
+        log.error("Could not use the save file " + quoted(path) + ": it is in use by another copy of the game.");
+        return OpenResult{memoryOnly(path, log, reason), false, {}, reason};
+    };
+    // The file is ours from here on, under its lock, until the store is gone.
+    const auto adopt = [&](Attempt& a, Handle& h, const fs::path& aside) {
+        auto store = std::shared_ptr<SqliteStore>(new SqliteStore(a.db, path, log));
+        store->lockFd_ = std::exchange(h.fd, -1);
+        std::string error;
+        if (store->prepare(error) && store->load(error)) return OpenResult{store, true, aside, {}};
+        a.failure = Failure::Invalid;
+        a.reason = error;
+        h.fd = std::exchange(store->lockFd_, -1);
+        return OpenResult{};
+    };
+
     fs::path aside;
     if (fs::exists(fs::symlink_status(path, ec)) || fs::exists(path, ec)) {
         if (!fs::is_regular_file(path, ec)) return inMemory(log, path, "it is not a regular file");
-        Attempt a = openFile(path, false);
-        if (a.failure == Failure::None) {
-            auto store = std::shared_ptr<SqliteStore>(new SqliteStore(a.db, path, log));
-            std::string error;
-            if (store->prepare(error) && store->load(error)) return {store, true, {}};
-            a.failure = Failure::Invalid;
-            a.reason = error;
+        Handle h = openHandle(path, false);
+        if (h.fd < 0) return inMemory(log, path, "it cannot be read: " + systemError(h.error));
+        if (h.inUse) {
+            closeHandle(h);
+            return inUse();
         }
-        if (a.failure == Failure::Unusable) return inMemory(log, path, a.reason);
+        Attempt a;
+        if (h.writable) {
+            a = openFile(path, false);
+            if (a.failure == Failure::None)
+                if (OpenResult r = adopt(a, h, {}); r.store) return r;
+        } else {
+            a.failure = Failure::Unusable;
+            a.reason = systemError(h.writeError);
+        }
+        if (a.failure == Failure::Newer) {
+            closeHandle(h);
+            return inMemory(log, path, a.reason);
+        }
+        if (a.failure == Failure::Unusable) {
+            OpenResult r = openReadOnly(path, a.reason, log);
+            closeHandle(h);
+            return r;
+        }
 
         aside = asideName(path);
         fs::rename(path, aside, ec);
+        closeHandle(h);
         if (ec)
             return inMemory(
                 log, path,
@@ -224,24 +378,61 @@ SqliteStore::OpenResult SqliteStore::open(const fs::path& requested, Log& log) {
                   "); it was moved to " + quoted(aside) + " and a fresh store was started.");
     }
 
+    Handle h = openHandle(path, true);
+    if (h.fd < 0) return inMemory(log, path, "it cannot be created: " + systemError(h.error));
+    if (h.inUse) {
+        closeHandle(h);
+        return inUse();
+    }
     Attempt a = openFile(path, true);
-    if (a.failure != Failure::None) return inMemory(log, path, a.reason);
-    auto store = std::shared_ptr<SqliteStore>(new SqliteStore(a.db, path, log));
+    if (a.failure == Failure::None)
+        if (OpenResult r = adopt(a, h, aside); r.store) return r;
+    closeHandle(h);
+    return inMemory(log, path, a.reason);
+}
+
+SqliteStore::OpenResult SqliteStore::openReadOnly(const fs::path& path, const std::string& why, Log& log) {
+    Attempt a = openForReading(path);
+    if (a.failure == Failure::Newer) return inMemory(log, path, a.reason);
+    if (a.failure != Failure::None) return inMemory(log, path, why + "; nor could it be read: " + a.reason);
+    auto store = memoryOnly(path, log, "the save file cannot be written: " + why);
     std::string error;
-    if (!store->prepare(error) || !store->load(error)) return inMemory(log, path, error);
-    return {store, true, aside};
+    if (a.db) {
+        store->db_ = a.db;
+        const bool loaded = store->load(error);
+        sqlite3_close_v2(store->db_);
+        store->db_ = nullptr;
+        if (!loaded) return inMemory(log, path, why + "; nor could it be read: " + error);
+    }
+    log.error("The save file " + quoted(path) + " cannot be written (" + why +
+              "); the game goes on from the progress in it, but nothing will be saved this run.");
+    return {store, false, {}, {}};
 }
 
 SqliteStore::SqliteStore(sqlite3* db, fs::path path, Log& log) : db_(db), path_(std::move(path)), log_(log) {}
 
 SqliteStore::~SqliteStore() {
-    // A batch left open or a write that failed earlier gets one last try.
-    depth_ = 0;
-    writeUnsaved();
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(remove_);
-    sqlite3_finalize(clear_);
-    sqlite3_close_v2(db_);
+    if (db_) {
+        // A batch left open or a write that failed earlier gets one last try.
+        depth_ = 0;
+        writeUnsaved();
+        sqlite3_finalize(upsert_);
+        sqlite3_finalize(remove_);
+        sqlite3_finalize(clear_);
+        sqlite3_close_v2(db_);
+    }
+    // Only now: closing any handle of the file would drop SQLite's own locks on it.
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+std::string SqliteStore::identityProblem() const {
+    struct stat open {}, named {};
+    if (::fstat(lockFd_, &open) != 0) return {};
+    if (::stat(path_.c_str(), &named) != 0) return "the file was deleted while the game ran";
+    if (named.st_dev != open.st_dev || named.st_ino != open.st_ino)
+        return "the file was replaced by another one while the game ran";
+    if (open.st_nlink == 0) return "the file was deleted while the game ran";
+    return {};
 }
 
 bool SqliteStore::prepare(std::string& error) {
@@ -342,13 +533,16 @@ bool SqliteStore::writeRow(const std::string& key, const std::optional<Value>& v
 
 bool SqliteStore::writeUnsaved() {
     if (!clearAll_ && unsaved_.empty()) return true;
-    std::string reason;
+    // A memory-only store said why at open; it keeps everything in its copy.
+    if (!db_) return false;
+    // Written into a file that is no longer the save, a change would be lost with no word.
+    std::string reason = lockFd_ >= 0 ? identityProblem() : std::string();
     auto exec = [&](const char* sql) {
         if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
         reason = failure();
         return false;
     };
-    bool ok = exec("BEGIN IMMEDIATE");
+    bool ok = reason.empty() && exec("BEGIN IMMEDIATE");
     if (ok && clearAll_) ok = step(clear_, reason);
     for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it)
         ok = writeRow(it->first, it->second, reason);
@@ -449,7 +643,7 @@ void SqliteStore::flush() {
         flushAtCommit_ = true;
         return;
     }
-    if (!writeUnsaved()) return;
+    if (!writeUnsaved() || !db_) return;
     if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr) != SQLITE_OK)
         log_.warning("Could not flush the save file " + quoted(path_) + ": " + lastError(db_));
 }

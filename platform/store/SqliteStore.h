@@ -17,25 +17,42 @@ namespace pf {
 
 // The save store on SQLite: one table, write-ahead log, each write (or batch of writes) its
 // own committed transaction, so a killed process keeps every write that had returned. Reads
-// come from a copy loaded at open. A write the file refuses (disk full, log file gone) stays
-// in that copy and in a list of unsaved values, is reported once in the log and through
-// writeProblem(), and is written again with the next change.
+// come from a copy loaded at open. A write the file refuses (disk full, log file gone, the
+// file deleted or replaced since it was opened) stays in that copy and in a list of unsaved
+// values, is reported once in the log and through writeProblem(), and is written again with
+// the next change.
+//
+// One process at a time writes a save: the open file holds an exclusive lock (flock) for the
+// store's life, so a second copy of the game on the same save is refused rather than
+// silently overwriting the first one's progress.
 class SqliteStore : public KeyValueStore {
 public:
     struct OpenResult {
-        // Always set: the file store, or a memory store when no file could be used.
+        // Always set: the file store, or a store kept in memory when the file cannot be
+        // written (it then reports why through writeProblem() from the start).
         std::shared_ptr<KeyValueStore> store;
-        // False when `store` is the memory fallback (nothing will survive the run).
+        // False when nothing written to `store` will survive the run.
         bool persistent = false;
         // Where an unusable file was moved to; empty when nothing was set aside.
         std::filesystem::path setAside;
+        // Set when the save is in use by another copy of the game: the caller should stop
+        // (`store` is then an empty memory store).
+        std::string refused;
     };
 
     // Opens (or creates, with its folders) the store at `path`. A file that is not a valid
     // store is moved to "<path>.corrupt-<timestamp>" and a fresh store takes its place.
-    // A file that cannot be opened (permissions, a folder in place of its log, a lock, a save
-    // from a newer game) is left exactly where it is and the run keeps its progress in memory.
+    // A valid save that can be read but not written (read-only storage, a log beside it that
+    // cannot be opened, a full disk, a lock held by another program) is opened read-only:
+    // the run goes on from its progress, keeps its writes in memory and reports the problem.
+    // A file that cannot even be read (permissions, a folder or a dangling link in its place,
+    // a save from a newer game) is left exactly where it is and the run starts from nothing,
+    // in memory only. Neither is ever moved or changed.
     static OpenResult open(const std::filesystem::path& path, Log& log);
+
+    // A store whose writes stay in memory, reporting `problem` as its write problem from the
+    // start (the fallback when the save file cannot be written).
+    static std::shared_ptr<SqliteStore> memoryOnly(std::filesystem::path path, Log& log, std::string problem);
 
     // Stored as the file's user_version; a file with a higher number is never written.
     static constexpr int Format_Version = 1;
@@ -64,6 +81,9 @@ public:
 
 private:
     SqliteStore(sqlite3* db, std::filesystem::path path, Log& log);
+    static OpenResult openReadOnly(const std::filesystem::path& path, const std::string& why, Log& log);
+    // Empty while the file at path_ is still the one that was opened.
+    std::string identityProblem() const;
     bool prepare(std::string& error);
     bool load(std::string& error);
     void put(std::string_view key, Value value);
@@ -73,7 +93,9 @@ private:
     // Writes every unsaved value in one transaction; false (and problem_ set) when refused.
     bool writeUnsaved();
 
-    sqlite3* db_ = nullptr;
+    sqlite3* db_ = nullptr;  // null: a memory-only store, nothing is ever written
+    // The open save file: holds the lock and tells whether path_ still names this file.
+    int lockFd_ = -1;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
     sqlite3_stmt* clear_ = nullptr;

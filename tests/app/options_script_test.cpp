@@ -14,7 +14,11 @@ TEST(Options, BadArgumentsNameTheArgument) {
     const BadArgs cases[] = {
         {{"--seed", "x1"}, "--seed: 'x1' is not a non-negative integer"},
         {{"--seed"}, "--seed needs a value"},
-        {{"--level", "0"}, "--level: '0' is not a level number (1 or more)"},
+        {{"--level", "0"}, "--level: '0' is not a level number (1 to 2147483646)"},
+        {{"--level", "2147483647"}, "--level: '2147483647' is not a level number (1 to 2147483646)"},
+        {{"--save", "a.db", "--headless", "--save", "b.db"}, "'--save' is given twice"},
+        {{"--headless", "--headless"}, "'--headless' is given twice"},
+        {{"-h", "--help"}, "'--help' is given twice"},
         {{"--bot", "smart"}, "--bot: 'smart' is not a bot (greedy, random or expert)"},
         {{"--frames", "-3"}, "--frames: '-3' is not a frame count"},
         {{"--size", "20x20"}, "--size: '20x20' is not WIDTHxHEIGHT (64..8192)"},

@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(Pending_Store, HoldsWritesUntilCommitAndReadsThemBack) {
+TEST(Pending_Store, HoldsWritesUntilSettledThenPassesThemThrough) {
     auto base = std::make_shared<pf::MemoryStore>();
     base->setInt("kept", 1);
     base->setInt("dropped", 2);
@@ -27,10 +27,16 @@ TEST(Pending_Store, HoldsWritesUntilCommitAndReadsThemBack) {
     // nothing reached the base yet
     EXPECT_EQ(base->getInt("kept"), 1);
     EXPECT_TRUE(base->hasKey("dropped"));
-    p.commit();
+    p.settle();
     EXPECT_EQ(base->getInt("kept"), 10);
     EXPECT_FALSE(base->hasKey("dropped"));
     EXPECT_FLOAT_EQ(base->getFloat("f"), 0.5f);
+    EXPECT_FALSE(p.hasPending());
+    // After the script, the bot's and the frames' writes reach the store as they happen.
+    p.setInt("later", 3);
+    p.deleteKey("kept");
+    EXPECT_EQ(base->getInt("later"), 3);
+    EXPECT_FALSE(base->hasKey("kept"));
     EXPECT_FALSE(p.hasPending());
 }
 
@@ -43,11 +49,13 @@ TEST(Pending_Store, DeleteAllHidesTheBaseThenClearsIt) {
     EXPECT_FALSE(p.hasKey("a"));
     EXPECT_EQ(p.getInt("a", 7), 7);
     EXPECT_EQ(base->getInt("a"), 1);
-    pf::MemoryStore other;
-    other.setInt("a", 5);
-    p.commitTo(other);
-    EXPECT_FALSE(other.hasKey("a"));
-    EXPECT_EQ(other.getInt("b"), 2);
+    // Settled into a store opened only now (no save file existed before the script).
+    auto other = std::make_shared<pf::MemoryStore>();
+    other->setInt("a", 5);
+    p.settle(other);
+    EXPECT_FALSE(other->hasKey("a"));
+    EXPECT_EQ(other->getInt("b"), 2);
+    EXPECT_EQ(base->getInt("a"), 1);
 }
 
 TEST(Script, SeedOnlyAtTheTopAndReleaseWithAPoint) {

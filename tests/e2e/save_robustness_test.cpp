@@ -75,7 +75,9 @@ TEST_F(Save_Robustness, OutputOntoTheSaveOrAFolderIsRefusedBeforeAnythingIsWritt
     ASSERT_EQ(App({"--headless", "--save", "save.db", "--level", "3", "--frames", "5"}).status, 0);
     const std::string before = Read(Path("save.db"));
     fs::create_directories(Path("a-folder"));
+    fs::create_hard_link(Path("save.db"), Path("hard-link.db"));
     Write(Path("dump-over-save.txt"), "set PlayerCash 9\nwait 1\ndump ./save.db\n");
+    Write(Path("dump-over-link.txt"), "wait 1\ndump hard-link.db\n");
     struct Case {
         std::vector<std::string> args;
         std::string named;
@@ -88,6 +90,9 @@ TEST_F(Save_Robustness, OutputOntoTheSaveOrAFolderIsRefusedBeforeAnythingIsWritt
         {{"--record", "a-folder"}, "--record: 'a-folder' is a folder"},
         {{"--dump", "no-folder/d.json"}, "--dump: no folder 'no-folder'"},
         {{"--script", "dump-over-save.txt"}, "line 3: dump: './save.db' is the save file"},
+        {{"--dump", "hard-link.db"}, "--dump: 'hard-link.db' is the save file"},
+        {{"--record", "hard-link.db"}, "--record: 'hard-link.db' is the save file"},
+        {{"--script", "dump-over-link.txt"}, "line 2: dump: 'hard-link.db' is the save file"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--headless", "--save", "save.db", "--frames", "30"};
@@ -96,6 +101,26 @@ TEST_F(Save_Robustness, OutputOntoTheSaveOrAFolderIsRefusedBeforeAnythingIsWritt
         EXPECT_EQ(r.status, 2) << c.named << "\n" << r.err;
         EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
         EXPECT_EQ(Read(Path("save.db")), before) << c.named;
+    }
+}
+
+TEST_F(Save_Robustness, AnOutputTheDiskRefusesIsAFailedRun) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;
+    };
+    // A full disk takes the buffered bytes and refuses them only when the file is closed.
+    const Case cases[] = {
+        {{"--record", "/dev/full"}, "--record: cannot write '/dev/full'"},
+        {{"--dump", "/dev/full"}, "--dump: cannot write the dump to '/dev/full'"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--headless", "--save", "save.db", "--level", "2", "--frames", "5"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Outcome r = App(args);
+        EXPECT_EQ(r.status, 1) << c.named << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
     }
 }
 
@@ -123,6 +148,90 @@ TEST_F(Save_Robustness, AFruitNameThatIsNoPictureIsAContentError) {
               std::string::npos)
         << r.err;
     EXPECT_FALSE(fs::exists(Path("save.db")));
+}
+
+// A save the game can read but not write: the player plays on from their progress, the strip
+// says from the first frame that nothing is being saved, the run exits 1, the file is untouched.
+TEST_F(Save_Robustness, ASaveThatCannotBeWrittenIsPlayedOnFromItsProgress) {
+    struct Case {
+        const char* name;
+        std::string make;  // shell commands run in the scratch folder
+        std::string as;    // prefix of the game's command line
+    };
+    // As root, file permissions bind only once the game runs as another user.
+    const std::string other = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups env" : "";
+    const Case cases[] = {
+        {"log beside it a folder", "mkdir save.db-wal", ""},
+        {"log beside it a dangling link", "ln -s gone save.db-wal", ""},
+        {"read-only save in a read-only folder", "chmod 0444 save.db && chmod 0555 .", other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Path("save.db-wal"));
+        fs::remove(Path("save.db"));
+        ASSERT_EQ(App({"--headless", "--save", "save.db", "--level", "5", "--frames", "5"}).status, 0);
+        const std::string before = Read(Path("save.db"));
+        ASSERT_EQ(std::system(("cd '" + dir_.string() + "' && " + c.make).c_str()), 0);
+        Outcome r = App({"--headless", "--save", "save.db", "--frames", "5", "--dump", "-"}, "", c.as);
+        ASSERT_EQ(std::system(("chmod 0755 '" + dir_.string() + "'").c_str()), 0);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("cannot be written"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("progress of this run was not saved"), std::string::npos) << r.err;
+        const auto d = nlohmann::json::parse(r.out, nullptr, false);
+        ASSERT_FALSE(d.is_discarded()) << r.out;
+        EXPECT_EQ(d["pp"]["_CurrentLevel"], 4) << "the progress in the file, not a fresh game";
+        EXPECT_EQ(d["texts"]["Save_Notice_Text"], "Progress is not being saved");
+        fs::permissions(Path("save.db"), fs::perms(0644));
+        EXPECT_TRUE(Read(Path("save.db")) == before);
+    }
+}
+
+TEST_F(Save_Robustness, ASecondCopyOfTheGameOnTheSameSaveIsRefused) {
+    const fs::path save = Path("save.db");
+    pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        if (fs::path out = dir_ / "first.err"; FILE* f = std::fopen(out.c_str(), "w")) dup2(fileno(f), 2);
+        execl(bin_.c_str(), bin_.c_str(), "--headless", "--save", save.c_str(), "--level", "3", "--frames",
+              "100000000", "--content", content_.c_str(), nullptr);
+        _exit(127);
+    }
+    for (int i = 0; i < 600 && !fs::exists(save); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Outcome r = App({"--headless", "--save", "save.db", "--level", "1", "--frames", "5"});
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("is in use by another copy of the game"), std::string::npos) << r.err;
+    EXPECT_EQ(Rows(save).at("_CurrentLevel"), 2) << "the first copy's progress stands";
+}
+
+// A scripted run's writes reach the save once the script has run through, not at the end of
+// the run: a kill during the frames after it keeps them.
+TEST_F(Save_Robustness, AScriptsWritesAreSavedOnceItHasRunThrough) {
+    const fs::path save = Path("save.db");
+    Write(Path("s.txt"), "set PlayerCash 777\nwait 1\n");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (fs::path out = dir_ / "child.err"; FILE* f = std::fopen(out.c_str(), "w")) dup2(fileno(f), 2);
+        const std::string script = Path("s.txt").string();
+        execl(bin_.c_str(), bin_.c_str(), "--headless", "--save", save.c_str(), "--script", script.c_str(),
+              "--frames", "100000000", "--content", content_.c_str(), nullptr);
+        _exit(127);
+    }
+    bool saved = false;
+    for (int i = 0; i < 1200 && !saved; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto rows = fs::exists(save) ? Rows(save) : std::map<std::string, int64_t>{};
+        saved = rows.count("_PlayerCash") && rows.at("_PlayerCash") == 777;
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the run was still going when its writes were found";
+    EXPECT_TRUE(saved) << Read(dir_ / "child.err");
+    EXPECT_EQ(Rows(save).at("_PlayerCash"), 777);
 }
 
 // The game plays unattended and is killed at random moments (in the middle of a move, a pass

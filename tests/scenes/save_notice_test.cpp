@@ -35,4 +35,14 @@ TEST(Save_Notice, ShownWhileWritesAreRefused) {
     EXPECT_FALSE(notice.Strip->activeInHierarchy());
 }
 
+TEST(Save_Notice, ShownFromTheStartWhenTheSaveCouldOnlyBeRead) {
+    testing_support::Harness h;
+    auto store = std::make_shared<Refusing_Store>();
+    store->problem = "Read-only file system";
+    h.world.setStore(store);
+    auto& notice = game::installSaveNotice(h.world);
+    ASSERT_TRUE(notice.Strip);
+    EXPECT_TRUE(notice.Strip->activeSelf()) << "up before the first frame is drawn";
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <sstream>
 
 #include "platform/store/SqliteStore.h"
 
@@ -308,40 +310,6 @@ TEST_F(SqliteStoreTest, UnusableLocationFallsBackToMemory) {
     EXPECT_EQ(opened.store->getInt("still works"), 5);
 }
 
-TEST_F(SqliteStoreTest, FolderInPlaceOfTheFileIsLeftAlone) {
-    fs::create_directories(path / "inside");
-    auto opened = open();
-    EXPECT_FALSE(opened.persistent);
-    EXPECT_TRUE(hasErrorNaming(log, path));
-    EXPECT_TRUE(fs::is_directory(path / "inside"));
-    EXPECT_TRUE(setAsideFiles().empty());
-}
-
-TEST_F(SqliteStoreTest, UnreadableFileIsLeftInPlace) {
-    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
-    open().store->setInt("PlayerCash", 120);
-    chmod(path.c_str(), 0);
-    auto opened = open();
-    EXPECT_FALSE(opened.persistent);
-    EXPECT_TRUE(opened.setAside.empty());
-    EXPECT_TRUE(hasErrorNaming(log, path));
-    EXPECT_TRUE(setAsideFiles().empty());
-    chmod(path.c_str(), 0644);
-    EXPECT_EQ(open().store->getInt("PlayerCash"), 120);
-}
-
-TEST_F(SqliteStoreTest, ValidSaveThatCannotBeWrittenIsNotMoved) {
-    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
-    open().store->setInt("PlayerCash", 120);
-    chmod(path.c_str(), 0444);
-    auto opened = open();
-    EXPECT_FALSE(opened.persistent);
-    EXPECT_TRUE(hasErrorNaming(log, path));
-    EXPECT_TRUE(setAsideFiles().empty());
-    chmod(path.c_str(), 0644);
-    EXPECT_EQ(open().store->getInt("PlayerCash"), 120);
-}
-
 TEST_F(SqliteStoreTest, SaveLockedByAnotherProcessIsNotMoved) {
     open().store->setInt("PlayerCash", 120);
     sqlite3* other = nullptr;
@@ -356,6 +324,205 @@ TEST_F(SqliteStoreTest, SaveLockedByAnotherProcessIsNotMoved) {
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(open().store->getInt("PlayerCash"), 120);
+}
+
+// What a store opened in a child process saw, as one line: the child may run as another user.
+struct Seen {
+    bool persistent = false;
+    int32_t cash = -1;
+    bool problem = false;         // writeProblem() said why from the start
+    bool holdsWrites = false;     // a write reads back in the run
+    bool errorNamesFile = false;  // the log's error names the save file (or the file in the way)
+    std::string refused;
+};
+
+// Opens the store at `path` in a child process; as root the child drops to "nobody" first, so
+// that file permissions bind it as they bind a player.
+Seen openInChild(const fs::path& path, const fs::path& named) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        pf::Log log;
+        auto opened = SqliteStore::open(path, log);
+        Seen seen;
+        seen.persistent = opened.persistent;
+        seen.cash = opened.store->getInt("_PlayerCash", -1);
+        seen.problem = !opened.store->writeProblem().empty();
+        seen.refused = opened.refused;
+        opened.store->setInt("_PlayerCash", 5);
+        seen.holdsWrites = opened.store->getInt("_PlayerCash") == 5;
+        seen.errorNamesFile = hasErrorNaming(log, named);
+        if (!seen.errorNamesFile)
+            for (auto& l : log.lines()) std::fprintf(stderr, "child log: %s\n", l.text.c_str());
+        opened.store.reset();
+        const std::string line = std::to_string(seen.persistent) + " " + std::to_string(seen.cash) + " " +
+                                 std::to_string(seen.problem) + " " + std::to_string(seen.holdsWrites) + " " +
+                                 std::to_string(seen.errorNamesFile) + " " + seen.refused;
+        if (write(fds[1], line.data(), line.size()) != ssize_t(line.size())) _exit(4);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string line;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) line.append(buf, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    Seen seen;
+    int persistent = 0, problem = 0, holds = 0, names = 0;
+    std::istringstream in(line);
+    in >> persistent >> seen.cash >> problem >> holds >> names;
+    std::getline(in >> std::ws, seen.refused);
+    seen.persistent = persistent;
+    seen.problem = problem;
+    seen.holdsWrites = holds;
+    seen.errorNamesFile = names;
+    return seen;
+}
+
+// Every way a valid save can be there but not writable, and every way it can be in the way
+// without being readable: the run goes on from whatever can be read, says from the start that
+// nothing is being saved, and the file is neither changed nor moved.
+TEST_F(SqliteStoreTest, SaveThatCannotBeWrittenIsReadAndLeftAlone) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& save);
+        int32_t cash;             // what the run starts from: the save's 120, or nothing (-1)
+        const char* inTheWay;     // the file the error names, beside the save ("" for the save)
+    };
+    const Case cases[] = {
+        {"save and its folder read-only",
+         [](const fs::path& p) {
+             chmod(p.c_str(), 0444);
+             chmod(p.parent_path().c_str(), 0555);
+         },
+         120, ""},
+        {"log beside it not to be opened (another user's)",
+         [](const fs::path& p) {
+             writeBytes(p.string() + "-wal", "");
+             chmod((p.string() + "-wal").c_str(), 0);
+         },
+         120, ""},
+        {"log beside it a folder", [](const fs::path& p) { fs::create_directories(p.string() + "-wal"); }, 120,
+         "-wal"},
+        {"shared-memory file beside it a folder",
+         [](const fs::path& p) { fs::create_directories(p.string() + "-shm"); }, 120, "-shm"},
+        {"log beside it a dangling link",
+         [](const fs::path& p) { fs::create_symlink(p.parent_path() / "gone", p.string() + "-wal"); }, 120, "-wal"},
+        {"save not readable", [](const fs::path& p) { chmod(p.c_str(), 0); }, -1, ""},
+        {"a folder in place of the save",
+         [](const fs::path& p) {
+             fs::remove(p);
+             fs::create_directories(p / "inside");
+         },
+         -1, ""},
+        {"a dangling link in place of the save",
+         [](const fs::path& p) {
+             fs::remove(p);
+             fs::create_symlink(p.parent_path() / "gone.db", p);
+         },
+         -1, ""},
+        {"written by a newer version of the game",
+         [](const fs::path& p) {
+             const std::string newer = "PRAGMA user_version=" + std::to_string(SqliteStore::Format_Version + 1);
+             runSql(p, newer.c_str());
+         },
+         -1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open().store->setInt("_PlayerCash", 120);
+        // Readable by anyone, writable by anyone: only what the case does stands in the way.
+        chmod(dir.c_str(), 0755);
+        chmod(path.parent_path().c_str(), 0777);
+        chmod(path.c_str(), 0666);
+        c.make(path);
+        std::error_code ec;
+        const bool regular = fs::is_regular_file(fs::symlink_status(path, ec));
+        std::string before;
+        struct stat made {};
+        if (regular && ::stat(path.c_str(), &made) == 0) {
+            chmod(path.c_str(), 0644);
+            before = readBytes(path);
+            chmod(path.c_str(), made.st_mode & 07777);
+        }
+
+        const Seen seen = openInChild(path, path.string() + c.inTheWay);
+        EXPECT_FALSE(seen.persistent);
+        EXPECT_EQ(seen.cash, c.cash);
+        EXPECT_TRUE(seen.problem) << "the game shows that progress is not being saved";
+        EXPECT_TRUE(seen.holdsWrites);
+        EXPECT_TRUE(seen.errorNamesFile);
+        EXPECT_EQ(seen.refused, "");
+
+        chmod(path.parent_path().c_str(), 0755);
+        if (regular) {
+            chmod(path.c_str(), 0644);
+            EXPECT_TRUE(readBytes(path) == before) << "the save was changed";
+        }
+        EXPECT_TRUE(setAsideFiles().empty());
+        fs::remove_all(path.parent_path());
+    }
+}
+
+// The save file stops being the one the store opened while the game runs: the writes after
+// that are reported as not saved instead of going into a file nobody will read.
+TEST_F(SqliteStoreTest, SaveDeletedOrReplacedWhileOpenIsAWriteProblem) {
+    struct Case {
+        const char* name;
+        void (*act)(const fs::path& save);
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"deleted", [](const fs::path& p) { fs::remove(p); }, "deleted"},
+        {"replaced by another file",
+         [](const fs::path& p) {
+             writeBytes(p.string() + ".new", "");
+             fs::rename(p.string() + ".new", p);
+         },
+         "replaced"},
+        {"replaced by a copy of itself",
+         [](const fs::path& p) {
+             fs::copy_file(p, p.string() + ".copy");
+             fs::rename(p.string() + ".copy", p);
+         },
+         "replaced"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(path.parent_path());
+        auto opened = open();
+        ASSERT_TRUE(opened.persistent);
+        opened.store->setInt("_CurrentLevel", 3);
+        opened.store->flush();
+        log.clear();
+        c.act(path);
+        opened.store->setInt("_CurrentLevel", 4);
+        EXPECT_NE(opened.store->writeProblem().find(c.problem), std::string::npos) << opened.store->writeProblem();
+        EXPECT_TRUE(hasErrorNaming(log, path));
+        EXPECT_EQ(opened.store->getInt("_CurrentLevel"), 4) << "the run goes on with its values";
+    }
+}
+
+TEST_F(SqliteStoreTest, SecondCopyOnTheSameSaveIsRefused) {
+    auto first = open();
+    ASSERT_TRUE(first.persistent);
+    first.store->setInt("_CurrentLevel", 13);
+    chmod(dir.c_str(), 0755);
+    chmod(path.parent_path().c_str(), 0777);
+    chmod(path.c_str(), 0666);
+    const Seen second = openInChild(path, path);
+    EXPECT_NE(second.refused.find("in use by another copy of the game"), std::string::npos) << second.refused;
+    EXPECT_FALSE(second.persistent);
+    first.store.reset();
+    // Once the first copy is gone the save is free again.
+    auto again = open();
+    EXPECT_TRUE(again.persistent);
+    EXPECT_EQ(again.refused, "");
+    EXPECT_EQ(again.store->getInt("_CurrentLevel"), 13);
 }
 
 // Files the process writes may grow no further than `bytes` while this lives: every write
@@ -453,26 +620,6 @@ TEST_F(SqliteStoreTest, BatchReachesTheFileInOneCommit) {
     store.deleteKey("unused");
     EXPECT_EQ(fileRows(path).at("_PlayerHammerPowerUp"), "1");
     EXPECT_EQ(fileRows(path).at("_PlayerCash"), "400");
-}
-
-TEST_F(SqliteStoreTest, SaveBesideAnUnopenableLogIsLeftInPlace) {
-    open().store->setInt("_PlayerCash", 500);
-    const std::string original = readBytes(path);
-    for (const char* side : {"-wal", "-shm"}) {
-        SCOPED_TRACE(side);
-        const fs::path blocker = path.string() + side;
-        fs::remove(blocker);
-        fs::create_directories(blocker);
-        log.clear();
-        auto opened = open();
-        EXPECT_FALSE(opened.persistent);
-        EXPECT_TRUE(setAsideFiles().empty());
-        EXPECT_EQ(readBytes(path), original);
-        EXPECT_TRUE(hasErrorNaming(log, blocker)) << "the error says which file is in the way";
-        opened.store->setInt("_PlayerCash", 1);  // memory only
-        fs::remove_all(blocker);
-        EXPECT_EQ(open().store->getInt("_PlayerCash"), 500);
-    }
 }
 
 TEST_F(SqliteStoreTest, SaveFormatVersion) {
