@@ -301,7 +301,7 @@ namespace {
 SqliteStore::OpenResult inMemory(Log& log, const fs::path& path, const std::string& reason) {
     log.error("Could not use the save file " + quoted(path) + " (" + reason +
               "); progress is kept in memory only and will not survive this run.");
-    return {SqliteStore::memoryOnly(path, log, "the save file cannot be used: " + reason), false, {}, {}};
+    return {SqliteStore::memoryOnly(path, log, reason), false, {}, {}};
 }
 
 }  // namespace
@@ -395,7 +395,7 @@ SqliteStore::OpenResult SqliteStore::openReadOnly(const fs::path& path, const st
     Attempt a = openForReading(path);
     if (a.failure == Failure::Newer) return inMemory(log, path, a.reason);
     if (a.failure != Failure::None) return inMemory(log, path, why + "; nor could it be read: " + a.reason);
-    auto store = memoryOnly(path, log, "the save file cannot be written: " + why);
+    auto store = memoryOnly(path, log, why);
     std::string error;
     if (a.db) {
         store->db_ = a.db;
