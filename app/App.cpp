@@ -16,9 +16,8 @@
 #include <random>
 #include <sstream>
 
-#include "app/Bot.h"
+#include "app/Bot_Driver.h"
 #include "app/Driver_Clock.h"
-#include "app/Bot_Rounds.h"
 #include "app/Input_Recorder.h"
 #include "app/Options.h"
 #include "app/PP_Keys.h"

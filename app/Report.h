@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Bot.h"
+#include "app/Bot_Driver.h"
 #include "core/Chip_Level_Data.h"
 
 namespace game {

@@ -1,1 +1,1 @@
-stackisles_uses(game_scenes game_art pf_render)
+stackisles_uses(game_scenes game_bots game_art pf_render)

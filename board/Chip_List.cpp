@@ -13,12 +13,12 @@ game::Chip_Color Top_Color(const Chip_List& chips) {
     return chips.empty() ? game::Chip_Color::None : chips.back()->Chip_Color;
 }
 
+rules::Pile_Facts Pile_Facts_Of(const Chip_List& chips) {
+    return rules::Read_Pile(chips, [](const Chip* c) { return toInt(c->Chip_Color); });
+}
+
 int Top_Run_Length(const Chip_List& chips) {
-    if (chips.empty()) return 0;
-    const auto color = chips.back()->Chip_Color;
-    int n = 0;
-    for (auto it = chips.rbegin(); it != chips.rend() && (*it)->Chip_Color == color; ++it) ++n;
-    return n;
+    return Pile_Facts_Of(chips).topRun;
 }
 
 Chip_List Collect_Chips(const pf::Object& root) {

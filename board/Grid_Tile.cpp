@@ -1,9 +1,10 @@
 #include "board/Grid_Tile.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <exception>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "board/Chip.h"
@@ -12,6 +13,8 @@
 #include "board/Chips_Data.h"
 #include "board/Chips_Prefabs.h"
 #include "board/Grid_Controller.h"
+#include "board/rules/Merge.h"
+#include "board/rules/Timing.h"
 #include "core/Game_Controller.h"
 #include "core/Level_Manager.h"
 #include "core/Sound_Manager.h"
@@ -26,8 +29,6 @@ namespace game {
 
 namespace {
 
-constexpr double kRetrySeconds = 0.5;
-constexpr double kHammerDelaySeconds = 1.2;
 constexpr float kJumpHeight = 0.1f;
 
 // Counter-clockwise angle of `offset` on the board, measured from +x towards +z, in [0, 2pi).
@@ -188,14 +189,11 @@ void Grid_Tile::Calculate_Total_Top_Chips() {
         Total_Chips = 0;
         return;
     }
-    Top_Chip_Color = Chips.back()->Chip_Color;
-    Top_Chips.clear();
-    for (auto it = Chips.rbegin(); it != Chips.rend(); ++it) {
-        if ((*it)->Chip_Color != Top_Chip_Color) break;
-        Top_Chips.push_back(*it);
-    }
-    Total_Chips = int(Chips.size());
-    Total_Top_Chips = int(Top_Chips.size());
+    const rules::Pile_Facts pile = Facts();
+    Top_Chip_Color = game::Chip_Color(pile.top);
+    Top_Chips.assign(Chips.rbegin(), Chips.rbegin() + pile.topRun);
+    Total_Chips = pile.size;
+    Total_Top_Chips = pile.topRun;
     Show_Count_On_Labels(Chips.back()->gameObject(), Total_Top_Chips);
 }
 
@@ -232,13 +230,12 @@ void Grid_Tile::OnGridRotated() {
                 world().log().warning("A Text component is null.");
                 continue;
             }
-            try {
-                const float len = glm::length(turned);
-                if (!std::isfinite(len) || len < 1e-6f) throw std::domain_error("rotation has no direction");
-                label->transform().setLocalRotation(turned);
-            } catch (const std::exception& e) {
-                world().log().error(std::string("Error rotating the text object: ") + e.what());
+            const float len = glm::length(turned);
+            if (!std::isfinite(len) || len < 1e-6f) {
+                world().log().error("Error rotating the text object: rotation has no direction");
+                continue;
             }
+            label->transform().setLocalRotation(turned);
         }
     } catch (...) {
         // Label alignment is cosmetic; the tile keeps its state.
@@ -268,7 +265,7 @@ void Grid_Tile::OnChipsPlaced_On_GridCell(Chip_Stack* chip_Stack, Grid_Tile* gri
 void Grid_Tile::OnHammerUsed(Grid_Tile* grid_Tile) {
     if (grid_Tile != this) return;
     invoke(
-        kHammerDelaySeconds,
+        rules::Hammer_Delay_Seconds,
         [this] {
             auto& tw = world().service<pf::Tweens>();
             const size_t m = Chips.size();
@@ -303,14 +300,10 @@ bool Grid_Tile::AreaBusy() const {
     return false;
 }
 
-game::Chip_Color Grid_Tile::Bottom_Color() const {
-    return Chips.empty() ? game::Chip_Color::None : Chips.front()->Chip_Color;
-}
-
 void Grid_Tile::Check_Neighboring_Cells() {
     if (AreaBusy()) {
         invoke(
-            kRetrySeconds, [this] { Check_Neighboring_Cells(); }, pf::TimeKind::Real);
+            rules::Retry_Seconds, [this] { Check_Neighboring_Cells(); }, pf::TimeKind::Real);
         return;
     }
     for (auto& n : Neighboring_Cells)
@@ -334,65 +327,59 @@ void Grid_Tile::Check_Neighboring_Cells() {
     }
 }
 
+rules::Pile_Facts Grid_Tile::Facts() const {
+    return Pile_Facts_Of(Chips);
+}
+
 bool Grid_Tile::Check_If_Neighbor_Has_Second_Chip() const {
-    if (int(Chips.size()) == Total_Top_Chips) return false;
-    const int below = int(Chips.size()) - Total_Top_Chips - 1;
-    if (below < 0) return false;
-    const game::Chip_Color d = Chips[size_t(below)]->Chip_Color;
-    for (const auto& n : Neighboring_Cells)
-        if (n && n->Top_Chip_Color == d) return true;
-    return false;
+    std::array<rules::Colour, 6> tops{};
+    size_t n = 0;
+    for (const auto& c : Neighboring_Cells)
+        if (c && n < tops.size()) tops[n++] = rules::Colour(toInt(c->Top_Chip_Color));
+    return rules::Second_Match(Facts(), std::span(tops.data(), n));
+}
+
+void Grid_Tile::Merge(const std::vector<int>& neighborNumbers) {
+    std::array<rules::Pile_Facts, 3> facts;
+    std::array<Grid_Tile*, 3> matched{};
+    const size_t m = std::min(neighborNumbers.size(), facts.size());
+    for (size_t k = 0; k < m; ++k) {
+        matched[k] = Neighboring_Cells[size_t(neighborNumbers[k])].get();
+        facts[k] = matched[k]->Facts();
+    }
+    const rules::Transfers plan =
+        rules::Merge_Transfers(Facts(), Check_If_Neighbor_Has_Second_Chip(), std::span(facts.data(), m));
+    std::array<Grid_Tile*, 6> chain{};
+    size_t n = 0;
+    for (const rules::Transfer& t : plan) {
+        chain[n++] = t.from == rules::Self ? this : matched[size_t(t.from)];
+        chain[n++] = t.to == rules::Self ? this : matched[size_t(t.to)];
+    }
+    switch (plan.count) {
+        case 1:
+            forCount_1(chain[0], chain[1]);
+            break;
+        case 2:
+            forCount_2(chain[0], chain[1], chain[2], chain[3]);
+            break;
+        case 3:
+            forCount_3(chain[0], chain[1], chain[2], chain[3], chain[4], chain[5]);
+            break;
+        default:
+            break;
+    }
 }
 
 void Grid_Tile::HandleSingleMatch(int neighborIndex) {
-    Grid_Tile* n1 = Neighboring_Cells[size_t(neighborIndex)].get();
-    if (Is_Uniform() || (!Check_If_Neighbor_Has_Second_Chip() && !n1->Is_Uniform()))
-        forCount_1(n1, this);
-    else
-        forCount_1(this, n1);
+    Merge({neighborIndex});
 }
 
 void Grid_Tile::HandleDoubleMatch(const std::vector<int>& neighborNumbers) {
-    Grid_Tile* n1 = Neighboring_Cells[size_t(neighborNumbers[0])].get();
-    Grid_Tile* n2 = Neighboring_Cells[size_t(neighborNumbers[1])].get();
-    if (Is_Uniform())
-        forCount_2(n1, this, n2, this);
-    else if (n1->Is_Uniform())
-        forCount_2(n2, this, this, n1);
-    else if (n2->Is_Uniform())
-        forCount_2(n1, this, this, n2);
-    else if (Check_If_Neighbor_Has_Second_Chip())
-        forCount_2(n1, this, this, n2);
-    else if (Bottom_Color() == n1->Bottom_Color())
-        forCount_2(n1, this, this, n2);
-    else if (Bottom_Color() == n2->Bottom_Color())
-        forCount_2(n2, this, this, n1);
-    else
-        forCount_2(n1, this, n2, this);
+    Merge(neighborNumbers);
 }
 
 void Grid_Tile::HandleTripleMatch(const std::vector<int>& neighborNumbers) {
-    Grid_Tile* n1 = Neighboring_Cells[size_t(neighborNumbers[0])].get();
-    Grid_Tile* n2 = Neighboring_Cells[size_t(neighborNumbers[1])].get();
-    Grid_Tile* n3 = Neighboring_Cells[size_t(neighborNumbers[2])].get();
-    if (Is_Uniform())
-        forCount_3(n1, this, n2, this, n3, this);
-    else if (n1->Is_Uniform())
-        forCount_3(n2, this, n3, this, this, n1);
-    else if (n2->Is_Uniform())
-        forCount_3(n1, this, n3, this, this, n2);
-    else if (n3->Is_Uniform())
-        forCount_3(n1, this, n2, this, this, n3);
-    else if (Check_If_Neighbor_Has_Second_Chip())
-        forCount_3(n2, this, n3, this, this, n1);
-    else if (Bottom_Color() == n1->Bottom_Color())
-        forCount_3(n1, this, n3, this, this, n2);
-    else if (Bottom_Color() == n2->Bottom_Color())
-        forCount_3(n1, this, n2, this, this, n3);
-    else if (Bottom_Color() == n3->Bottom_Color())
-        forCount_3(n1, this, n3, this, this, n2);
-    else
-        forCount_3(n1, this, n2, this, n3, this);
+    Merge(neighborNumbers);
 }
 
 namespace {
@@ -487,7 +474,7 @@ void Grid_Tile::Add_New_Chips(Chip_List chips, std::function<void()> action) {
 void Grid_Tile::Check_If_MinimumChip_ThresholdReached() {
     if (AreaBusy()) {
         invoke(
-            kRetrySeconds, [this] { Check_If_MinimumChip_ThresholdReached(); }, pf::TimeKind::Real);
+            rules::Retry_Seconds, [this] { Check_If_MinimumChip_ThresholdReached(); }, pf::TimeKind::Real);
         return;
     }
     if (Total_Top_Chips < MinChipsAmount_ForScoring) return;

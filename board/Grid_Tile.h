@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/Chip_List.h"
+#include "board/rules/Pile.h"
 #include "core/Chip_Color.h"
 #include "platform/object/Component.h"
 #include "platform/object/Ref.h"
@@ -90,7 +91,7 @@ public:
     // Uniform: every chip has the top colour (an empty tile is uniform).
     bool Is_Uniform() const { return Total_Chips == Total_Top_Chips; }
     // True while no lock is on and no chip is on the tile or on its way.
-    bool Is_Open() const { return !ChipsPlaced && !Chips_Are_Being_Vanished && !IsAdBased && !IsScoreBased; }
+    bool Is_Open() const { return rules::Is_Open(ChipsPlaced, Chips_Are_Being_Vanished, IsAdBased, IsScoreBased); }
 
     void awake() override;
     void start() override;
@@ -100,7 +101,11 @@ private:
     void Initialise();
     void SpawnStartingChips();
     bool AreaBusy() const;
-    game::Chip_Color Bottom_Color() const;
+    // The pile as it lies now (board/rules reads these).
+    rules::Pile_Facts Facts() const;
+    // Runs the merge the rules decide for these matching neighbours (indices into
+    // Neighboring_Cells, in order).
+    void Merge(const std::vector<int>& neighborNumbers);
     void Completion_Step(game::Chip_Color color, int32_t size);
 
     Chip_List Top_Chips;

@@ -1,1 +1,1 @@
-stackisles_uses(game_core)
+stackisles_uses(game_core game_board_rules)

@@ -31,6 +31,28 @@ cmake --build "$work/build" -j 2 --target test_game_gadget >/dev/null
 "$work/build/test_game_gadget" >/dev/null
 echo "found and linked: pf_probe, game_gadget"
 
+# A folder inside a game folder with a module.cmake of its own is a module of its own: its
+# sources and tests are its own, not the outer folder's.
+mkdir -p "$tree/gadget/inner" "$tree/tests/gadget/inner"
+echo 'int inner() { return 7; }' > "$tree/gadget/inner/Inner.cpp"
+echo 'stackisles_uses()' > "$tree/gadget/inner/module.cmake"
+cat > "$tree/tests/gadget/inner/inner_test.cpp" <<'C'
+#include <gtest/gtest.h>
+int inner();
+TEST(Inner, IsItsOwnModule) { EXPECT_EQ(inner(), 7); }
+C
+cmake -S "$tree" -B "$work/build" >/dev/null
+cmake --build "$work/build" -j 2 --target test_game_gadget_inner test_game_gadget >/dev/null
+"$work/build/test_game_gadget_inner" >/dev/null
+if nm "$work/build/libgame_gadget.a" | grep -q inner; then
+  echo "FAIL: the nested module's sources were built into game_gadget"; exit 1
+fi
+if "$work/build/test_game_gadget" --gtest_list_tests | grep -q Inner; then
+  echo "FAIL: the nested module's tests ran in test_game_gadget"; exit 1
+fi
+rm -rf "$tree/gadget/inner" "$tree/tests/gadget/inner"
+echo "nested: gadget/inner is game_gadget_inner, apart from game_gadget"
+
 # A game folder that names no engine module cannot include an engine header it does not link.
 echo 'stackisles_uses()' > "$tree/gadget/module.cmake"
 cmake -S "$tree" -B "$work/build" >/dev/null

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Bot.h"
-#include "app/Bot_Board.h"
-#include "app/Bot_Expert.h"
+#include "app/Bot_Driver.h"
+#include "bots/Bot_Board.h"
+#include "bots/Bot_Expert.h"
 #include "app/Script_Runner.h"
 #include "app/Session.h"
 #include "core/Game_Controller.h"
@@ -44,7 +44,7 @@ struct Board_Session {
     void Settle() {
         for (int calm = 0, f = 0; calm < 120 && f < 6000; ++f) {
             session->frame();
-            const Bot_View v = game::Read_Board(*session);
+            const Bot_View v = game::Read_Board(session->world());
             bool busy = false;
             for (const auto& t : v.tiles) busy = busy || t.busy;
             calm = busy ? 0 : calm + 1;
@@ -87,7 +87,7 @@ TEST(Expert_Board_Copy, PredictsWhatTheRealBoardDoesAfterEachDrop) {
         std::uniform_int_distribution<int> colour(1, c.colours), len(1, 5);
         int drops = 0, completions = 0;
         for (int move = 0; move < 40; ++move) {
-            Bot_View before = game::Read_Board(*s.session);
+            Bot_View before = game::Read_Board(s.session->world());
             std::vector<int> open;
             for (int t = 0; t < int(before.tiles.size()); ++t)
                 if (before.tiles[size_t(t)].open) open.push_back(t);
@@ -100,14 +100,14 @@ TEST(Expert_Board_Copy, PredictsWhatTheRealBoardDoesAfterEachDrop) {
             const int tile = open[std::uniform_int_distribution<size_t>(0, open.size() - 1)(rng)];
             std::string error;
             ASSERT_TRUE(s.runner->offer(0, stack, error)) << error;
-            before = game::Read_Board(*s.session);
+            before = game::Read_Board(s.session->world());
 
             Bot_Board copy = Bot_Board::From_View(before);
             copy.Place(tile, stack);
             ASSERT_TRUE(s.runner->dragOffer(0, tile, error)) << error;
             s.Settle();
             if (hub->MissionEnded && !copy.passed) break;  // passed by a count-up during the drop
-            const Bot_View after = game::Read_Board(*s.session);
+            const Bot_View after = game::Read_Board(s.session->world());
             ASSERT_EQ(Piles(copy), Piles(after)) << "drop " << move << " on tile " << tile;
             std::vector<bool> predictedLocks;
             for (const auto& t : copy.tiles) predictedLocks.push_back(t.scoreLocked);

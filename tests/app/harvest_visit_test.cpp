@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Bot_Driver.h"
 #include "app/Runner_Driver.h"
 #include "app/Script.h"
 #include "app/Script_Runner.h"
@@ -40,6 +41,7 @@ std::vector<int> Colors(const std::string& set) {
 
 TEST(HarvestVisit, CollectedStacksComeThroughTheResultsToTheBoard) {
     Visit v;
+    game::Driver_Hands hands(*v.session, *v.runner);
     v.script("wait 3\nclick Button_SpawnRunner\nwait 0.5\n");
     ASSERT_EQ(v.mode(), "home");
     EXPECT_TRUE(v.dump()["trail"]["chips"].empty());
@@ -47,7 +49,7 @@ TEST(HarvestVisit, CollectedStacksComeThroughTheResultsToTheBoard) {
     // The bot steers for the stacks until three are carried.
     for (int i = 0; i < 60 * 40 && v.mode() != "completed"; ++i) {
         if (v.dump()["Chips_Sets"].size() >= 3) break;
-        game::Runner_Bot_Step(*v.session, *v.runner);
+        game::Runner_Bot_Step(hands);
     }
     auto carried = v.dump();
     ASSERT_EQ(carried["mode"], "running");
@@ -64,7 +66,7 @@ TEST(HarvestVisit, CollectedStacksComeThroughTheResultsToTheBoard) {
     EXPECT_EQ(after["trail"]["chips"].size(), chips - Colors(sets[0]).size());
 
     // On to the finish, then the steering finger lifts.
-    for (int i = 0; i < 60 * 40 && v.mode() == "running"; ++i) game::Runner_Bot_Step(*v.session, *v.runner);
+    for (int i = 0; i < 60 * 40 && v.mode() == "running"; ++i) game::Runner_Bot_Step(hands);
     v.script("release\n");
     auto results = v.dump();
     ASSERT_EQ(results["mode"], "completed");

@@ -1,5 +1,6 @@
 // The driver on the runner: the dump's "runner" object, `steer`, and the greedy bot playing a
 // runner visit from the board's runner button to the finish line.
+#include "app/Bot_Driver.h"
 #include "app/Runner_Driver.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,7 @@ TEST_P(RunnerBot, CollectsTheStacksAndMissesTheHurdles) {
     const int track = GetParam();
     ASSERT_LT(track, int(Standard_Content()->Runner_Tracks->levels.size()));
     Board_Run run(uint64_t(11 + track));
+    game::Driver_Hands hands(*run.session, *run.runner);
     PP::CurrenRunnertLevel(track);
     run.script("wait 3\nclick Button_SpawnRunner\nwait 0.5\n");
     auto hub = game::Game_Controller::instance;
@@ -120,14 +122,14 @@ TEST_P(RunnerBot, CollectsTheStacksAndMissesTheHurdles) {
     // It presses play itself, then steers until the finish line.
     for (int i = 0; i < 60 * 60; ++i) {
         if (game::Read_Runner(run.session->world()).mode == Runner_View::Mode::Completed) break;
-        ASSERT_TRUE(game::Runner_Bot_Step(*run.session, *run.runner));
+        ASSERT_TRUE(game::Runner_Bot_Step(hands));
     }
     ASSERT_EQ(game::Read_Runner(run.session->world()).mode, Runner_View::Mode::Completed);
     const int laid = int(Standard_Content()->Runner_Tracks->levels[size_t(track)].stacks.size());
     EXPECT_GE(stacks, laid - 1) << "of " << laid << " stacks";
     EXPECT_LE(hurdles, 1);
     // Then it continues back to the board.
-    for (int i = 0; i < 10 && game::Runner_Bot_Step(*run.session, *run.runner); ++i) {
+    for (int i = 0; i < 10 && game::Runner_Bot_Step(hands); ++i) {
     }
     EXPECT_EQ(game::Read_Runner(run.session->world()).mode, Runner_View::Mode::Off);
 }

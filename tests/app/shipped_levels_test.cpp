@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Bot.h"
+#include "app/Bot_Driver.h"
 #include "app/Report.h"
 #include "core/Chip_Level_Data.h"
 #include "platform/content/Content.h"

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "app/Bot.h"
+#include "app/Bot_Driver.h"
 #include "app/Options.h"
 #include "app/Pending_Store.h"
 #include "app/Report.h"

@@ -51,7 +51,7 @@ std::string Star(const std::vector<Pile>& around) {
 
 class Decisions : public ::testing::TestWithParam<Decision_Case> {};
 
-TEST_P(Decisions, GatherTheMatchedColourAsTheRuleSays) {
+TEST_P(Decisions, TheChainRunsToRestAsTheRulesPicked) {
     const auto& c = GetParam();
     BoardFixture b(Star(c.around));
     b.place(0, As_Colors(c.placed));
@@ -62,73 +62,25 @@ TEST_P(Decisions, GatherTheMatchedColourAsTheRuleSays) {
     EXPECT_TRUE(b.completions.empty());
 }
 
-// Chains are written source -> receiver; N1, N2, N3 are the matching neighbours in order.
+// Which transfers the table picks is tested on the rules themselves (tests/board/rules); these
+// cases check that the board runs the picked chain to the end: each transfer in turn, then the
+// checks of every tile of the chain, which gather the colour the first move uncovered.
 INSTANTIATE_TEST_SUITE_P(
-    Single, Decisions,
+    Chains, Decisions,
     ::testing::Values(
-        // Rule 1, S uniform: N1 -> S.
-        Decision_Case{"S_Uniform", {B}, {{G, B}}, {{B, B}, {G}}},
-        // Rule 1, no second match and N1 mixed: N1 -> S; the chip lands on S's fourth place.
-        Decision_Case{"N1_Mixed", {R, B, B}, {{G, B}}, {{R, B, B, B}, {G}}},
-        // Rule 2, N1 uniform: S -> N1.
-        Decision_Case{"N1_Uniform", {R, B, B}, {{B, B}}, {{R}, {B, B, B, B}}},
-        // Rule 2, S has a second match (the Red of tile 2): S -> N1; then S's Red gathers the
-        // neighbour's Red.
-        Decision_Case{"S_Has_Second_Match", {R, B}, {{G, B}, {R}}, {{R, R}, {G, B, B}, {}}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-INSTANTIATE_TEST_SUITE_P(
-    Double, Decisions,
-    ::testing::Values(
-        // 1: S uniform: N1 -> S, N2 -> S.
-        Decision_Case{"R1_S_Uniform", {B, B}, {{R, B}, {G, B}}, {{B, B, B, B}, {R}, {G}}},
-        // 2: N1 uniform: N2 -> S, S -> N1.
-        Decision_Case{"R2_N1_Uniform", {R, B}, {{B, B}, {G, B}}, {{R}, {B, B, B, B}, {G}}},
-        // 3: N2 uniform: N1 -> S, S -> N2.
-        Decision_Case{"R3_N2_Uniform", {R, B}, {{G, B}, {B}}, {{R}, {G}, {B, B, B}}},
-        // 4: second match (NW's Red): N1 -> S, S -> N2; then NW's Red joins S.
-        Decision_Case{"R4_Second_Match", {R, B}, {{G, B}, {Y, B}, {R}}, {{R, R}, {G}, {Y, B, B, B}, {}}},
-        // 5: bottom of S = bottom of N1: N1 -> S, S -> N2.
-        Decision_Case{"R5_Bottom_N1", {R, W, B}, {{R, G, B}, {Y, B}}, {{R, W}, {R, G}, {Y, B, B, B}}},
-        // 6: bottom of S = bottom of N2: N2 -> S, S -> N1.
-        Decision_Case{"R6_Bottom_N2", {R, W, B}, {{Y, G, B}, {R, P, B}}, {{R, W}, {Y, G, B, B, B}, {R, P}}},
-        // 7: otherwise: N1 -> S, N2 -> S.
-        Decision_Case{"R7_Otherwise", {R, W, B}, {{Y, G, B}, {P, C, B}}, {{R, W, B, B, B}, {Y, G}, {P, C}}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-INSTANTIATE_TEST_SUITE_P(
-    Triple, Decisions,
-    ::testing::Values(
-        // 1: S uniform: everything to S.
-        Decision_Case{"R1_S_Uniform", {B}, {{G, B}, {Y, B}, {P, B}}, {{B, B, B, B}, {G}, {Y}, {P}}},
-        // 2: N1 uniform: N2 -> S, N3 -> S, S -> N1.
-        Decision_Case{"R2_N1_Uniform", {R, B}, {{B}, {Y, B}, {P, B}}, {{R}, {B, B, B, B}, {Y}, {P}}},
-        // 3: N2 uniform: N1 -> S, N3 -> S, S -> N2.
-        Decision_Case{"R3_N2_Uniform", {R, B}, {{G, B}, {B}, {P, B}}, {{R}, {G}, {B, B, B, B}, {P}}},
-        // 4: N3 uniform: N1 -> S, N2 -> S, S -> N3.
-        Decision_Case{"R4_N3_Uniform", {R, B}, {{G, B}, {Y, B}, {B}}, {{R}, {G}, {Y}, {B, B, B, B}}},
-        // 5: second match (SW's Red): N2 -> S, N3 -> S, S -> N1; then SW's Red joins S.
-        Decision_Case{"R5_Second_Match",
+        // Single, second match: S -> N1; then S's Red gathers the neighbour's Red.
+        Decision_Case{"Single_Second_Match", {R, B}, {{G, B}, {R}}, {{R, R}, {G, B, B}, {}}},
+        // Double, second match: N1 -> S, S -> N2; then NW's Red joins S.
+        Decision_Case{"Double_Second_Match", {R, B}, {{G, B}, {Y, B}, {R}}, {{R, R}, {G}, {Y, B, B, B}, {}}},
+        // Double, shared bottom: N2 -> S, S -> N1.
+        Decision_Case{"Double_Bottom_N2", {R, W, B}, {{Y, G, B}, {R, P, B}}, {{R, W}, {Y, G, B, B, B}, {R, P}}},
+        // Triple, second match: N2 -> S, N3 -> S, S -> N1; then SW's Red joins S.
+        Decision_Case{"Triple_Second_Match",
                       {R, B},
                       {{G, B}, {Y, B}, {P, B}, {R}},
                       {{R, R}, {G, B, B, B, B}, {Y}, {P}, {}}},
-        // 6: bottom of S = bottom of N1: N1 -> S, N3 -> S, S -> N2.
-        Decision_Case{"R6_Bottom_N1",
-                      {R, W, B},
-                      {{R, G, B}, {Y, C, B}, {P, O, B}},
-                      {{R, W}, {R, G}, {Y, C, B, B, B, B}, {P, O}}},
-        // 7: bottom of S = bottom of N2: N1 -> S, N2 -> S, S -> N3.
-        Decision_Case{"R7_Bottom_N2",
-                      {R, W, B},
-                      {{Y, G, B}, {R, C, B}, {P, O, B}},
-                      {{R, W}, {Y, G}, {R, C}, {P, O, B, B, B, B}}},
-        // 8: bottom of S = bottom of N3: N1 -> S, N3 -> S, S -> N2.
-        Decision_Case{"R8_Bottom_N3",
-                      {R, W, B},
-                      {{Y, G, B}, {P, C, B}, {R, O, B}},
-                      {{R, W}, {Y, G}, {P, C, B, B, B, B}, {R, O}}},
-        // 9: otherwise: everything to S.
-        Decision_Case{"R9_Otherwise",
+        // Triple, otherwise: everything to S.
+        Decision_Case{"Triple_Otherwise",
                       {R, W, B},
                       {{Y, G, B}, {P, C, B}, {K, O, B}},
                       {{R, W, B, B, B, B}, {Y, G}, {P, C}, {K, O}}}),

@@ -2,8 +2,8 @@
 #include <optional>
 #include <random>
 
-#include "app/Bot.h"
-#include "app/Bot_Board.h"
+#include "bots/Bot.h"
+#include "bots/Bot_Board.h"
 
 namespace game {
 

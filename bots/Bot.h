@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+namespace pf {
+class World;
+}
+
 namespace game {
 
-class Session;
-class Script_Runner;
+class Bot_Hands;
 
 enum class Bot_Kind { Greedy, Random, Expert };
 const char* toString(Bot_Kind kind);
@@ -53,12 +56,12 @@ struct Bot_Move {
 
 // Greedy: the drop that merges the most (a run reaching completion above all), keeping open
 // clusters open when nothing merges. Random: any offered stack on any open tile. Expert: plans
-// the offered stacks on a copy of the board (app/Bot_Expert.h).
+// the offered stacks on a copy of the board (bots/Bot_Expert.h).
 std::optional<Bot_Move> Choose_Move(Bot_Kind kind, const Bot_View& view, std::mt19937_64& rng);
 // The greedy bot's score of one drop (higher is better), for tests and tuning.
 double Greedy_Score(const Bot_View& view, int slot, int tile);
 
-Bot_View Read_Board(Session& session);
+Bot_View Read_Board(pf::World& world);
 
 struct Bot_Result {
     int level = 0;  // 1-based
@@ -78,7 +81,6 @@ struct Bot_Limits {
 
 // Plays the board level the session is on (waiting for the board scene first) until the
 // mission ends or a limit is reached. Moves go through the pointer, as a player's would.
-Bot_Result Play_Level(Session& session, Script_Runner& runner, Bot_Kind kind, uint64_t seed,
-                      const Bot_Limits& limits = {});
+Bot_Result Play_Level(Bot_Hands& hands, Bot_Kind kind, uint64_t seed, const Bot_Limits& limits = {});
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "app/Bot_Expert.h"
+#include "bots/Bot_Expert.h"
 
 #include <algorithm>
 #include <cmath>

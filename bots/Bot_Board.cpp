@@ -1,15 +1,16 @@
-#include "app/Bot_Board.h"
+#include "bots/Bot_Board.h"
 
 #include <algorithm>
+#include <span>
 
-#include "app/Bot.h"
+#include "board/rules/Merge.h"
+#include "board/rules/Timing.h"
+#include "bots/Bot.h"
 
 namespace game {
 
 namespace {
 
-// The tiles retry a check or a completion test that meets a busy tile after this long.
-constexpr double kRetrySeconds = 0.5;
 // A cascade that has not settled after this much game time is cut short (a guard only: the
 // rules always settle, since every transfer or vanishing moves chips for good).
 constexpr double kMaxSettleSeconds = 600;
@@ -71,15 +72,9 @@ int Bot_Board::Open_Count() const {
 
 void Bot_Board::Recount(int i) {
     Tile& t = tiles[size_t(i)];
-    if (t.chips.empty()) {
-        t.topColour = 0;
-        t.topRun = 0;
-        return;
-    }
-    t.topColour = t.chips.back();
-    int n = 0;
-    for (auto it = t.chips.rbegin(); it != t.chips.rend() && *it == t.topColour; ++it) ++n;
-    t.topRun = n;
+    const rules::Pile_Facts f = rules::Read_Pile(t.chips);
+    t.topColour = f.top;
+    t.topRun = f.topRun;
 }
 
 bool Bot_Board::Area_Busy(int i) const {
@@ -156,80 +151,33 @@ void Bot_Board::Run_Events() {
 
 void Bot_Board::Check(int s) {
     if (Area_Busy(s)) {
-        Schedule(kRetrySeconds, Kind::Check, s);
+        Schedule(rules::Retry_Seconds, Kind::Check, s);
         return;
     }
     const Tile& S = tiles[size_t(s)];
     // The tile compares its own last count with its neighbours' fresh ones.
     for (int k = 0; k < S.neighbourCount; ++k) Recount(S.neighbours[size_t(k)]);
     int match[Max_Neighbours];
+    rules::Pile_Facts facts[Max_Neighbours];
+    rules::Colour tops[Max_Neighbours];
     int m = 0;
-    for (int k = 0; k < S.neighbourCount; ++k)
-        if (tiles[size_t(S.neighbours[size_t(k)])].topColour == S.topColour) match[m++] = S.neighbours[size_t(k)];
-    if (m < 1 || m > 3) return;
-
-    auto secondMatch = [&] {
-        const int n = int(S.chips.size());
-        if (n == S.topRun) return false;
-        const int below = n - S.topRun - 1;
-        if (below < 0) return false;
-        const uint8_t d = S.chips[size_t(below)];
-        for (int k = 0; k < S.neighbourCount; ++k)
-            if (tiles[size_t(S.neighbours[size_t(k)])].topColour == d) return true;
-        return false;
-    };
-    auto bottom = [&](int i) -> int {
-        const auto& c = tiles[size_t(i)].chips;
-        return c.empty() ? 0 : c.front();
-    };
-    if (m == 1) {
-        const int n1 = match[0];
-        if (Uniform(s) || (!secondMatch() && !Uniform(n1)))
-            Start_Chain({n1, s});
-        else
-            Start_Chain({s, n1});
-    } else if (m == 2) {
-        const int n1 = match[0], n2 = match[1];
-        if (Uniform(s))
-            Start_Chain({n1, s, n2, s});
-        else if (Uniform(n1))
-            Start_Chain({n2, s, s, n1});
-        else if (Uniform(n2))
-            Start_Chain({n1, s, s, n2});
-        else if (secondMatch())
-            Start_Chain({n1, s, s, n2});
-        else if (bottom(s) == bottom(n1))
-            Start_Chain({n1, s, s, n2});
-        else if (bottom(s) == bottom(n2))
-            Start_Chain({n2, s, s, n1});
-        else
-            Start_Chain({n1, s, n2, s});
-    } else {
-        const int n1 = match[0], n2 = match[1], n3 = match[2];
-        if (Uniform(s))
-            Start_Chain({n1, s, n2, s, n3, s});
-        else if (Uniform(n1))
-            Start_Chain({n2, s, n3, s, s, n1});
-        else if (Uniform(n2))
-            Start_Chain({n1, s, n3, s, s, n2});
-        else if (Uniform(n3))
-            Start_Chain({n1, s, n2, s, s, n3});
-        else if (secondMatch())
-            Start_Chain({n2, s, n3, s, s, n1});
-        else if (bottom(s) == bottom(n1))
-            Start_Chain({n1, s, n3, s, s, n2});
-        else if (bottom(s) == bottom(n2))
-            Start_Chain({n1, s, n2, s, s, n3});
-        else if (bottom(s) == bottom(n3))
-            Start_Chain({n1, s, n3, s, s, n2});
-        else
-            Start_Chain({n1, s, n2, s, n3, s});
+    for (int k = 0; k < S.neighbourCount; ++k) {
+        const int n = S.neighbours[size_t(k)];
+        tops[k] = tiles[size_t(n)].topColour;
+        if (tiles[size_t(n)].topColour == S.topColour) {
+            facts[m] = rules::Read_Pile(tiles[size_t(n)].chips);
+            match[m++] = n;
+        }
     }
-}
-
-void Bot_Board::Start_Chain(std::initializer_list<int> list) {
+    if (m < 1 || m > 3) return;
+    const rules::Pile_Facts self = rules::Read_Pile(S.chips);
+    const rules::Transfers plan = rules::Merge_Transfers(
+        self, rules::Second_Match(self, std::span(tops, size_t(S.neighbourCount))), std::span(facts, size_t(m)));
     Chain c;
-    for (int t : list) c.tiles[size_t(c.count++)] = int16_t(t);
+    for (const rules::Transfer& t : plan) {
+        c.tiles[size_t(c.count++)] = int16_t(t.from == rules::Self ? s : match[t.from]);
+        c.tiles[size_t(c.count++)] = int16_t(t.to == rules::Self ? s : match[t.to]);
+    }
     chains_.push_back(c);
     Run_Chain(int(chains_.size()) - 1, 0);
 }
@@ -256,12 +204,12 @@ void Bot_Board::Run_Chain(int chain, int step) {
     Y.chips.insert(Y.chips.end(), moving_.begin(), moving_.end());
     Recount(to);
     Y.busy = true;
-    Schedule(double(jumpGap) * double(moving_.size()) + double(jumpTime), Kind::Transfer_Done, chain, step);
+    Schedule(rules::Transfer_Seconds(int(moving_.size()), jumpGap, jumpTime), Kind::Transfer_Done, chain, step);
 }
 
 void Bot_Board::Complete_Test(int i) {
     if (Area_Busy(i)) {
-        Schedule(kRetrySeconds, Kind::Complete, i);
+        Schedule(rules::Retry_Seconds, Kind::Complete, i);
         return;
     }
     Tile& T = tiles[size_t(i)];
@@ -271,7 +219,7 @@ void Bot_Board::Complete_Test(int i) {
     T.busy = true;
     score += T.topRun;
     T.chips.resize(T.chips.size() - size_t(size));
-    Schedule(double(vanishDelay) * double(size - 1) + double(vanishTime), Kind::Vanish_Done, i, 0, colour, size);
+    Schedule(rules::Vanish_Seconds(size, vanishDelay, vanishTime), Kind::Vanish_Done, i, 0, colour, size);
 }
 
 void Bot_Board::Vanish_Done(int i, uint8_t colour, int size) {

@@ -2,16 +2,17 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <vector>
+
+#include "board/rules/Pile.h"
 
 namespace game {
 
 struct Bot_View;
 
 // A fast copy of the settled board for planning: the tiles' piles and locks, the level score,
-// the jars, and the same merge, completion and unlock rules the tiles run, with the same
-// durations, on an event queue of its own instead of the frame loop. Copying one is cheap (a
+// the jars, and the same merge, completion and unlock rules the tiles run (board/rules), with the
+// same durations, on an event queue of its own instead of the frame loop. Copying one is cheap (a
 // copy assigned over an earlier one reuses its storage), so a planner can try many drops.
 class Bot_Board {
 public:
@@ -55,7 +56,7 @@ public:
 
     bool Is_Open(int tile) const {
         const Tile& t = tiles[std::size_t(tile)];
-        return t.chips.empty() && !t.busy && !t.adLocked && !t.scoreLocked;
+        return rules::Is_Open(!t.chips.empty(), t.busy, t.adLocked, t.scoreLocked);
     }
     int Open_Count() const;
     bool Failed() const { return !passed && Open_Count() == 0; }
@@ -90,7 +91,6 @@ private:
     bool Area_Busy(int tile) const;
     void Check(int tile);
     void Complete_Test(int tile);
-    void Start_Chain(std::initializer_list<int> tiles);
     void Run_Chain(int chain, int step);
     void Vanish_Done(int tile, uint8_t colour, int size);
     void Count_Jars(uint8_t colour, int amount);

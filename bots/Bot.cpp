@@ -1,12 +1,11 @@
-#include "app/Bot.h"
+#include "bots/Bot.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/Bot_Expert.h"
-#include "app/Runner_Driver.h"
-#include "app/Script_Runner.h"
-#include "app/Session.h"
+#include "bots/Bot_Expert.h"
+#include "bots/Bot_Hands.h"
+#include "bots/Runner_Bot.h"
 #include "board/Chip.h"
 #include "board/Chip_Stack.h"
 #include "board/Chips_Data.h"
@@ -18,7 +17,6 @@
 #include "core/PP.h"
 #include "input/Chip_Stack_Generator.h"
 #include "input/Input_Manager.h"
-#include "scenes/Board_Content.h"
 #include "core/Saturating.h"
 #include "ui/All_Jars_References.h"
 
@@ -119,7 +117,7 @@ std::optional<Bot_Move> Choose_Move(Bot_Kind kind, const Bot_View& v, std::mt199
     return best;
 }
 
-Bot_View Read_Board(Session& session) {
+Bot_View Read_Board(pf::World& world) {
     Bot_View v;
     v.offer.resize(3);
     auto grid = Grid_Controller::instance;
@@ -162,7 +160,7 @@ Bot_View Read_Board(Session& session) {
                 for (auto c : jar.Chip_Color) v.wanted.push_back(toInt(c));
         v.useAllChips = level.Use_All_Chips;
         All_Jars_References* jars = All_Jars_References::instance.get();
-        if (!jars) jars = session.world().findObjectOfType<All_Jars_References>(true);
+        if (!jars) jars = world.findObjectOfType<All_Jars_References>(true);
         for (size_t j = 0; j < level.Jar.size() && j < 3; ++j) {
             Bot_View::Jar jar;
             for (auto c : level.Jar[j].Chip_Color) jar.colours.push_back(toInt(c));
@@ -198,12 +196,11 @@ bool Ready() {
 
 }  // namespace
 
-Bot_Result Play_Level(Session& session, Script_Runner& runner, Bot_Kind kind, uint64_t seed,
-                      const Bot_Limits& limits) {
+Bot_Result Play_Level(Bot_Hands& hands, Bot_Kind kind, uint64_t seed, const Bot_Limits& limits) {
     Bot_Result r;
     std::mt19937_64 rng(seed ^ 0x9e3779b97f4a7c15ull);
-    session.start();
-    pf::World& world = session.world();
+    hands.start();
+    pf::World& world = hands.world();
     const double startTime = world.clock().time();
     const double deadline = startTime + limits.maxSeconds;
     auto life = std::make_shared<pf::LifeToken>();
@@ -221,24 +218,24 @@ Bot_Result Play_Level(Session& session, Script_Runner& runner, Bot_Kind kind, ui
         if (hub && hub->MissionEnded) {
             r.ended = true;
             // Let the jars finish counting up, so the score read below is the final one.
-            session.frames(int64_t(2.0 / Session::Frame_Seconds));
+            hands.frames(int64_t(2.0 / hands.frameSeconds()));
             break;
         }
         // While the runner shows, the bot plays it (steering, play and continue) instead.
-        if (Runner_Bot_Step(session, runner)) {
+        if (Runner_Bot_Step(hands)) {
             calm = 0;
             continue;
         }
         calm = Ready() ? calm + 1 : 0;
         if (calm < kCalmFrames) {
-            session.frame();
+            hands.frame();
             continue;
         }
-        Bot_View view = Read_Board(session);
+        Bot_View view = Read_Board(world);
         if (noPowers) view.hammers = view.renews = 0;
         auto move = Choose_Move(kind, view, rng);
         if (!move) {
-            session.frame();
+            hands.frame();
             continue;
         }
         std::string error;
@@ -247,30 +244,30 @@ Bot_Result Play_Level(Session& session, Script_Runner& runner, Bot_Kind kind, ui
             // tap on the tile and clears it 1.2 s later.
             const bool hammer = move->power == Bot_Move::Power::Hammer;
             const int held = hammer ? PP::PlayerHammerPowerUp() : PP::PlayerRenewStackPowerUp();
-            bool used = runner.click(hammer ? "Button_HammerFeature" : "Button_RenewStackFeature", error);
-            if (used && hammer) session.frames(2), used = runner.tapTile(move->tile, error);
-            session.frames(hammer ? 100 : 10);
+            bool used = hands.click(hammer ? "Button_HammerFeature" : "Button_RenewStackFeature", error);
+            if (used && hammer) hands.frames(2), used = hands.tapTile(move->tile, error);
+            hands.frames(hammer ? 100 : 10);
             used = used && (hammer ? PP::PlayerHammerPowerUp() : PP::PlayerRenewStackPowerUp()) < held;
             if (used) {
                 ++r.powerUps;
             } else {
                 noPowers = true;  // the buttons are not there (a pop-up, another screen): drops only
                 if (auto in = Input_Manager::instance; in && in->InputState != InputStates::Normal)
-                    runner.click("Button_HammerFeature_Cross", error);
+                    hands.click("Button_HammerFeature_Cross", error);
             }
             calm = 0;
             continue;
         }
         const pf::Ref<pf::Object> before = Chip_Stack_Generator::Instance->ChipStacks[size_t(move->slot)];
-        if (!runner.dragOffer(move->slot, move->tile, error)) {
-            session.frame();
+        if (!hands.dragOffer(move->slot, move->tile, error)) {
+            hands.frame();
             continue;
         }
         auto gen = Chip_Stack_Generator::Instance;
         if (gen && before && gen->ChipStacks[size_t(move->slot)].get() == before.get()) {
             // Not taken (a pop-up over the board, a stack still settling): try again shortly.
             if (++failures > 200) break;
-            session.frames(10);
+            hands.frames(10);
         } else {
             ++r.moves;
             calm = 0;

@@ -1,0 +1,1 @@
+stackisles_uses()

@@ -1,0 +1,1 @@
+stackisles_uses(game_board_rules game_board game_input game_ui game_runner game_meta game_shell)
