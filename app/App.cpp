@@ -40,6 +40,13 @@
 #include "platform/store/SqliteStore.h"
 #include "scenes/Board_Content.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/input/Input.h"
+#include "platform/store/BrowserSave.h"
+#endif
+
 namespace game {
 
 namespace fs = std::filesystem;
@@ -47,6 +54,12 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+#ifdef __EMSCRIPTEN__
+constexpr bool Browser = true;
+#else
+constexpr bool Browser = false;
+#endif
 
 int Fail(int status, const std::string& message) {
     std::fprintf(stderr, "stackisles: %s\n", message.c_str());
@@ -187,75 +200,139 @@ private:
     double lastCpu_ = 0, mainToFirstMs_ = -1, execToFirstMs_ = -1, launchToFirstMs_ = -1;
 };
 
-// Runs the window until it closes (or --frames have been drawn): fixed 1/60 s steps paced by
-// the wall clock, so a recorded session replays headless frame for frame.
-int Run_Window(Session& session, Script_Runner& runner, const Options& o, const ScriptParse& script,
-               const std::function<void()>& scriptDone, Clock::time_point processStart) {
-    pf::DesktopLoop loop(session.world());
-    pf::DesktopOptions d;
-    d.window.width = o.width;
-    d.window.height = o.height;
-    d.decals = o.chipSymbols;
-    Register_Game_Pictures(loop.renderer().pictures());
-    if (!loop.init(d))
-        return Fail(1, "no window: " + loop.error() + " (try SDL_VIDEODRIVER=offscreen, or --headless)");
-    auto& screen = session.world().service<pf::Screen>();
-    session.setScreenSize({screen.width, screen.height});
-    forwardAppState(loop, session.world());
+// The window's run, one frame at a time: fixed 1/60 s steps paced by the wall clock, so a
+// recorded session replays headless frame for frame. The desktop calls frame() in its loop
+// until the window closes (or --frames have been drawn); the browser calls it from its own
+// frame callback, once per display refresh.
+class Window_Run {
+public:
+    Window_Run(Session& session, Script_Runner& runner, const Options& o, const ScriptParse& script,
+               std::function<void()> scriptDone, Clock::time_point processStart)
+        : session_(session), runner_(runner), o_(o), script_(script), scriptDone_(std::move(scriptDone)),
+          processStart_(processStart), loop_(session.world()) {}
+    ~Window_Run() { session_.afterFrame = nullptr; }
+    Window_Run(const Window_Run&) = delete;
+    Window_Run& operator=(const Window_Run&) = delete;
 
-    Frame_Timings timings;
-    bool open = true;
-    int64_t drawn = 0;
-    session.afterFrame = [&] {
-        open = loop.pumpEvents() && open;
-        session.setScreenSize({screen.width, screen.height});
-        const auto t0 = Clock::now();
-        loop.drawFrame();
-        if (o.measure) {
-            // A frame costs what the driver takes to draw it, not just what it takes to hand it over.
-            loop.finishFrame();
-            timings.add(std::chrono::duration<double, std::milli>(Clock::now() - t0).count(), processStart);
+    // Opens the window and runs the script and the bot. -1 when the frames can start, else the
+    // run's exit status.
+    int begin() {
+        pf::DesktopOptions d;
+        d.window.width = o_.width;
+        d.window.height = o_.height;
+        d.decals = o_.chipSymbols;
+        // A browser allows sound only once the player has touched the page.
+        d.audioAfterGesture = Browser;
+        Register_Game_Pictures(loop_.renderer().pictures());
+        if (!loop_.init(d))
+            return Fail(1, "no window: " + loop_.error() + " (try SDL_VIDEODRIVER=offscreen, or --headless)");
+        auto& screen = session_.world().service<pf::Screen>();
+        session_.setScreenSize({screen.width, screen.height});
+        forwardAppState(loop_, session_.world());
+
+        session_.afterFrame = [this, &screen] {
+            open_ = loop_.pumpEvents() && open_;
+            session_.setScreenSize({screen.width, screen.height});
+            const auto t0 = Clock::now();
+            loop_.drawFrame();
+            if (o_.measure) {
+                // A frame costs what the driver takes to draw it, not just what it takes to hand it over.
+                loop_.finishFrame();
+                timings_.add(std::chrono::duration<double, std::milli>(Clock::now() - t0).count(), processStart_);
+            }
+            // The sound clips are made once the first frame is up, on a worker behind the frames.
+            if (++drawn_ == 1) Sound_Manager::Synthesise_In_Background();
+        };
+        std::string error;
+        if (!runner_.run(script_.commands, error)) return Fail(2, "--script " + o_.scriptPath + ": " + error);
+        scriptDone_();
+        int64_t frames = o_.frames.value_or(-1);
+        if (!o_.bot.empty() && o_.frames) {
+            Play_Rounds(session_, runner_, *Bot_Kind_From(o_.bot), session_.seed(), *o_.frames);
+            frames = 0;
+        } else if (!o_.bot.empty()) {
+            Play_Level(session_, runner_, *Bot_Kind_From(o_.bot), session_.seed());
         }
-        // The sound clips are made once the first frame is up, on a worker behind the frames.
-        if (++drawn == 1) Sound_Manager::Synthesise_In_Background();
-    };
-    std::string error;
-    if (!runner.run(script.commands, error)) return Fail(2, "--script " + o.scriptPath + ": " + error);
-    scriptDone();
-    int64_t frames = o.frames.value_or(-1);
-    if (!o.bot.empty() && o.frames) {
-        Play_Rounds(session, runner, *Bot_Kind_From(o.bot), session.seed(), *o.frames);
-        frames = 0;
-    } else if (!o.bot.empty()) {
-        Play_Level(session, runner, *Bot_Kind_From(o.bot), session.seed());
+        stopAt_ = frames >= 0 ? drawn_ + frames : -1;
+        timings_.startCounting();
+        last_ = Clock::now();
+        return -1;
     }
 
-    const int64_t stopAt = frames >= 0 ? drawn + frames : -1;
-    timings.startCounting();
-    auto last = Clock::now();
-    double pending = 0;
-    while (open && !session.world().quitRequested() && (stopAt < 0 || drawn < stopAt)) {
+    // One turn of the loop: a step of the game when one is due (the wall clock says so, or
+    // --frames asks for every turn to be one), else only the window's events. False once the
+    // run is over.
+    bool frame() {
+        if (!open_ || session_.world().quitRequested() || (stopAt_ >= 0 && drawn_ >= stopAt_)) return false;
         const auto now = Clock::now();
-        pending = std::min(pending + std::chrono::duration<double>(now - last).count(), 0.25);
-        last = now;
-        if (pending + 1e-4 < Session::Frame_Seconds && !o.frames) {
+        pending_ = std::min(pending_ + std::chrono::duration<double>(now - last_).count(), 0.25);
+        last_ = now;
+        if (pending_ + 1e-4 < Session::Frame_Seconds && !o_.frames) {
             // vsync normally paces us; without it, do not spin.
-            if (!loop.pumpEvents()) break;
-            continue;
+            if (!loop_.pumpEvents()) open_ = false;
+            return open_;
         }
-        pending = std::max(0.0, pending - Session::Frame_Seconds);
-        session.frame();
+        pending_ = std::max(0.0, pending_ - Session::Frame_Seconds);
+        session_.frame();
+        return true;
     }
-    if (!loop.error().empty()) {
-        session.afterFrame = nullptr;
-        return Fail(1, "no window: " + loop.error() + " (try SDL_VIDEODRIVER=offscreen, or --headless)");
+    // Whether a whole step is still owed to the wall clock (a display slower than 60 Hz).
+    bool behind() const { return pending_ + 1e-4 >= Session::Frame_Seconds; }
+
+    // After the last frame: the screenshot and the figures asked for. The run's exit status.
+    int end() {
+        session_.afterFrame = nullptr;
+        if (!loop_.error().empty())
+            return Fail(1, "no window: " + loop_.error() + " (try SDL_VIDEODRIVER=offscreen, or --headless)");
+        if (!o_.screenshotPath.empty() && !loop_.screenshot(o_.screenshotPath))
+            return Fail(1, "--screenshot: cannot write '" + o_.screenshotPath + "'");
+        if (o_.measure) timings_.print(stdout);
+        return 0;
     }
-    if (!o.screenshotPath.empty() && !loop.screenshot(o.screenshotPath))
-        return Fail(1, "--screenshot: cannot write '" + o.screenshotPath + "'");
-    if (o.measure) timings.print(stdout);
-    session.afterFrame = nullptr;
-    return 0;
-}
+
+    pf::DesktopLoop& loop() { return loop_; }
+
+private:
+    Session& session_;
+    Script_Runner& runner_;
+    const Options& o_;
+    const ScriptParse& script_;
+    std::function<void()> scriptDone_;
+    Clock::time_point processStart_;
+    pf::DesktopLoop loop_;
+    Frame_Timings timings_;
+    bool open_ = true;
+    int64_t drawn_ = 0, stopAt_ = -1;
+    Clock::time_point last_;
+    double pending_ = 0;
+};
+
+// Everything one run holds, from the checked command line to the commit at its end.
+struct App_Run {
+    Clock::time_point processStart;
+    Options o;
+    ScriptParse script;
+    fs::path savePath;
+    bool deferOpen = false;
+    pf::Log openLog;
+    pf::SqliteStore::OpenResult opened;
+    std::shared_ptr<Pending_Store> pending;
+    std::shared_ptr<pf::KeyValueStore> store;
+    // The world the store's later reports go to while it lives.
+    std::shared_ptr<pf::World*> liveWorld = std::make_shared<pf::World*>(nullptr);
+    std::unique_ptr<Session> session;
+    std::unique_ptr<Script_Runner> runner;
+    std::unique_ptr<Window_Run> window;
+
+    App_Run() = default;
+    App_Run(const App_Run&) = delete;
+    App_Run& operator=(const App_Run&) = delete;
+    // However the run ends, the world goes before the log stops forwarding to it.
+    ~App_Run() {
+        window.reset();
+        *liveWorld = nullptr;
+    }
+};
 
 }  // namespace
 
@@ -265,12 +342,15 @@ void forwardAppState(pf::DesktopLoop& loop, pf::World& world) {
     loop.onForeground = [w] { pf::sdk::Sdk::of(*w).ads().notifyAppState(pf::sdk::AppState::Foreground); };
 }
 
-int runApp(int argc, char** argv) {
-    const auto processStart = Clock::now();
-    std::vector<std::string> args(argv + 1, argv + argc);
+namespace {
+
+// Checks the command line, opens the save and builds the session. -1 when the run can go on,
+// else its exit status.
+int Open_Run(App_Run& run, const std::vector<std::string>& args) {
     ParseResult parsed = parseOptions(args);
     if (!parsed.error.empty()) return Fail(2, parsed.error + " (see --help)");
-    const Options& o = parsed.options;
+    run.o = std::move(parsed.options);
+    const Options& o = run.o;
     if (o.help) {
         std::fputs(usageText(), stdout);
         return 0;
@@ -281,7 +361,7 @@ int runApp(int argc, char** argv) {
         return Fail(2, "--screenshot needs a window (leave out --headless)");
 
     // Everything the command line names is checked before the save store is opened.
-    ScriptParse script;
+    ScriptParse& script = run.script;
     if (!o.scriptPath.empty()) {
         std::string text;
         if (!Read_All(o.scriptPath, text)) return Fail(2, "--script: cannot read '" + o.scriptPath + "'");
@@ -292,7 +372,8 @@ int runApp(int argc, char** argv) {
         return Fail(2, "--content: '" + o.contentDir + "' is not a folder");
     if (!o.settingsPath.empty() && !fs::is_regular_file(o.settingsPath))
         return Fail(2, "--settings: cannot read '" + o.settingsPath + "'");
-    const fs::path savePath = o.savePath.empty() ? pf::defaultStorePath() : fs::path(o.savePath);
+    run.savePath = o.savePath.empty() ? pf::defaultStorePath() : fs::path(o.savePath);
+    const fs::path& savePath = run.savePath;
     {
         // Every file the run will write is checked now, before the save is opened.
         std::vector<std::pair<std::string, std::string>> outputs;
@@ -328,24 +409,28 @@ int runApp(int argc, char** argv) {
             }
     }
 
-    pf::Log openLog;
+    pf::Log& openLog = run.openLog;
     // A scripted run holds its writes until the script has run through; with no save file yet
     // it does not even create one before then.
-    const bool deferOpen = !o.scriptPath.empty() && !fs::exists(savePath);
-    pf::SqliteStore::OpenResult opened;
+    // (In the browser the run goes on after its script: the file is there from the start.)
+    const bool deferOpen = run.deferOpen = !o.scriptPath.empty() && !fs::exists(savePath) && !Browser;
+    pf::SqliteStore::OpenResult& opened = run.opened;
     if (deferOpen)
         opened.store = std::make_shared<pf::MemoryStore>(), opened.persistent = true;
     else
         opened = pf::SqliteStore::open(savePath, openLog);
     if (!opened.refused.empty()) return Fail(1, opened.refused);
+#ifdef __EMSCRIPTEN__
+    // The page's files are in memory: each commit is copied into the browser's storage.
+    if (opened.persistent) opened.store = std::make_shared<pf::BrowserSave>(opened.store, savePath);
+#endif
     Report_Mistyped_Keys(*opened.store, savePath, openLog);
     for (const auto& l : openLog.lines()) std::fprintf(stderr, "stackisles: %s\n", l.text.c_str());
-    std::shared_ptr<Pending_Store> pending;
-    std::shared_ptr<pf::KeyValueStore> store = opened.store;
-    if (!o.scriptPath.empty()) store = pending = std::make_shared<Pending_Store>(opened.store);
+    run.store = opened.store;
+    if (!o.scriptPath.empty()) run.store = run.pending = std::make_shared<Pending_Store>(opened.store);
 
     Session::Setup setup;
-    setup.store = store;
+    setup.store = run.store;
     setup.content = board;
     setup.seed = o.seed ? *o.seed : std::random_device{}();
     setup.startScene = o.level ? Scene_Index::Board : Scene_Index::Splash;
@@ -360,80 +445,167 @@ int runApp(int argc, char** argv) {
         // Headless runs (tests, bots) keep their analytics in memory, for the dump.
         if (o.headless) setup.services.analyticsPath.clear();
     }
-    auto owned = std::make_unique<Session>(std::move(setup));
-    Session& session = *owned;
+    run.session = std::make_unique<Session>(std::move(setup));
+    Session& session = *run.session;
     for (const auto& l : openLog.lines()) session.world().log().write(l.level, l.text);
     // The store keeps reporting during play (a write the disk refuses): on stderr at once,
     // and in the world's log for the dump while the world lives.
-    auto liveWorld = std::make_shared<pf::World*>(&session.world());
-    openLog.addSink([liveWorld](const pf::LogLine& l) {
+    *run.liveWorld = &session.world();
+    openLog.addSink([liveWorld = run.liveWorld](const pf::LogLine& l) {
         std::fprintf(stderr, "stackisles: %s\n", l.text.c_str());
         if (*liveWorld) (*liveWorld)->log().write(l.level, l.text);
     });
-    // Whatever way this function returns, the world goes before the log stops forwarding to it.
-    struct Detach {
-        std::shared_ptr<pf::World*> world;
-        ~Detach() { *world = nullptr; }
-    } detach{liveWorld};
     if (o.level) session.store().setInt(PP::CurrentLevel.key, *o.level - 1);
     // A headless run keeps the wall clock to its frames, so it can be played back the same.
     Driver_Clock::Install(session.world(),
                           o.clock ? o.clock : o.headless ? std::optional(pf::SystemWallClock().now()) : std::nullopt);
     if (!o.recordPath.empty()) session.record();
 
-    // Once the script has run through, its writes reach the save, and so does every later one
-    // (the bot's, the frames').
-    const auto settle = [&] {
-        if (!pending) return;
-        if (deferOpen) {
-            opened = pf::SqliteStore::open(savePath, openLog);
-            pending->settle(opened.store);
-        } else {
-            pending->settle();
-        }
-    };
-    Script_Runner runner(session);
-    runner.defaultDump = o.dumpPath.empty() ? "-" : o.dumpPath;
-    std::string error;
-    int status = 0;
-    if (o.headless) {
-        if (!runner.run(script.commands, error)) return Fail(2, "--script " + o.scriptPath + ": " + error);
-        settle();
-        if (!o.bot.empty() && o.frames) {
-            // With a frame count the bot plays on through the screens, level after level.
-            const auto played = Play_Rounds(session, runner, *Bot_Kind_From(o.bot), session.seed(), *o.frames);
-            int passed = 0;
-            for (const auto& r : played) passed += r.passed ? 1 : 0;
-            std::fprintf(stderr, "stackisles: %s bot: %zu levels played, %d passed, now on level %d\n", o.bot.c_str(),
-                         played.size(), passed, Saturating_Add(PP::CurrentLevel(), 1));
-        } else if (!o.bot.empty()) {
-            Bot_Result r = Play_Level(session, runner, *Bot_Kind_From(o.bot), session.seed());
-            std::fprintf(stderr,
-                         "stackisles: %s bot: level %d %s after %d moves (%.1f s of play), score %d of %d\n",
-                         o.bot.c_str(), r.level,
-                         r.passed  ? "passed"
-                         : r.ended ? "failed"
-                                   : "unfinished",
-                         r.moves, r.seconds, r.score, r.target);
-        }
-        if (o.bot.empty()) session.frames(o.frames.value_or(0));
-        session.start();
+    run.runner = std::make_unique<Script_Runner>(session);
+    run.runner->defaultDump = o.dumpPath.empty() ? "-" : o.dumpPath;
+    return -1;
+}
+
+// Once the script has run through, its writes reach the save, and so does every later one
+// (the bot's, the frames').
+void Settle(App_Run& run) {
+    if (!run.pending) return;
+    if (run.deferOpen) {
+        run.opened = pf::SqliteStore::open(run.savePath, run.openLog);
+        run.pending->settle(run.opened.store);
     } else {
-        status = Run_Window(session, runner, o, script, settle, processStart);
-        if (status == 2) return status;
+        run.pending->settle();
     }
+}
+
+// Runs a headless session through: the script, the bot, the frames asked for.
+int Run_Headless(App_Run& run) {
+    const Options& o = run.o;
+    Session& session = *run.session;
+    Script_Runner& runner = *run.runner;
+    std::string error;
+    if (!runner.run(run.script.commands, error)) return Fail(2, "--script " + o.scriptPath + ": " + error);
+    Settle(run);
+    if (!o.bot.empty() && o.frames) {
+        // With a frame count the bot plays on through the screens, level after level.
+        const auto played = Play_Rounds(session, runner, *Bot_Kind_From(o.bot), session.seed(), *o.frames);
+        int passed = 0;
+        for (const auto& r : played) passed += r.passed ? 1 : 0;
+        std::fprintf(stderr, "stackisles: %s bot: %zu levels played, %d passed, now on level %d\n", o.bot.c_str(),
+                     played.size(), passed, Saturating_Add(PP::CurrentLevel(), 1));
+    } else if (!o.bot.empty()) {
+        Bot_Result r = Play_Level(session, runner, *Bot_Kind_From(o.bot), session.seed());
+        std::fprintf(stderr,
+                     "stackisles: %s bot: level %d %s after %d moves (%.1f s of play), score %d of %d\n",
+                     o.bot.c_str(), r.level,
+                     r.passed  ? "passed"
+                     : r.ended ? "failed"
+                               : "unfinished",
+                     r.moves, r.seconds, r.score, r.target);
+    }
+    if (o.bot.empty()) session.frames(o.frames.value_or(0));
+    session.start();
+    return 0;
+}
+
+// The end of a run: the dump and the recording asked for, the world taken down, and whether
+// the save kept the run's progress. The run's exit status.
+int Finish_Run(App_Run& run, int status) {
+    const Options& o = run.o;
+    Session& session = *run.session;
+    std::string error;
     if (!o.dumpPath.empty() && !Write_Dump(session, o.dumpPath, error)) status = Fail(1, "--dump: " + error);
     if (auto* rec = session.recorder(); rec && !rec->write(o.recordPath, error)) status = Fail(1, error);
-    // Scene objects may write while they are torn down: commit after the world is gone.
-    *liveWorld = nullptr;
-    owned.reset();
-    Chip_Stack_Generator::Forget_Runner_Key(*store);
+    // Scene objects may write while they are torn down: the save is judged after the world is gone.
+    run.window.reset();
+    *run.liveWorld = nullptr;
+    run.runner.reset();
+    run.session.reset();
+    Chip_Stack_Generator::Forget_Runner_Key(*run.store);
+    auto& opened = run.opened;
     // Progress kept in memory only is a run that did not save, however it went otherwise.
     if (const std::string problem = opened.store->writeProblem(); !opened.persistent || !problem.empty())
-        status = Fail(1, "progress of this run was not saved: the save file " + savePath.string() +
+        status = Fail(1, "progress of this run was not saved: the save file " + run.savePath.string() +
                              (opened.persistent ? " refused the last write (" : " could not be written (") +
                              problem + ")");
     return status;
+}
+
+#ifdef __EMSCRIPTEN__
+// In the browser the page owns the loop: main() returns after the first frame is set up, and
+// the page calls Web_Frame once per display refresh (requestAnimationFrame) until the run ends.
+std::unique_ptr<App_Run> Web_Run;
+std::string Web_Dump_Text;
+
+void Web_Frame() {
+    if (!Web_Run) return;
+    App_Run& run = *Web_Run;
+    bool going = true;
+    // A display slower than 60 Hz gets up to four steps a refresh, so the game keeps its pace.
+    for (int i = 0; i < 4 && (going = run.window->frame()); ++i)
+        if (!run.window->behind()) break;
+    pf::BrowserSave::snapshotAll();
+    if (going) return;
+    emscripten_cancel_main_loop();
+    const int status = Finish_Run(run, run.window->end());
+    Web_Run.reset();
+    pf::BrowserSave::snapshotAll();
+    EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0); }, status);
+}
+#endif
+
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+// What the page calls (web/index.html): the frames run so far, the state dump, the back key.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE double stackisles_frames() {
+    return Web_Run && Web_Run->session ? double(Web_Run->session->frameCount()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE const char* stackisles_dump() {
+    Web_Dump_Text = Web_Run && Web_Run->session ? State_Dump(*Web_Run->session).dump() : "null";
+    return Web_Dump_Text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE void stackisles_back() {
+    if (Web_Run && Web_Run->session) Web_Run->session->world().service<pf::Input>().tapKey(pf::Key::Back);
+}
+EMSCRIPTEN_KEEPALIVE void stackisles_audio_unlocked() {
+    if (Web_Run && Web_Run->window) Web_Run->window->loop().gestureSeen();
+}
+EMSCRIPTEN_KEEPALIVE void stackisles_flush_save() {
+    pf::BrowserSave::snapshotAll();
+}
+}
+#endif
+
+int runApp(int argc, char** argv) {
+    auto run = std::make_unique<App_Run>();
+    run->processStart = Clock::now();
+    int status = Open_Run(*run, std::vector<std::string>(argv + 1, argv + argc));
+    if (status >= 0) return status;
+    if (run->o.headless) {
+        status = Run_Headless(*run);
+        if (status == 2) return status;
+        return Finish_Run(*run, status);
+    }
+    App_Run& r = *run;
+    run->window = std::make_unique<Window_Run>(*run->session, *run->runner, run->o, run->script,
+                                               [&r] { Settle(r); }, run->processStart);
+    status = run->window->begin();
+    if (status == 2) return status;
+#ifdef __EMSCRIPTEN__
+    if (status < 0) {
+        Web_Run = std::move(run);
+        emscripten_set_main_loop(Web_Frame, 0, 0);
+        return 0;
+    }
+#endif
+    if (status < 0) {
+        while (run->window->frame()) {
+        }
+        status = run->window->end();
+    }
+    return Finish_Run(*run, status);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/clock/WallClock.h"
+#include "platform/content/Number.h"
 
 namespace game {
 
@@ -27,8 +28,10 @@ bool toInt(const std::string& s, int& out) {
 }
 
 bool toDouble(const std::string& s, double& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+    double v = 0;
+    if (!pf::parseDouble(s, v) || !std::isfinite(v)) return false;
+    out = v;
+    return true;
 }
 
 }  // namespace

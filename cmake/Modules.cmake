@@ -17,7 +17,7 @@
 # live in tests/support/game/ (test_support_game, linked by the game's tests only).
 
 # Top-level folders that are not game subsystems.
-set(STACKISLES_NOT_MODULES platform tests bench main cmake content docs scripts fuzz)
+set(STACKISLES_NOT_MODULES platform tests bench main cmake content docs scripts fuzz web)
 
 # Called from a module.cmake: what the module links (and so which headers it can include).
 macro(stackisles_uses)
@@ -120,6 +120,10 @@ function(stackisles_module_tests target test_folder support)
     stackisles_stage_include(${root} tests)
   endif()
   add_executable(test_${target} ${tsrcs})
+  if(EMSCRIPTEN)
+    # Under node, on the machine's own files.
+    target_link_options(test_${target} PRIVATE -sNODERAWFS=1)
+  endif()
   target_include_directories(test_${target} PRIVATE ${root})
   target_link_libraries(test_${target} PRIVATE ${target} ${support} GTest::gtest_main GTest::gmock)
   gtest_discover_tests(test_${target} DISCOVERY_MODE PRE_TEST
@@ -145,16 +149,20 @@ function(stackisles_support target folder)
 endfunction()
 
 macro(stackisles_add_all)
-  find_package(PkgConfig REQUIRED)
-  find_package(SQLite3 REQUIRED)
-  find_package(nlohmann_json REQUIRED)
-  find_package(fmt REQUIRED)
-  find_package(glm REQUIRED)
-  find_package(Threads REQUIRED)
-  if(TARGET glm::glm)
-    set(GLM_TARGET glm::glm)
+  if(EMSCRIPTEN)
+    include(${CMAKE_SOURCE_DIR}/cmake/Web.cmake)
   else()
-    set(GLM_TARGET glm)
+    find_package(PkgConfig REQUIRED)
+    find_package(SQLite3 REQUIRED)
+    find_package(nlohmann_json REQUIRED)
+    find_package(fmt REQUIRED)
+    find_package(glm REQUIRED)
+    find_package(Threads REQUIRED)
+    if(TARGET glm::glm)
+      set(GLM_TARGET glm::glm)
+    else()
+      set(GLM_TARGET glm)
+    endif()
   endif()
 
   # The engine: every folder of platform/.
@@ -230,6 +238,9 @@ macro(stackisles_add_all)
   if(TARGET game_app)
     add_executable(stackisles main/main.cpp)
     target_link_libraries(stackisles PRIVATE game_app)
+    if(EMSCRIPTEN)
+      stackisles_web_page(stackisles)
+    endif()
   endif()
   # end-to-end tests of the whole app live in tests/e2e
   file(GLOB_RECURSE e2e_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)

@@ -23,6 +23,8 @@ public:
     // True when every clip waiting here has its samples made, so handing them over does not
     // make them on the caller's thread.
     bool clipsMade() const;
+    // Forgets the one-shots held so far (sounds of moments long gone by when the device opens).
+    void dropOneShots() { shots_.clear(); }
     // Starts on `device` what is still meant to be playing, then forgets it.
     void handTo(AudioBackend& device);
 

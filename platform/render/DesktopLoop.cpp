@@ -9,6 +9,7 @@
 #include "platform/render/DeferredAudioBackend.h"
 #include "platform/render/MixerAudioBackend.h"
 #include "platform/picture/PictureLibrary.h"
+#include "platform/time/IdleWorker.h"
 #include "platform/ui/UiSystem.h"
 
 namespace pf {
@@ -52,8 +53,10 @@ bool DesktopLoop::init(const DesktopOptions& options) {
 bool DesktopLoop::audioCanOpen() {
     // Clips still being made on a worker are waited for, up to a second: then what is missing
     // is made here.
+    if (options_.audioAfterGesture && !gestureSeen_) return false;
     auto* waiting = dynamic_cast<DeferredAudioBackend*>(&world_.service<Audio>().backend());
-    if (!waiting || waiting->clipsMade()) return true;
+    // Without threads nothing makes the clips meanwhile: no use waiting for them.
+    if (!waiting || waiting->clipsMade() || !Has_Threads) return true;
     const auto now = std::chrono::steady_clock::now();
     if (!audioWaitingSince_) audioWaitingSince_ = now;
     return now - *audioWaitingSince_ >= kAudioWait;
@@ -66,6 +69,7 @@ void DesktopLoop::openAudio() {
     auto* waiting = dynamic_cast<DeferredAudioBackend*>(&audio.backend());
     if (!waiting) return;
     std::unique_ptr<AudioBackend> device = MixerAudioBackend::open(&world_.log());
+    if (options_.audioAfterGesture) waiting->dropOneShots();
     waiting->handTo(*device);
     audio.setBackend(std::move(device));
 }

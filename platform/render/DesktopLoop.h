@@ -18,6 +18,10 @@ struct DesktopOptions {
     bool decals = true;  // see RenderSettings::decals
     // The longest step a frame may take: after a stall the game slows rather than leaps.
     double maxStep = 0.1;
+    // The sound device waits for the player's first touch or key (gestureSeen()), as a browser
+    // allows sound only after one; the loops asked for meanwhile start then, the one-shots
+    // are dropped.
+    bool audioAfterGesture = false;
 };
 
 // The desktop (and phone) frame loop glue (the world must outlive it): owns the window, the GLES renderer and
@@ -57,6 +61,9 @@ public:
     // Draws the world as it is now and writes it to a PNG; false when it cannot.
     bool screenshot(const std::string& path);
 
+    // The player touched the screen or pressed a key (see DesktopOptions::audioAfterGesture).
+    void gestureSeen() { gestureSeen_ = true; }
+
     bool inBackground() const { return background_; }
     // Called once per change between foreground and background (focus lost, app paused).
     std::function<void()> onBackground;
@@ -82,6 +89,7 @@ private:
     bool audioPending_ = false;
     bool frameShown_ = false;
     bool programsBuilt_ = false;
+    bool gestureSeen_ = false;
     std::optional<std::chrono::steady_clock::time_point> audioWaitingSince_;
     std::chrono::steady_clock::time_point last_;
 };

@@ -22,6 +22,7 @@
 #include "platform/picture/PictureLibrary.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/TextRasterizer.h"
+#include "platform/time/IdleWorker.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -1334,7 +1335,9 @@ bool GlesRenderer::init(Log* log) {
 void GlesRenderer::prepareText() {
     auto& d = *impl_;
     if (d.text || d.textMaking.valid()) return;
-    d.textMaking = std::async(std::launch::async, [] { return std::make_unique<TextRasterizer>(); });
+    // Without threads the font is opened when the first label is drawn.
+    d.textMaking = std::async(Has_Threads ? std::launch::async : std::launch::deferred,
+                              [] { return std::make_unique<TextRasterizer>(); });
 }
 
 bool GlesRenderer::buildDeferredPrograms() {

@@ -2,12 +2,23 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
+#include <filesystem>
 
 namespace pf {
 
+#ifdef __EMSCRIPTEN__
+// The browser has no system fonts: the page's files carry the two it needs.
+std::string TextRasterizer::findFont(bool bold) {
+    const std::string path = bold ? "/fonts/DejaVuSans-Bold.ttf" : "/fonts/DejaVuSans.ttf";
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) ? path : std::string();
+}
+#else
 std::string TextRasterizer::findFont(bool bold) {
     if (!FcInit()) return {};
     std::string path;
@@ -32,6 +43,7 @@ std::string TextRasterizer::findFont(bool bold) {
     FcPatternDestroy(pattern);
     return path;
 }
+#endif
 
 TextRasterizer::TextRasterizer() {
     regularPath_ = findFont(false);

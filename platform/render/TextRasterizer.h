@@ -17,7 +17,8 @@ struct NoFontError : std::runtime_error {
 };
 
 // Turns strings into white-on-clear pictures with a system font found through fontconfig
-// (DejaVu Sans, or any sans the system has). The colour is applied when drawing.
+// (DejaVu Sans, or any sans the system has; in the browser, the two the page ships). The colour
+// is applied when drawing.
 class TextRasterizer {
 public:
     // Throws NoFontError when the system has no usable font.

@@ -159,9 +159,11 @@ std::optional<WindowEvent> Window::translate(const SDL_Event& e, glm::ivec2 wind
                     return kindOnly(K::Quit);
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:  // a browser's page hidden (another tab, the home screen)
                     return kindOnly(K::Background);
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
                     return kindOnly(K::Foreground);
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     return kindOnly(K::Resized);

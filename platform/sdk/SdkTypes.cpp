@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/content/Number.h"
 #include "platform/sdk/AdsNetwork.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/Consent.h"
@@ -116,8 +117,7 @@ int64_t ConfigValue::longValue() const {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec == std::errc() && p == s.data() + s.size()) return v;
     double d = 0;
-    auto [q, ec2] = std::from_chars(s.data(), s.data() + s.size(), d);
-    if (ec2 != std::errc() || q != s.data() + s.size() || !std::isfinite(d)) return 0;
+    if (!parseDouble(s, d) || !std::isfinite(d)) return 0;
     constexpr double lim = 9.2233720368547748e18;
     if (d >= lim || d <= -lim) return 0;
     return static_cast<int64_t>(std::trunc(d));

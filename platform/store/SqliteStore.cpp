@@ -150,7 +150,13 @@ Attempt openFile(const fs::path& path, bool create) {
     }
 
     rows.clear();
+#ifdef __EMSCRIPTEN__
+    // The browser's files live in memory, one connection only, and the save is copied out
+    // whole after each commit (BrowserSave.h): no write-ahead log or shared memory there.
+    rc = queryText(a.db, "PRAGMA journal_mode=DELETE", rows);
+#else
     rc = queryText(a.db, "PRAGMA journal_mode=WAL", rows);
+#endif
     if (rc != SQLITE_OK) return fail(rc, lastError(a.db));
     // NORMAL in WAL mode syncs at checkpoints only; a commit is still in the OS once the
     // write returns, so a killed process loses nothing (a power cut may lose the last few).

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#ifdef __linux__
+#if defined(__linux__) && !defined(STACKISLES_NO_THREADS)
 #include <pthread.h>
 #include <sched.h>
 #endif
@@ -10,6 +10,9 @@
 namespace pf {
 
 std::future<void> runWhenIdle(std::function<void()> work) {
+#ifdef STACKISLES_NO_THREADS
+    return std::async(std::launch::deferred, std::move(work));
+#else
     return std::async(std::launch::async, [work = std::move(work)] {
 #ifdef __linux__
         sched_param idle{};
@@ -17,6 +20,7 @@ std::future<void> runWhenIdle(std::function<void()> work) {
 #endif
         work();
     });
+#endif
 }
 
 }  // namespace pf

@@ -105,6 +105,8 @@ TEST(WindowEvents, KeysAndWindowChanges) {
         {key(SDL_KEYDOWN, SDLK_q), std::nullopt, T::KeyDown, pf::Key::Back, "unused key"},
         {window(SDL_WINDOWEVENT_FOCUS_LOST), K::Background, T::KeyDown, pf::Key::Back, "focus lost"},
         {window(SDL_WINDOWEVENT_FOCUS_GAINED), K::Foreground, T::KeyDown, pf::Key::Back, "focus gained"},
+        {window(SDL_WINDOWEVENT_HIDDEN), K::Background, T::KeyDown, pf::Key::Back, "page hidden"},
+        {window(SDL_WINDOWEVENT_SHOWN), K::Foreground, T::KeyDown, pf::Key::Back, "page shown"},
         {window(SDL_WINDOWEVENT_CLOSE), K::Quit, T::KeyDown, pf::Key::Back, "close button"},
         {window(SDL_WINDOWEVENT_SIZE_CHANGED), K::Resized, T::KeyDown, pf::Key::Back, "resized"},
     };
