@@ -233,6 +233,8 @@ public:
         session_.afterFrame = [this, &screen] {
             open_ = loop_.pumpEvents() && open_;
             session_.setScreenSize({screen.width, screen.height});
+            if (const glm::ivec2 w = loop_.window().size(); w.x > 0 && screen.width > 0)
+                session_.setWindowScale(float(w.x) / float(screen.width));
             const auto t0 = Clock::now();
             loop_.drawFrame();
             if (o_.measure) {
@@ -536,18 +538,31 @@ int Finish_Run(App_Run& run, int status) {
 // the page calls Web_Frame once per display refresh (requestAnimationFrame) until the run ends.
 std::unique_ptr<App_Run> Web_Run;
 std::string Web_Dump_Text;
+pf::Screen::Insets Web_Insets;  // the page's safe-area insets, in pixels
+// What the frame callbacks cost (the game's steps and drawing them, not the browser's own
+// compositing), for the page's figures: the total and the count since the page last asked.
+double Web_Frame_Ms = 0;
+int Web_Frame_Calls = 0;
 
 void Web_Frame() {
     if (!Web_Run) return;
     App_Run& run = *Web_Run;
+    const double t0 = emscripten_get_now();
+    run.session->world().service<pf::Screen>().setSafeInsets(Web_Insets);
     bool going = true;
     // A display slower than 60 Hz gets up to four steps a refresh, so the game keeps its pace.
     for (int i = 0; i < 4 && (going = run.window->frame()); ++i)
         if (!run.window->behind()) break;
     pf::BrowserSave::snapshotAll();
+    Web_Frame_Ms += emscripten_get_now() - t0;
+    ++Web_Frame_Calls;
     if (going) return;
     emscripten_cancel_main_loop();
-    const int status = Finish_Run(run, run.window->end());
+    const int end = run.window->end();
+    // The page keeps the last frame in view: the window (the page's canvas) is left open,
+    // never to be used again.
+    (void)run.window.release();
+    const int status = Finish_Run(run, end);
     Web_Run.reset();
     pf::BrowserSave::snapshotAll();
     EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0); }, status);
@@ -562,12 +577,23 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE double stackisles_frames() {
     return Web_Run && Web_Run->session ? double(Web_Run->session->frameCount()) : 0;
 }
+// The mean cost of a frame callback in milliseconds since the last call (0 when none ran).
+EMSCRIPTEN_KEEPALIVE double stackisles_frame_ms() {
+    const double mean = Web_Frame_Calls > 0 ? Web_Frame_Ms / Web_Frame_Calls : 0;
+    Web_Frame_Ms = 0;
+    Web_Frame_Calls = 0;
+    return mean;
+}
 EMSCRIPTEN_KEEPALIVE const char* stackisles_dump() {
     Web_Dump_Text = Web_Run && Web_Run->session ? State_Dump(*Web_Run->session).dump() : "null";
     return Web_Dump_Text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE void stackisles_back() {
     if (Web_Run && Web_Run->session) Web_Run->session->world().service<pf::Input>().tapKey(pf::Key::Back);
+}
+// The safe-area insets (notch, rounded corners, home bar) in the canvas's pixels.
+EMSCRIPTEN_KEEPALIVE void stackisles_safe_insets(double left, double top, double right, double bottom) {
+    Web_Insets = {float(left), float(top), float(right), float(bottom)};
 }
 EMSCRIPTEN_KEEPALIVE void stackisles_audio_unlocked() {
     if (Web_Run && Web_Run->window) Web_Run->window->loop().gestureSeen();

@@ -60,6 +60,12 @@ public:
     glm::vec2 toScreen(glm::vec2 reference) const;
     glm::vec2 toReference(glm::vec2 screen) const;
     void setScreenSize(glm::ivec2 pixels);
+    // Window pixels (points on the desktop, CSS pixels in a browser) per screen pixel: 1
+    // headless, below 1 on a high-density screen.
+    float windowScale() const { return windowScale_; }
+    void setWindowScale(float s) {
+        if (s > 0) windowScale_ = s;
+    }
 
     // Writes every input (and every scripted change of state) as a replayable script.
     Input_Recorder& record();
@@ -73,6 +79,7 @@ private:
     uint64_t seed_;
     int startScene_;
     glm::ivec2 screen_;
+    float windowScale_ = 1;
     bool started_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "app/Options.h"
 #include "platform/clock/WallClockService.h"
 #include "app/Runner_Driver.h"
+#include "app/Screen_Dump.h"
 #include "app/Session.h"
 #include "board/Chip.h"
 #include "board/Chip_Stack.h"
@@ -252,6 +253,7 @@ json State_Dump(Session& session) {
     d["analytics"] = Analytics(world);
     d["ads"] = Ads(world);
     d["runner"] = Runner_Dump(world);
+    Add_Screen_Dump(d, session);
     return d;
 }
 

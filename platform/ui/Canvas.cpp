@@ -9,7 +9,7 @@
 namespace pf {
 
 float Canvas::scaleFactor() const {
-    glm::vec2 screen = world().service<Screen>().size();
+    glm::vec2 screen = world().service<Screen>().safeSize();
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
         return 1.0f;
     float lw = std::log2(screen.x / referenceResolution.x);
@@ -19,7 +19,7 @@ float Canvas::scaleFactor() const {
 }
 
 glm::vec2 Canvas::size() const {
-    return world().service<Screen>().size() / scaleFactor();
+    return world().service<Screen>().safeSize() / scaleFactor();
 }
 
 bool Canvas::isRoot() const {
@@ -39,11 +39,12 @@ void Canvas::onDestroy() {
 
 void Canvas::fitToScreen() {
     if (!isRoot()) return;
-    glm::vec2 screen = world().service<Screen>().size();
+    const Screen& screen = world().service<Screen>();
+    const glm::vec2 centre = screen.safeOrigin() + screen.safeSize() * 0.5f;
     float s = scaleFactor();
     Transform& t = transform();
     // Canvas units are pixels / s, measured from the canvas's centre (its pivot).
-    t.setPosition({screen.x * 0.5f, screen.y * 0.5f, 0.0f});
+    t.setPosition({centre.x, centre.y, 0.0f});
     t.setRotation(glm::quat(1, 0, 0, 0));
     glm::vec3 parentScale =
         gameObject().parent() ? gameObject().parent()->transform().lossyScale() : glm::vec3(1);

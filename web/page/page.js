@@ -2,6 +2,7 @@
 // sound after the first touch, the back gesture as the game's back key, and the test hooks
 // (window.stackisles).
 //   index.html?args=--seed%201%20--level%203&script=<a driver script, URL-encoded>
+//   &safe=47,0,34,0 pretends the screen has a notch and a home bar (CSS pixels: top,right,bottom,left)
 'use strict';
 
 (function () {
@@ -61,9 +62,12 @@
     onRuntimeInitialized: () => {
       ready = true;
       show('');
+      insets();
     },
     onGameEnded: (code) => {
       ended = code;
+      // A run told to stop after so many frames (a test's) leaves its last frame in view.
+      if (code === 0 && args.includes('--frames')) return;
       show(code === 0 ? 'Thanks for playing. Tap to play again.' : 'Stack Isles stopped (' + code + '). Tap to start again.');
       document.addEventListener('pointerup', () => location.reload(), {once: true});
     },
@@ -100,6 +104,23 @@
     if (ready && Module._stackisles_back) Module._stackisles_back();
   });
 
+  // The notch, rounded corners and home bar (the page's CSS reads them into #safe's padding),
+  // in the canvas's pixels: the game keeps its controls out of them.
+  const safe = document.getElementById('safe');
+  // &safe=TOP,RIGHT,BOTTOM,LEFT (CSS pixels) stands in for a phone's insets on a screen that has none.
+  const safeParam = params.get('safe');
+  if (safeParam && /^\d+(,\d+){3}$/.test(safeParam))
+    safe.style.padding = safeParam.split(',').map((v) => v + 'px').join(' ');
+  function insets() {
+    if (!ready || !Module._stackisles_safe_insets) return;
+    const st = getComputedStyle(safe);
+    const r = window.devicePixelRatio || 1;
+    Module._stackisles_safe_insets(parseFloat(st.paddingLeft) * r, parseFloat(st.paddingTop) * r,
+                                   parseFloat(st.paddingRight) * r, parseFloat(st.paddingBottom) * r);
+  }
+  window.addEventListener('resize', insets);
+  window.addEventListener('orientationchange', insets);
+
   // A hidden or closing page stores whatever the game wrote since the last copy.
   function flush() {
     if (ready && Module._stackisles_flush_save) Module._stackisles_flush_save();
@@ -118,6 +139,8 @@
     frames: () => (ready ? Module._stackisles_frames() : 0),
     dump: () => (ready ? JSON.parse(Module.UTF8ToString(Module._stackisles_dump())) : null),
     savesBusy: () => saves.busy(),
+    // The mean cost of the game's frame callback (ms) since the last call.
+    frameMs: () => (ready ? Module._stackisles_frame_ms() : 0),
     log: () => logLines.slice(),
   };
 })();

@@ -92,6 +92,35 @@ TEST_F(Ui, AnchoredPositionsHoldOnAnyWindow) {
     }
 }
 
+TEST_F(Ui, TheCanvasKeepsOutOfTheScreensSafeInsets) {
+    // A phone at 780x1688 with a notch above, a home bar below and a rounded corner's worth
+    // at the sides: corner controls stay inside, and the scale follows the part that is left.
+    auto& badge = rect(nullptr, "badge", {1, 0}, {1, 0}, {200, 100}, {-100, 50});
+    auto& bar = rect(nullptr, "bar", {0, 1}, {1, 1}, {0, 150}, {0, -75});
+    auto& screen = h.world.service<pf::Screen>();
+    screen.setSize(780, 1688);
+    screen.setSafeInsets({.left = 10, .top = 94, .right = 10, .bottom = 68});
+    const glm::vec2 safe(760, 1526);
+    EXPECT_NEAR(canvas->scaleFactor(), std::exp2(0.5f * (std::log2(760.0f / 1080) + std::log2(1526.0f / 1920))),
+                1e-4);
+    const float s = canvas->scaleFactor();
+    EXPECT_NEAR(canvas->size().x * s, safe.x, 1e-2);
+    EXPECT_NEAR(canvas->size().y * s, safe.y, 1e-2);
+    auto [lo, hi] = badge.screenBounds();
+    EXPECT_NEAR(hi.x, 770, 1e-2) << "the badge's right edge meets the safe part's";
+    EXPECT_NEAR(lo.y, 94, 1e-2) << "its top sits just under the notch";
+    auto [blo, bhi] = bar.screenBounds();
+    EXPECT_NEAR(blo.x, 10, 1e-2);
+    EXPECT_NEAR(bhi.x, 770, 1e-2);
+    EXPECT_NEAR(bhi.y, 1688 - 68, 1e-2) << "the bottom strip ends above the home bar";
+
+    // Insets that would leave half the screen or less, or negative ones, count as none.
+    screen.setSafeInsets({.left = -5, .top = 900, .right = 0, .bottom = 0});
+    EXPECT_EQ(screen.safeSize(), screen.size());
+    screen.setSafeInsets({});
+    EXPECT_NEAR(canvas->size().x * canvas->scaleFactor(), 780, 1e-2);
+}
+
 TEST_F(Ui, TransformMovesShowInTheAnchoredPositionAndSurviveReparenting) {
     auto& panel = rect(nullptr, "panel", {0, 0}, {0, 0}, {400, 400}, {300, 300});
     auto& pic = rect(nullptr, "pic", {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 50}, {0, 0});
