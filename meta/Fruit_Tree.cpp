@@ -19,13 +19,6 @@
 
 namespace game {
 
-namespace {
-// Two hours, and the second the stored text cannot hold: the moment written must lie more than
-// two hours back even when the next check falls in the same second, as it does on a clock read
-// to the whole second.
-constexpr int64_t kTutorialBackDate = 2 * 60 * 60 + 1;
-}
-
 void Fruit_Tree::awake() {
     applesMeshFilters = FindMeshFiltersWithMeshName(appleMeshName);
     Island_Manager = gameObject().getComponentInParent<game::Island_Manager>();
@@ -89,10 +82,17 @@ void Fruit_Tree::Store_Current_Time() {
     PP::store().setString(treeID, pf::formatDateTime(pf::WallClockService::of(world()).now()));
 }
 
+int64_t Fruit_Tree::Tutorial_Back_Date() {
+    // The harvest time, and the second the stored text cannot hold: the moment written must lie
+    // more than a harvest time back even when the next check falls in the same second, as it does
+    // on a clock read to the whole second. Remote tuning may set any harvest time.
+    return std::max<int64_t>(int64_t(PP::DefaultTreeHarvestTimeInMinutes()) * 60, 0) + 1;
+}
+
 void Fruit_Tree::GetReadyForTutorial() {
     auto& store = PP::store();
     const pf::LocalDateTime now = pf::WallClockService::of(world()).now();
-    store.setString(treeID, pf::formatDateTime(pf::addSeconds(now, -kTutorialBackDate)));
+    store.setString(treeID, pf::formatDateTime(pf::addSeconds(now, -Tutorial_Back_Date())));
     store.flush();
 }
 

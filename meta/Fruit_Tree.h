@@ -52,8 +52,10 @@ public:
     // Seconds since the stored moment; empty when nothing is stored or it cannot be read.
     std::optional<int64_t> CheckElapsedTime();
     void SaveCurrentTime();
-    // Back-dates the stored moment by two hours, so the tree is ripe at its next check.
+    // Back-dates the stored moment by the harvest time and a second, so the tree is ripe at its
+    // next check.
     void GetReadyForTutorial();
+    static int64_t Tutorial_Back_Date();
     void PlayFruit_Animation();
     void MoveImages();
     std::vector<pf::Ref<pf::Renderer>> FindMeshFiltersWithMeshName(const std::string& meshName) const;

@@ -53,6 +53,7 @@ void HomeScreen_Tutorial_Manager::start() {
     if (PP::CurrentLevel() == 0) return;
     step_ = Steps::Armed;
     Set_Home_Buttons(false);
+    if (auto manager = Island_Manager::Instance) manager->Update_Buttons_Activation();
     if (Button_Tree_Timing_Ok) Button_Tree_Timing_Ok->addListener(life(), [this] { Tree_Timing_Confirmed(); });
     if (Button_Harvest_Notifier_Ok)
         Button_Harvest_Notifier_Ok->addListener(life(), [this] { Notifier_Confirmed(); });
@@ -75,12 +76,24 @@ void HomeScreen_Tutorial_Manager::Set_Home_Buttons(bool on) {
     for (pf::Button* b : Panel_Home->getComponentsInChildren<pf::Button>(true)) b->interactable = on;
 }
 
+bool HomeScreen_Tutorial_Manager::Holds_The_Screen() const {
+    return step_ == Steps::Armed || step_ == Steps::Tree_Timing || step_ == Steps::Notifier ||
+           step_ == Steps::Harvest_Prompt;
+}
+
+void HomeScreen_Tutorial_Manager::Show_Tutorial_Island() {
+    auto manager = Island_Manager::Instance;
+    if (manager && manager->Island_Infront != 0) manager->Jump_To_Island(0);
+}
+
 void HomeScreen_Tutorial_Manager::HouseCompleted() {
-    if (PP::TreeTurialPlayed() == 1 || showing_) return;
+    // Only an armed tutorial starts: before a level is passed there is no harvest to lead to.
+    if (step_ != Steps::Armed || PP::TreeTurialPlayed() == 1 || showing_) return;
     showing_ = true;
     invoke(
         Show_Delay,
         [this] {
+            Show_Tutorial_Island();
             step_ = Steps::Tree_Timing;
             Set_Active(Panel_Tutorial, true);
             Set_Active(Tree_Timing, true);
@@ -133,11 +146,24 @@ void HomeScreen_Tutorial_Manager::Notifier_Confirmed() {
     world().service<pf::Tweens>().scale(*Harvest_Notifier_Image, 0.0f, Pop_Time).owner(life()).onComplete(after);
 }
 
+void HomeScreen_Tutorial_Manager::Harvest_Tutorial_Tree() {
+    if (step_ != Steps::Harvest_Prompt) return;
+    // Whatever is in view and however long the harvest time, the harvest is the tutorial tree's.
+    Show_Tutorial_Island();
+    if (Fruit_Tree && !Fruit_Tree->IsReadyForHarvest) {
+        Fruit_Tree->GetReadyForTutorial();
+        Fruit_Tree->Check_ForActivation();
+    }
+    if (auto manager = Island_Manager::Instance) manager->Harvest();
+    Clicked_OnHarvestButton();
+}
+
 void HomeScreen_Tutorial_Manager::Clicked_OnHarvestButton() {
     Set_Home_Buttons(true);
     PP::TreeTurialPlayed(1);
     Set_Active(Panel_Tutorial, false);
     step_ = Steps::Done;
+    if (auto manager = Island_Manager::Instance) manager->Update_Buttons_Activation();
 }
 
 }  // namespace game

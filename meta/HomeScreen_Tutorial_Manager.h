@@ -42,6 +42,11 @@ public:
     // Told when house 0 of island 0 is finished.
     virtual void HouseCompleted();
     void Clicked_OnHarvestButton();
+    // The last step's harvest control: brings island 0 into view, harvests the tutorial tree
+    // (ripe by then whatever the harvest time) and ends the tutorial.
+    void Harvest_Tutorial_Tree();
+    // From arming to the harvest: the island row stays on the tutorial's island.
+    bool Holds_The_Screen() const;
 
     Steps Step() const { return step_; }
     static std::string Step_Name(Steps s);
@@ -55,6 +60,7 @@ private:
     void Notifier_Confirmed();
     void Set_Home_Buttons(bool on);
     void Resume_If_House_Finished();
+    void Show_Tutorial_Island();
 
     Steps step_ = Steps::Not_Needed;
     bool showing_ = false;  // HouseCompleted has begun the pop-ups

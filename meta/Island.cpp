@@ -78,6 +78,7 @@ void Island::Activate_Houses() {
         if (ref->Canvas_Gameobject) ref->Canvas_Gameobject->setActive(false);
     }
     if (Get_Island_Value() != 1.0f) return;  // a locked island shows no house
+    Current_House = House_Count();  // unless a house below is still unfinished
     for (int32_t h = 0; h < House_Count(); ++h) {
         House* house = Houses[size_t(h)].get();
         if (!house) continue;

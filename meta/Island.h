@@ -42,6 +42,8 @@ public:
     void Update_House();
 
     int32_t House_Count() const { return int32_t(Houses.size()); }
+    // Open, with every house finished (Current_House is then past the last).
+    bool All_Built() const { return Get_Island_Value() == 1.0f && Current_House >= House_Count(); }
     // The price of house h as the data gives it (0 when the data has no such house).
     int32_t Price(int32_t house) const;
 

@@ -5,6 +5,7 @@
 #include "meta/ButtonHold.h"
 #include "meta/Panel_Manager.h"
 #include "platform/object/Object.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenAnimation.h"
 
@@ -29,6 +30,7 @@ void Island_Manager::start() {
 
 void Island_Manager::Set_Up() {
     Activate_Islands();
+    Repair_Finished_Island();
     Initial_Amount = float(PP::PlayerBalls());
     Move_Islands(true, Current_Island);
     UpDateUI();
@@ -70,6 +72,33 @@ void Island_Manager::Activate_Islands() {
             Activate_Island_BGs(n);
         }
     }
+}
+
+void Island_Manager::Repair_Finished_Island() {
+    // An update that takes a house away, or appends an island after the last one was finished,
+    // can leave the island under construction with nothing to build and nothing opened after
+    // it: open the next island, or call building done on the last.
+    bool changed = false;
+    for (int32_t guard = 0; guard < Island_Count(); ++guard) {
+        Island* current = Island_At(Current_Island);
+        if (!current || !current->All_Built()) break;
+        Island* next = Island_At(Current_Island + 1);
+        if (!next) {
+            if (PP::IslandHouses_Maxed() != 1) {
+                PP::IslandHouses_Maxed(1);
+                changed = true;
+            }
+            break;
+        }
+        pf::StoreBatch repair(PP::store());
+        Set_Island_Value(*next);
+        if (PP::IslandHouses_Maxed() != 0) PP::IslandHouses_Maxed(0);
+        changed = true;
+        Activate_Islands();
+    }
+    if (!changed) return;
+    world().log().warning("Island progress repaired: the island being built had every house finished.");
+    if (auto panels = Panel_Manager::instance) panels->Check_For_Panel_Activation();
 }
 
 void Island_Manager::Activate_Island_BGs(int32_t n) {
@@ -135,8 +164,9 @@ void Island_Manager::Play_Confetti(pf::Object& at) {
 }
 
 void Island_Manager::Update_Buttons_Activation() {
-    if (Button_Backward) Button_Backward->setActive(Island_Infront != 0);
-    if (Button_Forward) Button_Forward->setActive(Island_Infront + 1 != Island_Count());
+    const bool held = Browsing_Held();
+    if (Button_Backward) Button_Backward->setActive(!held && Island_Infront != 0);
+    if (Button_Forward) Button_Forward->setActive(!held && Island_Infront + 1 != Island_Count());
     if (Text_IslandName)
         if (Island* inView = Island_At(Island_Infront)) Text_IslandName->text = inView->Island_Name;
 }

@@ -78,6 +78,10 @@ public:
     // Browsing: the row slides one island along; building still goes to Current_Island.
     void MoveIsland_Forward();
     void MoveIsland_Backward();
+    // Brings island n into view at once (a notifier's jump).
+    void Jump_To_Island(int32_t n);
+    // Whether browsing is held (the arrows hidden, their presses ignored).
+    bool Browsing_Held() const;
 
     // Ripe trees, their notifiers and the harvest panel (Island_Manager_Trees.cpp).
     void CheckForHarvestCompletion();
@@ -100,6 +104,7 @@ public:
 
 private:
     void Set_Up();
+    void Repair_Finished_Island();
 };
 
 }  // namespace game

@@ -80,13 +80,7 @@ void Island_Manager::NotifyCompletion(Island& island) {
             pf::Object* panel = Item_Parent.get();
             for (int up = 0; up < 3 && panel; ++up) panel = panel->parent();
             if (panel) panel->setActive(false);
-            Island_Infront = n;
-            Activate_Island_BGs(n);
-            auto p = transform().position();
-            p.x = -(Island_Move_Gap * float(n));
-            transform().setPosition(p);
-            Update_Buttons_Activation();
-            CheckForHarvestCompletion();
+            Jump_To_Island(n);
         });
     }
     entry.setActive(true);

@@ -253,10 +253,9 @@ Island_Trees_Objects Build_Island_Trees(pf::World& world, Island_Manager& manage
                              {.color = theme::Orange, .caption = "Harvest", .icon = "tree"})
                      .button;
     pf::Ref<HomeScreen_Tutorial_Manager> tutorial(t);
-    pick.addListener(pick.gameObject().life(), [m, tutorial] {
+    pick.addListener(pick.gameObject().life(), [tutorial] {
         Click_Sound();
-        if (m) m->Harvest();
-        if (tutorial) tutorial->Clicked_OnHarvestButton();
+        if (tutorial) tutorial->Harvest_Tutorial_Tree();
     });
     dim.setActive(false);
     auto& treeLayer = world.createObject("Canvas_Tree");

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ struct Island_Setup {
     int32_t balls = 100;
     int32_t vibration = 1;
     float gap = 10, moveTime = 1, jumpDuration = 0.5f;
+    // Runs once the store is bound, before anything is built: progress of an earlier visit.
+    std::function<void()> before;
 };
 
 struct Island_Screen {
@@ -52,6 +55,7 @@ struct Island_Screen {
         game::PP::bind(*h.store);
         game::PP::PlayerBalls(s.balls);
         game::PP::PlayerVibrationState(s.vibration);
+        if (s.before) s.before();
         auto data = std::make_shared<game::Islands_House_Data>();
         for (const auto& p : s.prices) data->Islands.push_back({p});
         {

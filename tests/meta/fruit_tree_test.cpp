@@ -117,21 +117,18 @@ TEST(FruitTreeTimer, AnUnfinishedHouseChangesNothing) {
     EXPECT_FALSE(s.h.store->hasKey("0_1"));
 }
 
-TEST(FruitTreeTimer, TutorialBackDatingRipensAtTheNextCheckUpToTwoHoursOfHarvestTime) {
-    struct Case {
-        int32_t minutes;
-        bool ready;
-    } cases[] = {{60, true}, {120, true}, {121, false}};
-    for (const auto& c : cases) {
+TEST(FruitTreeTimer, TutorialBackDatingRipensAtTheNextCheckWhateverTheHarvestTime) {
+    // Remote tuning can set the harvest time far beyond the hour it ships with.
+    for (int32_t minutes : {1, 60, 120, 121, 600, 100000}) {
         Tree_Screen s;
-        game::PP::DefaultTreeHarvestTimeInMinutes(c.minutes);
+        game::PP::DefaultTreeHarvestTimeInMinutes(minutes);
         s.finish(0, 1);
         s.h.run(kFirstCheck);
         auto& tree = s.tree(0, 0);
         ASSERT_FALSE(tree.IsReadyForHarvest);
         tree.GetReadyForTutorial();
         s.h.run(game::Fruit_Tree::Check_Interval + 0.02);
-        EXPECT_EQ(tree.IsReadyForHarvest, c.ready) << c.minutes << " minutes";
+        EXPECT_TRUE(tree.IsReadyForHarvest) << minutes << " minutes";
     }
 }
 

@@ -263,6 +263,49 @@ TEST(IslandOpening, TheLastHouseOfTheLastIslandEndsBuildingForGood) {
     EXPECT_EQ(game::PP::PlayerBalls(), balls);
 }
 
+TEST(IslandSetUp, AnIslandFinishedWithNothingOpenedAfterItIsRepairedAtSetUp) {
+    // Stored progress that an update left behind: a house taken out of an island the player was
+    // one house short of finishing, or an island appended after the last was finished.
+    struct Case {
+        const char* name;
+        std::vector<std::vector<int32_t>> prices;
+        int32_t builtIslands;  // islands 0..builtIslands-1 open with every house finished
+        int32_t maxed;
+        int32_t current, maxedAfter;
+        bool buildFace;
+    } cases[] = {
+        {"a house taken away", {{2, 2}, {3}}, 1, 0, 1, 0, true},
+        {"the last island finished", {{2}, {2, 2}}, 2, 0, 1, 1, false},
+        {"an island appended after the end", {{2}, {2}, {5, 5}}, 2, 1, 2, 0, true},
+        {"nothing wrong", {{2, 2}, {3}}, 0, 0, 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Island_Screen::Setup setup;
+        setup.prices = c.prices;
+        setup.balls = 10;
+        setup.before = [&c] {
+            auto& store = game::PP::store();
+            for (int32_t n = 0; n < c.builtIslands; ++n) {
+                store.setFloat(game::PP::Island_Key(n), 1);
+                for (size_t k = 0; k < c.prices[size_t(n)].size(); ++k)
+                    store.setInt(game::PP::Island_House_Key(n, int32_t(k)), c.prices[size_t(n)][k]);
+            }
+            game::PP::IslandHouses_Maxed(c.maxed);
+        };
+        Island_Screen s(setup);
+        EXPECT_EQ(s.manager->Current_Island, c.current);
+        EXPECT_EQ(s.h.store->getFloat(game::PP::Island_Key(c.current), 0), 1.0f);
+        EXPECT_EQ(game::PP::IslandHouses_Maxed(), c.maxedAfter);
+        EXPECT_EQ(s.buildFace(), c.buildFace);
+        if (!c.buildFace) continue;
+        // Building goes on where it can.
+        s.steps(1);
+        EXPECT_EQ(game::PP::PlayerBalls(), 9);
+        EXPECT_EQ(s.stored(c.current, 0), 1);
+    }
+}
+
 TEST(Faces, BuildWhileThereAreBallsAndHousesLeftHomeOtherwise) {
     struct Case {
         int balls, maxed;

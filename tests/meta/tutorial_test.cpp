@@ -16,7 +16,8 @@ struct Tutorial_Screen : Tree_Screen {
         s.prices = {{3, 3, 3}};
         return s;
     }
-    Tutorial_Screen(int32_t level, int32_t played, bool houseDone = false) : Tree_Screen(One_Island()) {
+    Tutorial_Screen(int32_t level, int32_t played, bool houseDone = false, const Setup& setup = One_Island())
+        : Tree_Screen(setup) {
         game::PP::CurrentLevel(level);
         game::PP::TreeTurialPlayed(played);
         if (houseDone) finish(0, 1);
@@ -90,6 +91,52 @@ TEST(HomeTutorial, NotNeededBeforeAPassedLevelOrOnceItWasPlayed) {
     s.h.run(4);
     EXPECT_FALSE(s.shown(s.t->Panel_Tutorial));
     EXPECT_EQ(s.t->Step(), Steps::Done);
+}
+
+TEST(HomeTutorial, BeforeAPassedLevelAFinishedHouseRaisesNothing) {
+    Tutorial_Screen s(0, 0);
+    s.steps(3);
+    ASSERT_TRUE(s.house(0, 0).HouseCompleted);
+    s.h.run(4);
+    EXPECT_FALSE(s.shown(s.t->Panel_Tutorial));
+    EXPECT_EQ(s.t->Step(), Steps::Not_Needed);
+    EXPECT_TRUE(s.homeEnabled());
+}
+
+TEST(HomeTutorial, TheTutorialHarvestPaysTheTutorialTreeWhateverIslandIsInViewAndTheHarvestTime) {
+    Tutorial_Screen::Setup two;
+    two.prices = {{3, 3}, {2}};
+    for (int32_t minutes : {60, 600, 100000})
+        for (int32_t inView : {0, 1}) {
+            SCOPED_TRACE(std::to_string(minutes) + " minutes, island " + std::to_string(inView) + " in view");
+            Tutorial_Screen s(1, 0, false, two);
+            game::PP::DefaultTreeHarvestTimeInMinutes(minutes);
+            // The arrows are off while the tutorial is armed, and a press is ignored.
+            EXPECT_FALSE(s.manager->Button_Forward->activeSelf());
+            s.manager->MoveIsland_Forward();
+            EXPECT_EQ(s.manager->Island_Infront, 0);
+            s.steps(3);
+            s.h.run(2.1);
+            ASSERT_EQ(s.t->Step(), Steps::Tree_Timing);
+            EXPECT_FALSE(s.manager->Button_Forward->activeSelf());
+            s.h.run(0.55);
+            s.click(s.t->Button_Tree_Timing_Ok);
+            s.h.run(0.55);
+            s.click(s.t->Button_Harvest_Notifier_Ok);
+            s.h.run(0.55);
+            ASSERT_EQ(s.t->Step(), Steps::Harvest_Prompt);
+            // Another island brought into view some other way (a notifier's jump).
+            if (inView != 0) s.manager->Jump_To_Island(inView);
+            const int32_t cash = game::PP::PlayerCash();
+            s.t->Harvest_Tutorial_Tree();
+            EXPECT_EQ(s.manager->Island_Infront, 0);
+            EXPECT_EQ(s.t->Step(), Steps::Done);
+            EXPECT_EQ(game::PP::TreeTurialPlayed(), 1);
+            s.h.run(6);
+            EXPECT_EQ(game::PP::PlayerCash(), cash + 5) << "one coin per apple of the tutorial tree";
+            EXPECT_FALSE(s.tree(0, 0).IsReadyForHarvest);
+            EXPECT_TRUE(s.manager->Button_Forward->activeSelf()) << "browsing is back";
+        }
 }
 
 TEST(HomeTutorial, StepsFollowEachOtherAndTheHarvestEndsItForGood) {
