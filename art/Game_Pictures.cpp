@@ -373,6 +373,27 @@ Bitmap tree() {
     return c.done();
 }
 
+// A ring that marks what a tutorial points at (white, tinted where it is used), with a soft
+// glow inside and out.
+Bitmap markRing() {
+    Canvas c;
+    c.fill(ring({64, 64}, 50, 22), vec4(1, 1, 1, 0.25f));
+    c.fill(ring({64, 64}, 50, 9), vec4(1, 1, 1, 1));
+    return c.done();
+}
+
+// The dimming around a spotlight: dark outside a soft-edged hole (the hole's radius is 40 of
+// the picture's 64 half-width), tinted by the backdrop colour where it is used.
+Bitmap spotHole() {
+    Canvas c;
+    const float inner = 40, soft = 12;
+    c.fill(roundRect({0, 0}, {128, 128}, 0), [&](vec2 p) {
+        const float d = glm::length(p - vec2(64));
+        return vec4(1, 1, 1, std::clamp((d - inner) / soft, 0.0f, 1.0f));
+    });
+    return c.done();
+}
+
 }  // namespace
 
 void Register_Game_Pictures(pf::PictureLibrary& library) {
@@ -405,6 +426,8 @@ void Register_Game_Pictures(pf::PictureLibrary& library) {
     add("arrow", arrow);
     add("house", house);
     add("tree", tree);
+    add("mark_ring", markRing);
+    add("spot_hole", spotHole);
 }
 
 }  // namespace game

@@ -149,6 +149,13 @@ void Grid_Tile::SpawnStartingChips() {
     Calculate_Total_Top_Chips();
 }
 
+bool Grid_Tile::Give_Starting_Chips(const std::vector<game::Chip_Color>& chips) {
+    if (!Chips.empty() || !Is_Open() || chips.empty()) return false;
+    Starting_Chips = chips;
+    SpawnStartingChips();
+    return !Chips.empty();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Looks and locks
 

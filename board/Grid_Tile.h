@@ -53,6 +53,10 @@ public:
     void Check_ForVisual();
     void Calculate_Total_Top_Chips();
     bool Check_for_EmptyNeighbors() const;
+    // Puts `chips` (bottom first) on this empty, open tile as if the layout had them from the
+    // start; the first level's teaching sets up its first move this way. False when the tile
+    // cannot take them.
+    bool Give_Starting_Chips(const std::vector<game::Chip_Color>& chips);
     void OnGridRotated();
 
     // Merging with neighbours.

@@ -39,6 +39,8 @@ constexpr float kPitch = 44.0f;        // degrees below the horizon: low enough 
 constexpr float kSlotSpacing = 0.36f;  // between the offered stacks' centres
 constexpr float kOfferingGap = 0.26f;  // from the board's southern edge to the stacks
 constexpr float kTileHalf = 0.12f;     // a tile's reach from its centre
+// The first level's caption: under the power-up row, at the board's top edge.
+constexpr float kHintCaptionY = theme::layout::Power_Row_Y + 165;
 
 using namespace theme::layout;
 
@@ -166,12 +168,15 @@ void Build_Jars(pf::Object& canvasObject, Board_Scene_Objects& out, const Board_
                                                  theme::type::Small, pf::colors::white);
 
     // Built before the holders so that the jars draw over it while they sit in it.
-    auto& popup = kit::Panel(canvas, "Image_Popup", {.size = {980, 720}, .pos = {0, -80}});
+    auto& popup = kit::Panel(canvas, "Image_Popup", {.size = {980, 840}, .pos = {0, -80}});
     // A short intro: taps still reach the buttons beneath.
     kit::Face(popup, "panel", theme::Card, false);
     jars.Image_Popup = popup.ref();
     jars.Text_LevelNumber =
-        &kit::Label(popup, "Text_LevelNumber", {.size = {600, 100}, .pos = {0, -270}}, "", theme::type::Headline);
+        &kit::Label(popup, "Text_LevelNumber", {.size = {600, 100}, .pos = {0, -325}}, "", theme::type::Headline);
+    // The goal in words, under the jars.
+    jars.Text_Goal = &kit::Label(popup, "Text_Goal", {.size = {900, 150}, .pos = {0, 320}}, "", theme::type::Body);
+    if (content.Chips_Data) jars.Run_Length = content.Chips_Data->MinNumberOfChipStack_ForCompleteStack;
 
     pf::Ref<pf::Object>* holders[] = {&jars.Jar_1_Parent, &jars.Jar_2_Parent, &jars.Jar_3_Parent};
     std::vector<Jar_Data>* layouts[] = {&jars.Jar_1, &jars.Jar_2, &jars.Jar_3};
@@ -186,26 +191,34 @@ void Build_Jars(pf::Object& canvasObject, Board_Scene_Objects& out, const Board_
 
 }  // namespace
 
-// The first level's hand, gliding from the middle offered stack to the middle tile; it lives on
-// the gameplay panel, so it hides with it.
+// The first level's guided move: a ring on the middle tile, a hand gliding to it from the middle
+// offered stack, and the caption above the board; they live on the gameplay panel, so they hide
+// with it.
 static void Build_First_Level_Hint(pf::World& world, pf::Object& canvasObject) {
     pf::Object* gameplay = canvasObject.find("Panel_Gameplay");
     if (!gameplay) return;
     auto& area = kit::Stretched(*gameplay, "First_Level_Hint");
+    auto& ring = kit::Picture(area, "Hint_Ring", {.size = {230, 150}}, "mark_ring", theme::Gold);
+    auto& caption = kit::Card(area, "Hint_Caption", {.anchor = Top, .size = {1000, 100}, .pos = {0, kHintCaptionY}},
+                              theme::Caption_Back);
+    auto& text = kit::Filling_Label(caption, "Text_Hint", "", theme::type::Small, pf::colors::white);
+    // A note, not a wall: presses go through to the board.
+    if (auto* face = caption.getComponent<pf::Image>()) face->raycastTarget = false;
     auto& hand = kit::Picture(area, "Hint_Hand", {.size = {170, 170}}, "hand");
-    // The fingertip, not the palm, rests on the point.
+    // The fingertip, not the palm, is the picture's pivot.
     if (auto* rect = hand.gameObject().getComponent<pf::RectTransform>()) rect->pivot = {0.4f, 0.12f};
     auto& hint = area.addComponent<First_Level_Hint>();
     hint.Hand = hand.gameObject().ref();
+    hint.Ring = ring.gameObject().ref();
+    hint.Caption = &text;
+    hint.Caption_Card = caption.ref();
+    if (pf::Object* popup = canvasObject.find("Image_Popup")) hint.Popup = popup->ref();
     pf::World* w = &world;
-    hint.From = [w] { return Slot_Screen_Point(*w, 1); };
-    hint.To = [w, middle = -1]() mutable -> std::optional<glm::vec2> {
-        if (middle < 0) {
-            int n = 0;
-            while (n < 1000 && Tile_Screen_Point(*w, n)) ++n;
-            middle = n / 2;
-        }
-        return Tile_Screen_Point(*w, middle);
+    pf::Ref<First_Level_Hint> self(hint);
+    hint.From = [w] { return Slot_Screen_Point(*w, First_Level_Hint::Guided_Slot); };
+    hint.To = [w, self]() -> std::optional<glm::vec2> {
+        if (!self) return std::nullopt;
+        return Tile_Screen_Point(*w, self->Target_Tile());
     };
 }
 

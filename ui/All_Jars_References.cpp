@@ -12,6 +12,7 @@
 #include "platform/object/World.h"
 #include "platform/ui/RectTransform.h"
 #include "core/Saturating.h"
+#include "input/Chip_Stack_Generator.h"
 
 namespace game {
 
@@ -29,7 +30,8 @@ void Set_Active(const pf::Ref<pf::Object>& o, bool on) {
 
 // A jar's goal, read at arm's length: the fruit of each colour it takes, large, in rows of up
 // to three across the glass, each with its chip's symbol; the jar fills in its first colour.
-void Show_Goal(Jar_Data& jar, const std::vector<Chip_Color>& colors, const Fruits_Images* pictures) {
+void Show_Goal(Jar_Data& jar, const std::vector<Chip_Color>& colors, const Fruits_Images* pictures,
+               bool tintFill = true) {
     constexpr float kFruit = 74, kStep = 76;
     const size_t n = std::min(colors.size(), jar.Fruit_Images.size());
     const size_t rows = (n + 2) / 3;
@@ -52,8 +54,21 @@ void Show_Goal(Jar_Data& jar, const std::vector<Chip_Color>& colors, const Fruit
             rect->setAnchoredPosition({x, y});
         }
     }
-    if (jar.Image_To_Fill && !colors.empty())
+    if (tintFill && jar.Image_To_Fill && !colors.empty())
         if (const auto* chip = palette::chip(int(colors[0]))) jar.Image_To_Fill->color = chip->color;
+}
+
+// A jar that takes every colour shows the colours the level offers, so that it still says
+// what it wants; its fill keeps the neutral gold.
+std::vector<Chip_Color> Offered_Colors() {
+    std::vector<Chip_Color> colors;
+    if (auto gen = Chip_Stack_Generator::Instance)
+        for (int32_t c = 1; c <= gen->Colors_In_Play(); ++c) colors.push_back(Chip_Color(c));
+    return colors;
+}
+
+void Show_Any_Goal(Jar_Data& jar, const Fruits_Images* pictures) {
+    Show_Goal(jar, Offered_Colors(), pictures, false);
 }
 
 void Set_Score(int32_t value) {
@@ -106,9 +121,19 @@ void All_Jars_References::Set_Data() {
     Move_Jar();
 }
 
+std::string All_Jars_References::Goal_Text(const Single_Level_Data& level, int32_t runLength) {
+    const std::string run = "Stack " + std::to_string(runLength);
+    const size_t jars = level.Jar.size();
+    if (level.Use_All_Chips) return run + " of a colour to fill the jar" + (jars > 1 ? "s" : "");
+    if (jars > 1) return run + " of each jar's colours to fill them all";
+    const bool one = jars == 1 && level.Jar[0].Chip_Color.size() == 1;
+    return run + (one ? " of the jar's colour to fill it" : " of the jar's colours to fill it");
+}
+
 void All_Jars_References::Set_Popup() {
     const std::string caption = "Level " + std::to_string(int64_t(PP::CurrentLevel()) + 1);
     if (Text_LevelNumber) Text_LevelNumber->text = caption;
+    if (Text_Goal) Text_Goal->text = Goal_Text(Level(), Run_Length);
     if (Text_LevelNumber_ForLevel) {
         Text_LevelNumber_ForLevel->text = caption;
         Text_LevelNumber_ForLevel->gameObject().setActive(false);
@@ -131,7 +156,10 @@ void All_Jars_References::Handle_Jar_1() {
     Set_Active(jar.Jar, true);
     for (auto& img : jar.Fruit_Images)
         if (img) img->gameObject().setActive(false);
-    if (!level.Use_All_Chips) Show_Goal(jar, level.Jar[0].Chip_Color, Fruits_Images.get());
+    if (!level.Use_All_Chips)
+        Show_Goal(jar, level.Jar[0].Chip_Color, Fruits_Images.get());
+    else
+        Show_Any_Goal(jar, Fruits_Images.get());
     if (jar.Image_To_Fill) jar.Image_To_Fill->material().setFloat(kFill, 0.0f);
     total_Score[0] = level.Chip_Score.empty() ? 0 : level.Chip_Score[0];
     Set_Text(jar.Text_Jar_Current_Score, current_Score[0]);
@@ -150,7 +178,10 @@ void All_Jars_References::Handle_Jars(std::vector<Jar_Data>& layout) {
     for (auto& jar : layout) Set_Active(jar.Jar, true);
     for (size_t i = 0; i < level.Jar.size() && i < layout.size() && i < 3; ++i) {
         Jar_Data& jar = layout[i];
-        if (!level.Use_All_Chips) Show_Goal(jar, level.Jar[i].Chip_Color, Fruits_Images.get());
+        if (!level.Use_All_Chips)
+            Show_Goal(jar, level.Jar[i].Chip_Color, Fruits_Images.get());
+        else
+            Show_Any_Goal(jar, Fruits_Images.get());
         if (jar.Image_To_Fill) jar.Image_To_Fill->material().setFloat(kFill, 0.0f);
         total_Score[i] = i < level.Chip_Score.size() ? level.Chip_Score[i] : 0;
         Set_Text(jar.Text_Jar_Current_Score, current_Score[i]);

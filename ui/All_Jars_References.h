@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/Chip_Color.h"
@@ -38,6 +39,9 @@ public:
     pf::Ref<pf::Text> Text_LevelNumber;
     pf::Ref<pf::Text> Text_LevelNumber_ForLevel;
     pf::Ref<pf::Object> BG_Container;
+    // The goal in words on the level-start pop-up, and the run length it names.
+    pf::Ref<pf::Text> Text_Goal;
+    int32_t Run_Length = 10;
     std::array<int32_t, 3> total_Score{};
     std::array<int32_t, 3> current_Score{};
     float duration = 1.8f;
@@ -45,6 +49,9 @@ public:
     // Seconds the jars stay in the pop-up, and their flight to their place.
     static constexpr double Popup_Seconds = 3.0;
     static constexpr float Flight_Seconds = 1.0f;
+
+    // "Stack 10 of a colour to fill the jar" and its kin, for a level's jars.
+    static std::string Goal_Text(const game::Single_Level_Data& level, int32_t runLength);
 
     void Set_Data();
     void Set_Popup();

@@ -153,6 +153,29 @@ TEST(Jars, ShowTheLevelsLayoutWithTargetsFruitsAndCaptions) {
     }
 }
 
+TEST(Jars, ThePopupStatesTheGoalInWords) {
+    struct Case {
+        game::Single_Level_Data level;
+        int run;
+        const char* text;
+    } cases[] = {
+        {Goals(true, {{}}, {20}), 10, "Stack 10 of a colour to fill the jar"},
+        {Goals(true, {{}, {}}, {20, 20}), 10, "Stack 10 of a colour to fill the jars"},
+        {Goals(false, {{4}}, {20}), 10, "Stack 10 of the jar's colour to fill it"},
+        {Goals(false, {{4, 5}}, {26}), 8, "Stack 8 of the jar's colours to fill it"},
+        {Goals(false, {{1}, {3}}, {20, 15}), 10, "Stack 10 of each jar's colours to fill them all"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(game::All_Jars_References::Goal_Text(c.level, c.run), c.text);
+        Jars t(c.level);
+        auto& goal = t.world.createObject("Text_Goal").addComponent<pf::Text>();
+        t.jars->Text_Goal = &goal;
+        t.jars->Run_Length = c.run;
+        t.start();
+        EXPECT_EQ(goal.text, c.text) << "on the pop-up";
+    }
+}
+
 TEST(Jars, TheFirstLevelReadsLevelOne) {
     Jars t(Goals(true, {{1}}, {20}), 0);
     t.start();

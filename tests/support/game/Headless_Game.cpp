@@ -23,6 +23,7 @@ Headless_Game::Headless_Game(Options options) {
     world.setStore(store);
     world.random().seed(options.seed);
     PP::bind(*store);
+    if (!options.firstLevelGuide) PP::FirstStackHintPlayed(1);
     content = options.content ? options.content
                               : std::make_shared<const Board_Content>(
                                     Board_Content::Load(pf::Content::standard(options.contentOverride)));

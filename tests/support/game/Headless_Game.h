@@ -34,6 +34,9 @@ public:
         std::filesystem::path contentOverride{};
         // Already-loaded content (tests that build their own); wins over the folders.
         std::shared_ptr<const Board_Content> content{};
+        // The first level's guided move (it puts chips on the board): off unless a test is
+        // about it, as for a player who has had it.
+        bool firstLevelGuide = false;
     };
 
     explicit Headless_Game(Options options);
