@@ -19,27 +19,28 @@ class Grid_Tile;
 //   if (auto hub = Game_Controller::instance) hub->ChipStackComplete(color, n, this);
 //
 // Subscribers run synchronously, in subscription order, on a snapshot of the list; a
-// subscription dies with the owner passed to subscribe.
+// subscription dies with the owner passed to subscribe. Only the hub raises its events, through
+// the operations below.
 class Game_Controller : public pf::Component {
 public:
     static pf::Ref<Game_Controller> instance;
 
-    pf::Event<> OnHome;
-    pf::Event<> OnMissionStart;
-    pf::Event<> OnMissionPass;
-    pf::Event<> OnMissionFail;
-    pf::Event<> OnRunnerHome;
-    pf::Event<> OnRunnerStarted;
-    pf::Event<> OnRunnerCompleted;
-    pf::Event<Chip_Stack*, Grid_Tile*> OnChipsPlaced_On_GridCell;
-    pf::Event<game::Chip_Color, int32_t, Grid_Tile*> OnChipStackComplete;
-    pf::Event<> OnHurdleCollisionAbove;
-    pf::Event<> OnHurdleCollisionBelow;
-    pf::Event<Chip*> OnChipPickedInRunner;
-    pf::Event<const std::vector<Chip*>&> OnChipStackPickedInRunner;
-    pf::Event<Grid_Tile*> OnHammerUsed;
-    pf::Event<> OnHandUsed;
-    pf::Event<> OnGridRotated;
+    pf::Event<Game_Controller> OnHome;
+    pf::Event<Game_Controller> OnMissionStart;
+    pf::Event<Game_Controller> OnMissionPass;
+    pf::Event<Game_Controller> OnMissionFail;
+    pf::Event<Game_Controller> OnRunnerHome;
+    pf::Event<Game_Controller> OnRunnerStarted;
+    pf::Event<Game_Controller> OnRunnerCompleted;
+    pf::Event<Game_Controller, Chip_Stack*, Grid_Tile*> OnChipsPlaced_On_GridCell;
+    pf::Event<Game_Controller, game::Chip_Color, int32_t, Grid_Tile*> OnChipStackComplete;
+    pf::Event<Game_Controller> OnHurdleCollisionAbove;
+    pf::Event<Game_Controller> OnHurdleCollisionBelow;
+    pf::Event<Game_Controller, Chip*> OnChipPickedInRunner;
+    pf::Event<Game_Controller, const std::vector<Chip*>&> OnChipStackPickedInRunner;
+    pf::Event<Game_Controller, Grid_Tile*> OnHammerUsed;
+    pf::Event<Game_Controller> OnHandUsed;
+    pf::Event<Game_Controller> OnGridRotated;
 
     bool MissionEnded = false;
 
@@ -62,7 +63,7 @@ public:
     void GridRotated();
 
     // Analytics of the level flow, each reporting PP.CurrentLevel as read at the call to both
-    // analytics services that exist. Static: Level_Manager runs the start report itself.
+    // analytics services that exist. Static: with no hub in the scene, Level_Manager still reports the start.
     static void LevelStart_Analytics();
     static void LevelComplete_Analytics();
     static void LevelFail_Analytics();

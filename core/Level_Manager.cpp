@@ -29,11 +29,12 @@ void Level_Manager::awake() {
     Current_Level_Score = 0;
 
     const int L = PP::CurrentLevel();
-    Game_Controller::LevelStart_Analytics();
-    if (auto hub = Game_Controller::instance)
-        hub->OnMissionStart.raise();
-    else
+    if (auto hub = Game_Controller::instance) {
+        hub->MissionStart();
+    } else {
+        Game_Controller::LevelStart_Analytics();
         log.error("Level_Manager: no Game_Controller in the scene; OnMissionStart not raised");
+    }
 
     const int k = Layout_Index(L, int(Levels.size()));
     if (k < 0) {

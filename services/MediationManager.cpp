@@ -1,6 +1,7 @@
 #include "services/MediationManager.h"
 
 #include <fmt/format.h>
+#include <utility>
 
 #include "platform/clock/WallClockService.h"
 #include "platform/object/World.h"
@@ -530,6 +531,61 @@ void MediationManager::ListenToAdEvents() {
         life(), [&log] { log.info("Banner view full screen content opened."); });
     _bannerView->onAdFullScreenContentClosed.subscribe(
         life(), [&log] { log.info("Banner view full screen content closed."); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Collapsible banners: the numbered operations forward to their slot (Collapsible_Banner_Slot).
+
+template <class F>
+void MediationManager::guard(const char* where, F&& fn) {
+    guarded(world().log(), where, std::forward<F>(fn));
+}
+
+void MediationManager::RequestCollapsibleBannerView_1() { guard("RequestCollapsibleBannerView_1", [&] { collapsible_1.Request(); }); }
+void MediationManager::RequestCollapsibleBannerView_2() { guard("RequestCollapsibleBannerView_2", [&] { collapsible_2.Request(); }); }
+void MediationManager::RequestCollapsibleBannerView_3() { guard("RequestCollapsibleBannerView_3", [&] { collapsible_3.Request(); }); }
+
+void MediationManager::CreateCollapsibleBannerView_1() { guard("CreateCollapsibleBannerView_1", [&] { collapsible_1.Create(); }); }
+void MediationManager::CreateCollapsibleBannerView_2() { guard("CreateCollapsibleBannerView_2", [&] { collapsible_2.Create(); }); }
+void MediationManager::CreateCollapsibleBannerView_3() { guard("CreateCollapsibleBannerView_3", [&] { collapsible_3.Create(); }); }
+
+void MediationManager::ShowCollapsibleBannerAd_1() { guard("ShowCollapsibleBannerAd_1", [&] { collapsible_1.Show(); }); }
+void MediationManager::ShowCollapsibleBannerAd_2() { guard("ShowCollapsibleBannerAd_2", [&] { collapsible_2.Show(); }); }
+void MediationManager::ShowCollapsibleBannerAd_3() { guard("ShowCollapsibleBannerAd_3", [&] { collapsible_3.Show(); }); }
+
+void MediationManager::HideCollapsibleBannerAd_1() { guard("HideCollapsibleBannerAd_1", [&] { collapsible_1.Hide(); }); }
+void MediationManager::HideCollapsibleBannerAd_2() { guard("HideCollapsibleBannerAd_2", [&] { collapsible_2.Hide(); }); }
+void MediationManager::HideCollapsibleBannerAd_3() { guard("HideCollapsibleBannerAd_3", [&] { collapsible_3.Hide(); }); }
+
+void MediationManager::DestroyCollapsibleBannerAd_1() { guard("DestroyCollapsibleBannerAd_1", [&] { collapsible_1.Destroy(); }); }
+void MediationManager::DestroyCollapsibleBannerAd_2() { guard("DestroyCollapsibleBannerAd_2", [&] { collapsible_2.Destroy(); }); }
+void MediationManager::DestroyCollapsibleBannerAd_3() { guard("DestroyCollapsibleBannerAd_3", [&] { collapsible_3.Destroy(); }); }
+
+void MediationManager::LogResponseInfoCollapsibleBanner_1() { guard("LogResponseInfoCollapsibleBanner_1", [&] { collapsible_1.LogResponseInfo(); }); }
+void MediationManager::LogResponseInfoCollapsibleBanner_2() { guard("LogResponseInfoCollapsibleBanner_2", [&] { collapsible_2.LogResponseInfo(); }); }
+void MediationManager::LogResponseInfoCollapsibleBanner_3() { guard("LogResponseInfoCollapsibleBanner_3", [&] { collapsible_3.LogResponseInfo(); }); }
+
+void MediationManager::ShowCollapibleBannerOnPeriority_1() { guard("ShowCollapibleBannerOnPeriority_1", [&] { collapsible_1.ShowOnPriority(); }); }
+void MediationManager::ShowCollapibleBannerOnPeriority_2() { guard("ShowCollapibleBannerOnPeriority_2", [&] { collapsible_2.ShowOnPriority(); }); }
+void MediationManager::ShowCollapibleBannerOnPeriority_3() { guard("ShowCollapibleBannerOnPeriority_3", [&] { collapsible_3.ShowOnPriority(); }); }
+
+void MediationManager::ChangeCollapsibleBannerPosition_1(pf::sdk::AdPosition adPos) { guard("ChangeCollapsibleBannerPosition_1", [&] { collapsible_1.ChangePosition(adPos); }); }
+void MediationManager::ChangeCollapsibleBannerPosition_2(pf::sdk::AdPosition adPos) { guard("ChangeCollapsibleBannerPosition_2", [&] { collapsible_2.ChangePosition(adPos); }); }
+void MediationManager::ChangeCollapsibleBannerPosition_3(pf::sdk::AdPosition adPos) { guard("ChangeCollapsibleBannerPosition_3", [&] { collapsible_3.ChangePosition(adPos); }); }
+
+void MediationManager::HideBanners_1() { guard("HideBanners_1", [&] { collapsible_1.HideBanners(); }); }
+void MediationManager::HideBanners_2() { guard("HideBanners_2", [&] { collapsible_2.HideBanners(); }); }
+
+void MediationManager::Common_HideBanners() {
+    guard("Common_HideBanners", [&] {
+        collapsible_1.HideIfShown();
+        collapsible_2.HideIfShown();
+        collapsible_3.HideIfShown();
+        if (isMaxBannerShow) {
+            HideBannerAd();
+            world().log().info("Simple_Banner");
+        }
+    });
 }
 
 }  // namespace game

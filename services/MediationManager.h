@@ -18,6 +18,7 @@
 #include "platform/object/Object.h"
 #include "platform/object/Ref.h"
 #include "platform/sdk/AdsNetwork.h"
+#include "services/Collapsible_Banner_Slot.h"
 
 namespace game {
 
@@ -136,15 +137,17 @@ public:
     void Common_HideBanners();
 
 private:
-    friend class CollapsibleBanners;
-    struct CollapsibleSlot {
-        int number;
-        pf::sdk::AdPosition& pos;
-        std::string& adUnitId;
-        BannerView& view;
-        bool& mark;
-    };
-    CollapsibleSlot collapsibleSlot(int n);
+    friend class Collapsible_Banner_Slot;
+    // The three collapsible banner slots, each working on its own four fields above.
+    Collapsible_Banner_Slot collapsible_1{*this, 1, collapsibleBannerPos_1, CollapsibleBannerAdUnitId_1,
+                                          CollapsibleBanner_1, isCollapsibleShow_1};
+    Collapsible_Banner_Slot collapsible_2{*this, 2, collapsibleBannerPos_2, CollapsibleBannerAdUnitId_2,
+                                          CollapsibleBanner_2, isCollapsibleShow_2};
+    Collapsible_Banner_Slot collapsible_3{*this, 3, collapsibleBannerPos_3, CollapsibleBannerAdUnitId_3,
+                                          CollapsibleBanner_3, isCollapsibleShow_3};
+    // Runs fn; an exception it throws is logged under `where` and goes no further.
+    template <class F>
+    void guard(const char* where, F&& fn);
 
     pf::sdk::AdsNetwork* ads();
     void OnAppStateChanged(pf::sdk::AppState state);

@@ -4,11 +4,18 @@
 #include <memory>
 #include <vector>
 
-#include "platform/time/Scheduler.h"
+#include "platform/time/Life.h"
 
 namespace pf {
 
-// A multicast event. Subscribers are called in subscription order, synchronously, as the list
+// A multicast event. An event belongs to the object that declares it (`Owner`): only the owner
+// raises it (and clears it); everyone else sees an EventSink, which subscribes and
+// unsubscribes. So a hub's event is raised by the hub's own operation, never by a listener.
+//
+//   class Hub { public: pf::Event<Hub, int> OnScore; void Score(int n) { OnScore.raise(n); } };
+//   hub.OnScore.subscribe(life(), [](int n) { ... });   // anyone
+//
+// Subscribers are called in subscription order, synchronously, as the list
 // stood when raised: a handler may subscribe or unsubscribe safely (one subscribed meanwhile
 // is first called by the next raise; one unsubscribed meanwhile is still called by the raises
 // already under way, and by no raise begun after).
@@ -17,7 +24,7 @@ namespace pf {
 // Raising allocates nothing: removals during a raise are marked and swept once the outermost
 // raise is over, rather than the list being copied for every raise.
 template <class... Args>
-class Event {
+class EventSink {
 public:
     using Fn = std::function<void(Args...)>;
     using Token = uint64_t;
@@ -37,21 +44,24 @@ public:
     void unsubscribeAll(const Life& owner) {
         remove([&](const Sub& s) { return s.hasOwner && s.owner.lock() == owner; });
     }
-    void clear() {
-        remove([](const Sub&) { return true; });
-    }
     size_t count() const {
         return size_t(std::count_if(subs_.begin(), subs_.end(),
                                     [](const std::shared_ptr<Sub>& s) { return !s->removed(); }));
     }
 
+protected:
+    EventSink() = default;
+
+    void clear() {
+        remove([](const Sub&) { return true; });
+    }
     void raise(Args... args) {
         if (depth_ == 0)
             std::erase_if(subs_, [](const std::shared_ptr<Sub>& s) { return s->removed() || !alive(*s); });
         const uint64_t raiseGen = ++gen_;
         ++depth_;
         struct Done {
-            Event& e;
+            EventSink& e;
             ~Done() {
                 if (--e.depth_ == 0)
                     std::erase_if(e.subs_, [](const std::shared_ptr<Sub>& s) { return s->removed(); });
@@ -95,6 +105,17 @@ private:
     Token next_ = 1;
     uint64_t gen_ = 0;
     int depth_ = 0;
+};
+
+// The event itself, held by its owner.
+template <class Owner, class... Args>
+class Event : public EventSink<Args...> {
+    friend Owner;
+    using EventSink<Args...>::raise;
+    using EventSink<Args...>::clear;
+
+public:
+    Event() = default;
 };
 
 }  // namespace pf

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "platform/time/Scheduler.h"
+#include "platform/time/Life.h"
 
 namespace pf {
 

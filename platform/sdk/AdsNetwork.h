@@ -93,12 +93,19 @@ public:
     virtual void destroy() = 0;
     virtual std::string responseInfo() const = 0;
 
-    Event<const AdValue&> onAdPaid;
-    Event<> onAdImpressionRecorded;
-    Event<> onAdClicked;
-    Event<> onAdFullScreenContentOpened;
-    Event<> onAdFullScreenContentClosed;
-    Event<const AdError&> onAdFullScreenContentFailed;
+    Event<FullScreenAd, const AdValue&> onAdPaid;
+    Event<FullScreenAd> onAdImpressionRecorded;
+    Event<FullScreenAd> onAdClicked;
+    Event<FullScreenAd> onAdFullScreenContentOpened;
+    Event<FullScreenAd> onAdFullScreenContentClosed;
+    Event<FullScreenAd, const AdError&> onAdFullScreenContentFailed;
+
+protected:
+    // The events are the ad's own: an implementation raises them through this.
+    template <class... A, class... V>
+    static void raiseEvent(Event<FullScreenAd, A...>& event, V&&... values) {
+        event.raise(std::forward<V>(values)...);
+    }
 };
 
 class BannerView {
@@ -114,13 +121,20 @@ public:
     // How the view names itself in log lines.
     virtual std::string toString() const = 0;
 
-    Event<> onBannerAdLoaded;
-    Event<const AdError&> onBannerAdLoadFailed;
-    Event<const AdValue&> onAdPaid;
-    Event<> onAdImpressionRecorded;
-    Event<> onAdClicked;
-    Event<> onAdFullScreenContentOpened;
-    Event<> onAdFullScreenContentClosed;
+    Event<BannerView> onBannerAdLoaded;
+    Event<BannerView, const AdError&> onBannerAdLoadFailed;
+    Event<BannerView, const AdValue&> onAdPaid;
+    Event<BannerView> onAdImpressionRecorded;
+    Event<BannerView> onAdClicked;
+    Event<BannerView> onAdFullScreenContentOpened;
+    Event<BannerView> onAdFullScreenContentClosed;
+
+protected:
+    // The events are the view's own: an implementation raises them through this.
+    template <class... A, class... V>
+    static void raiseEvent(Event<BannerView, A...>& event, V&&... values) {
+        event.raise(std::forward<V>(values)...);
+    }
 };
 
 // Completion of a full-screen load: an ad, or an error. A misbehaving network may deliver
@@ -138,11 +152,11 @@ public:
                                                      AdPosition position) = 0;
 
     // Background / foreground notifications; the app feeds them through notifyAppState.
-    Event<AppState>& appStateChanged() { return appState_; }
+    EventSink<AppState>& appStateChanged() { return appState_; }
     void notifyAppState(AppState s) { appState_.raise(s); }
 
 private:
-    Event<AppState> appState_;
+    Event<AdsNetwork, AppState> appState_;
 };
 
 }  // namespace pf::sdk

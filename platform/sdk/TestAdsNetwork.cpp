@@ -115,7 +115,7 @@ void TestAdsNetwork::finishShow() {
     onReward_ = nullptr;
     world_.scheduler().cancel(rewardTimer_);
     rewardTimer_ = 0;
-    if (ad) ad->onAdFullScreenContentClosed.raise();
+    if (ad) TestFullScreenAd::raiseEvent(ad->onAdFullScreenContentClosed);
 }
 
 bool TestAdsNetwork::close() {
@@ -134,7 +134,7 @@ bool TestAdsNetwork::watchToEnd() {
 bool TestAdsNetwork::click() {
     if (!current_) return false;
     auto ad = current_;
-    ad->onAdClicked.raise();
+    TestFullScreenAd::raiseEvent(ad->onAdClicked);
     return true;
 }
 
@@ -166,7 +166,7 @@ void TestFullScreenAd::present(std::function<void(const Reward&)> onReward) {
     else if (net.config.failShows)
         why = AdError{7, "The test network refused to show the ad."};
     if (why) {
-        onAdFullScreenContentFailed.raise(*why);
+        raiseEvent(onAdFullScreenContentFailed, *why);
         return;
     }
     used_ = true;
@@ -176,9 +176,9 @@ void TestFullScreenAd::present(std::function<void(const Reward&)> onReward) {
     net.shownAt_ = net.world_.clock().realTime();
     if (rewardedFormat(format_))
         net.rewardTimer_ = reportLater(net.world_, net.life_, net.config.rewardCountdown, [&net] { net.earn(); });
-    onAdFullScreenContentOpened.raise();
-    onAdImpressionRecorded.raise();
-    onAdPaid.raise(AdValue{net.config.paidValue, net.config.currencyCode});
+    raiseEvent(onAdFullScreenContentOpened);
+    raiseEvent(onAdImpressionRecorded);
+    raiseEvent(onAdPaid, AdValue{net.config.paidValue, net.config.currencyCode});
 }
 
 TestBannerView::TestBannerView(TestAdsNetwork& net, std::string unit, AdSize size, AdPosition pos, int id)
@@ -211,10 +211,10 @@ void TestBannerView::loadAd(const AdRequest& request) {
                 self->loaded_ = true;
                 self->response_ = fmt::format("TestAds response {{format: Banner, unit: {}, id: {}}}",
                                               self->unit_, self->id_);
-                self->onBannerAdLoaded.raise();
-                if (self->visible_) self->onAdImpressionRecorded.raise();
+                raiseEvent(self->onBannerAdLoaded);
+                if (self->visible_) raiseEvent(self->onAdImpressionRecorded);
             } else {
-                self->onBannerAdLoadFailed.raise(errorFor(outcome));
+                raiseEvent(self->onBannerAdLoadFailed, errorFor(outcome));
             }
         });
 }

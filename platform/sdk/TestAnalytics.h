@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/sdk/Analytics.h"
-#include "platform/time/Scheduler.h"
+#include "platform/time/Life.h"
 
 namespace pf {
 class World;

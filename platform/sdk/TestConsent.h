@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/sdk/Consent.h"
-#include "platform/time/Scheduler.h"
+#include "platform/time/Life.h"
 
 namespace pf {
 class World;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/sdk/RemoteConfig.h"
-#include "platform/time/Scheduler.h"
+#include "platform/time/Life.h"
 
 namespace pf {
 class World;

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/time/Scheduler.h"
+#include "platform/time/Life.h"
 
 namespace pf {
 

@@ -6,15 +6,9 @@
 #include <vector>
 
 #include "platform/time/Clock.h"
+#include "platform/time/Life.h"
 
 namespace pf {
-
-// Liveness token shared by objects and components; timers, tweens and event
-// subscriptions hold one and go quiet once it reads dead.
-struct LifeToken {
-    bool alive = true;
-};
-using Life = std::shared_ptr<LifeToken>;
 
 // Delayed and repeating calls on the game or real clock. A call whose owner has died is
 // dropped without running. Repeating calls are named per owner and can be cancelled.

@@ -306,7 +306,7 @@ struct Off_Thread_Reward_Ad : pf::sdk::FullScreenAd {
     void show() override {}
     void show(std::function<void(const pf::sdk::Reward&)> onReward) override {
         shown = true;
-        onAdFullScreenContentOpened.raise();
+        raiseEvent(onAdFullScreenContentOpened);
         std::thread([&] {
             reporter = std::this_thread::get_id();
             onReward(pf::sdk::Reward{"coins", 1});

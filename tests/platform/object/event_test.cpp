@@ -9,7 +9,23 @@
 
 namespace {
 
-using Ev = pf::Event<int>;
+// Raising is the owner's: the tests raise as the owner of their events.
+struct Owner;
+using Ev = pf::Event<Owner, int>;
+struct Owner {
+    static void raise(Ev& ev, int v) { ev.raise(v); }
+    static void clear(Ev& ev) { ev.clear(); }
+};
+
+// Anyone may subscribe to an event; only its owner raises or clears it.
+template <class E>
+concept Subscribable = requires(E& e) { e.subscribe(nullptr, [](int) {}); };
+template <class E>
+concept Raisable = requires(E& e) { e.raise(1); };
+template <class E>
+concept Clearable = requires(E& e) { e.clear(); };
+static_assert(Subscribable<Ev>);
+static_assert(!Raisable<Ev> && !Clearable<Ev>);
 
 // Handlers that change the list while it is being raised: who hears which raise.
 TEST(Event, ChangesDuringARaiseApplyFromTheNextRaise) {
@@ -34,14 +50,14 @@ TEST(Event, ChangesDuringARaiseApplyFromTheNextRaise) {
          {"a2"},
          1},
         {"clearing meanwhile lets this raise finish and silences the next",
-         [](Ev& ev, Ev::Token, std::vector<std::string>&) { ev.clear(); },
+         [](Ev& ev, Ev::Token, std::vector<std::string>&) { Owner::clear(ev); },
          {"a1", "b1"},
          {},
          0},
         {"a raise nested after an unsubscribe skips the removed handler",
          [](Ev& ev, Ev::Token later, std::vector<std::string>&) {
              ev.unsubscribe(later);
-             ev.raise(9);
+             Owner::raise(ev, 9);
          },
          {"a1", "a9", "b1"},
          {"a2"},
@@ -59,10 +75,10 @@ TEST(Event, ChangesDuringARaiseApplyFromTheNextRaise) {
             c.during(ev, later, heard);
         });
         later = ev.subscribe(nullptr, [&](int v) { heard.push_back("b" + std::to_string(v)); });
-        ev.raise(1);
+        Owner::raise(ev, 1);
         EXPECT_EQ(heard, c.first) << c.what;
         heard.clear();
-        ev.raise(2);
+        Owner::raise(ev, 2);
         EXPECT_EQ(heard, c.second) << c.what;
         EXPECT_EQ(ev.count(), c.countAfter) << c.what;
     }
@@ -75,9 +91,9 @@ TEST(Event, DeadOwnerIsSkippedAndForgotten) {
     // The first handler kills the second one's owner mid-raise.
     ev.subscribe(nullptr, [&](int) { owner->alive = false; });
     ev.subscribe(owner, [&](int) { ++calls; });
-    ev.raise(1);
+    Owner::raise(ev, 1);
     EXPECT_EQ(calls, 0);
-    ev.raise(2);
+    Owner::raise(ev, 2);
     EXPECT_EQ(ev.count(), 1u);
 }
 
@@ -86,11 +102,11 @@ TEST(Event, AThrowingHandlerLeavesTheEventUsable) {
     int calls = 0;
     auto bad = ev.subscribe(nullptr, [](int) { throw std::runtime_error("boom"); });
     ev.subscribe(nullptr, [&](int) { ++calls; });
-    EXPECT_THROW(ev.raise(1), std::runtime_error);
+    EXPECT_THROW(Owner::raise(ev, 1), std::runtime_error);
     // Outside any raise again: removal is immediate and the rest still hear.
     ev.unsubscribe(bad);
     EXPECT_EQ(ev.count(), 1u);
-    ev.raise(2);
+    Owner::raise(ev, 2);
     EXPECT_EQ(calls, 1);
 }
 

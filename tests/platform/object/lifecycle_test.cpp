@@ -81,7 +81,11 @@ TEST_F(Lifecycle, ComponentCreatedDuringAFrameStartsNextFrame) {
 
 TEST_F(Lifecycle, DisabledComponentKeepsTimersAndEventsButNotUpdates) {
     auto& p = h.world.createObject("d").addComponent<Probe>("d");
-    pf::Event<int> ev;
+    struct Hub {
+        pf::Event<Hub, int> ev;
+        void raise(int v) { ev.raise(v); }
+    } hub;
+    auto& ev = hub.ev;
     int got = 0, fired = 0;
     ev.subscribe(p.life(), [&](int v) { got = v; });
     p.invoke(0.5, [&] { ++fired; });
@@ -89,7 +93,7 @@ TEST_F(Lifecycle, DisabledComponentKeepsTimersAndEventsButNotUpdates) {
     p.setEnabled(false);
     trace.clear();
     h.run(1.0);
-    ev.raise(7);
+    hub.raise(7);
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(got, 7);
     EXPECT_TRUE(trace.empty());
