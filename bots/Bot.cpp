@@ -194,6 +194,15 @@ bool Ready() {
     return true;
 }
 
+// Nothing is vanishing and no jar is counting up: the level score stands.
+bool Board_Settled() {
+    if (auto jars = All_Jars_References::instance; jars && jars->Counting_Up()) return false;
+    if (auto grid = Grid_Controller::instance)
+        for (const Grid_Tile* t : grid->get_Grid_Tiles())
+            if (t->Chips_Are_Being_Vanished) return false;
+    return true;
+}
+
 }  // namespace
 
 Bot_Result Play_Level(Bot_Hands& hands, Bot_Kind kind, uint64_t seed, const Bot_Limits& limits) {
@@ -217,8 +226,15 @@ Bot_Result Play_Level(Bot_Hands& hands, Bot_Kind kind, uint64_t seed, const Bot_
         }
         if (hub && hub->MissionEnded) {
             r.ended = true;
-            // Let the jars finish counting up, so the score read below is the final one.
+            // Let the jars finish counting up, so the score read below is the final one. Each
+            // run that vanishes resets the level score until its count-up ends, and a run may
+            // still vanish after the level has ended (the last moves were still merging).
             hands.frames(int64_t(2.0 / hands.frameSeconds()));
+            for (int settled = 0, waited = 0; settled < kCalmFrames && waited < int(10 / hands.frameSeconds());
+                 ++waited) {
+                hands.frame();
+                settled = Board_Settled() ? settled + 1 : 0;
+            }
             break;
         }
         // While the runner shows, the bot plays it (steering, play and continue) instead.

@@ -68,6 +68,9 @@ public:
     void start() override;
     void onDestroy() override;
 
+    // The single jar is counting up: the level score is 0 until the count-up ends.
+    bool Counting_Up() const { return countUp_.isActive(); }
+
 private:
     const game::Single_Level_Data& Level() const;
     void Handle_Jars(std::vector<Jar_Data>& layout);

@@ -30,6 +30,20 @@ TEST(Shipped_Levels, AHundredLevelsOnEighteenLayoutsAndNoTwoAlike) {
                               << " play the same";
 }
 
+// The bot reads the score once the jars have stopped counting: a run that vanishes as the
+// level ends resets the level score until its count-up ends, and a pass must not read 0.
+TEST(Shipped_Levels, APassedLevelScoresItsTarget) {
+    int passes = 0;
+    for (int level = 1; level <= 6; ++level)
+        for (uint64_t seed = 1; seed <= 3; ++seed) {
+            const auto r = game::Play_Fresh(Shipped(), level, game::Bot_Kind::Greedy, seed);
+            if (!r.passed) continue;
+            ++passes;
+            EXPECT_EQ(r.score, r.target) << "level " << level << ", seed " << seed;
+        }
+    EXPECT_GT(passes, 0);
+}
+
 // Each block of five levels is its own test, so the blocks run side by side.
 class Shipped_Level_Block : public ::testing::TestWithParam<int> {};
 
