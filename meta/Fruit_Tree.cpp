@@ -117,6 +117,15 @@ void Fruit_Tree::Check_ForActivation() {
         if (!elapsed) return;  // the store would not keep it; the next check tries again
     }
     const int64_t harvest = int64_t(PP::DefaultTreeHarvestTimeInMinutes()) * 60;
+    if (*elapsed < -harvest) {
+        // Stored by a clock that once ran far ahead (a year 9999): counting back from it would
+        // keep the tree unripe for ages, so ripening starts now. A clock merely set back, by
+        // less than a harvest time, still shows the longer countdown.
+        world().log().warning("The last saved time for tree " + treeID +
+                              " is more than a harvest time ahead of the clock; ripening restarts now.");
+        SaveCurrentTime();
+        elapsed = 0;
+    }
     if (*elapsed > harvest) {
         Show_Apples(true);
         IsReadyForHarvest = true;

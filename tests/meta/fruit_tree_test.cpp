@@ -25,6 +25,7 @@ TEST(FruitTreeTimer, RipensAfterMoreThanTheHarvestTimeAndCountsDownTheRest) {
         int32_t minutes;
         bool ready;
         const char* countdown;
+        bool takenAsNow = false;  // the stored moment is replaced by the current one
     } cases[] = {
         {"first sight starts a full ripening", std::nullopt, 60, false, "01:00:00"},
         {"exactly the harvest time is not enough", 3600, 60, false, "00:00:00"},
@@ -32,6 +33,10 @@ TEST(FruitTreeTimer, RipensAfterMoreThanTheHarvestTimeAndCountsDownTheRest) {
         {"one second gone", 1, 60, false, "00:59:59"},
         {"whole days are not shown", 0, 1500, false, "01:00:00"},
         {"a clock set back shows more than the harvest time", -3600, 60, false, "02:00:00"},
+        // A moment further ahead than a whole harvest time came from a clock that ran far ahead
+        // once (year 9999): it would keep the tree unripe for ages.
+        {"more than the harvest time ahead is taken as now", -3601, 60, false, "01:00:00", true},
+        {"thousands of years ahead are taken as now", -int64_t(7000) * 365 * 86400, 60, false, "01:00:00", true},
     };
     for (const auto& c : cases) {
         Tree_Screen s;
@@ -47,7 +52,7 @@ TEST(FruitTreeTimer, RipensAfterMoreThanTheHarvestTimeAndCountsDownTheRest) {
         if (!c.ready) {
             EXPECT_EQ(tree.Countdown(), c.countdown) << c.name;
         }
-        EXPECT_EQ(s.stored("0_0"), At(c.storedAgo ? -*c.storedAgo : 0)) << c.name;
+        EXPECT_EQ(s.stored("0_0"), At(c.storedAgo && !c.takenAsNow ? -*c.storedAgo : 0)) << c.name;
     }
 }
 
