@@ -55,13 +55,19 @@ void FB_RC_Values_Accessor::apply() {
         log.info(fmt::format("Remote data loaded and ready for use. Last fetch time {0}.",
                              pf::formatDateTime(rc.info().fetchTime)));
         auto& store = world().store();
-        for (const char* key : kKeys) {
+        for (const auto& [key, lowest, highest] : kKeys) {
             // A key the service does not hold keeps its stored value (or PP's default): writing
             // the service's reading for an absent key (0) would zero a difficulty value.
             const pf::sdk::ConfigValue value = rc.getValue(key);
             if (!value.present()) continue;
             const int64_t v = value.longValue();
-            store.setInt(key, static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))));
+            const auto low = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+            if (low < lowest || low > highest) {
+                log.warning(fmt::format("Remote tuning: {} = {} is out of range ({}..{}); the stored value is kept.",
+                                        key, low, lowest, highest));
+                continue;
+            }
+            store.setInt(key, low);
         }
     });
 }

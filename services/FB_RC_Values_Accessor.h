@@ -13,10 +13,21 @@ namespace game {
 class FB_RC_Values_Accessor : public pf::Component {
 public:
     // Remote and stored key alike, in the order they are written.
-    static constexpr std::array<const char*, 6> kKeys = {
-        "_LevelsIntervalForNewChip",          "_SpawnMode_Level_StartingChips",
-        "_TreisInterval_ForgridOpenTopChips", "_DefaultTreeHarvestTimeInMinutes",
-        "_FirstLevelValueThreshold",          "_FirstLevelThreshold_Value"};
+    // The tuned keys in the order they are written, each with the range of values the game
+    // can play with: a value outside it (a colour count of -2147483648 makes every offer red)
+    // is logged and the stored value kept.
+    struct Tuned {
+        const char* key;
+        int32_t lowest, highest;
+    };
+    static constexpr std::array<Tuned, 6> kKeys = {{
+        {"_LevelsIntervalForNewChip", 1, 1000},           // levels between new colours
+        {"_SpawnMode_Level_StartingChips", 1, 10},        // colours at the start (of ten)
+        {"_TreisInterval_ForgridOpenTopChips", 0, 1000},  // offers between helped ones; 0: never
+        {"_DefaultTreeHarvestTimeInMinutes", 1, 43200},   // up to 30 days
+        {"_FirstLevelValueThreshold", 0, 100000},         // a level index
+        {"_FirstLevelThreshold_Value", 0, 1000},          // becomes the interval above
+    }};
 
     // Ends (isCompleted) once FetchComplete has run.
     struct Task {

@@ -40,21 +40,64 @@ struct RemoteTuning : ::testing::Test {
 };
 
 TEST_F(RemoteTuning, StoresTheLowThirtyTwoBitsOfEveryKeyInOrder) {
-    write(R"({"_LevelsIntervalForNewChip": 4294967301, "_SpawnMode_Level_StartingChips": 2147483648,
+    write(R"({"_LevelsIntervalForNewChip": 4294967301, "_SpawnMode_Level_StartingChips": 3,
               "_TreisInterval_ForgridOpenTopChips": "6", "_DefaultTreeHarvestTimeInMinutes": 30,
-              "_FirstLevelValueThreshold": -4, "_FirstLevelThreshold_Value": 120})");
+              "_FirstLevelValueThreshold": 4, "_FirstLevelThreshold_Value": 120})");
     h.world.createObject("RC").addComponent<game::FB_RC_Values_Accessor>();
     h.run(1);
     auto& st = h.world.store();
     EXPECT_EQ(st.getInt("_LevelsIntervalForNewChip"), 5);
-    EXPECT_EQ(st.getInt("_SpawnMode_Level_StartingChips"), INT32_MIN);
+    EXPECT_EQ(st.getInt("_SpawnMode_Level_StartingChips"), 3);
     EXPECT_EQ(st.getInt("_TreisInterval_ForgridOpenTopChips"), 6);
     EXPECT_EQ(st.getInt("_DefaultTreeHarvestTimeInMinutes"), 30);
-    EXPECT_EQ(st.getInt("_FirstLevelValueThreshold"), -4);
+    EXPECT_EQ(st.getInt("_FirstLevelValueThreshold"), 4);
     EXPECT_EQ(st.getInt("_FirstLevelThreshold_Value"), 120);
     EXPECT_TRUE(
         h.world.log().contains("Remote data loaded and ready for use. Last fetch time 2025-03-04 05:06:07."));
     EXPECT_TRUE(errors().empty());
+}
+
+// A tuned value the game cannot play with is logged and the stored value stands: the edges of
+// each range are taken, one step beyond them is not.
+TEST_F(RemoteTuning, AValueOutOfRangeIsLoggedAndTheStoredOneKept) {
+    struct Case {
+        const char* key;
+        int64_t remote;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"_SpawnMode_Level_StartingChips", 2147483648, false},  // the low bits: -2147483648
+        {"_SpawnMode_Level_StartingChips", 0, false},
+        {"_SpawnMode_Level_StartingChips", 1, true},
+        {"_SpawnMode_Level_StartingChips", 10, true},
+        {"_SpawnMode_Level_StartingChips", 11, false},
+        {"_LevelsIntervalForNewChip", 0, false},
+        {"_LevelsIntervalForNewChip", 1000, true},
+        {"_TreisInterval_ForgridOpenTopChips", -1, false},
+        {"_TreisInterval_ForgridOpenTopChips", 0, true},
+        {"_DefaultTreeHarvestTimeInMinutes", 0, false},
+        {"_DefaultTreeHarvestTimeInMinutes", 43200, true},
+        {"_DefaultTreeHarvestTimeInMinutes", 43201, false},
+        {"_FirstLevelValueThreshold", -4, false},
+        {"_FirstLevelThreshold_Value", 1001, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.remote));
+        h.world.log().clear();
+        write("{\"" + std::string(c.key) + "\": " + std::to_string(c.remote) + "}");
+        h.world.store().setInt(c.key, 7);
+        auto& acc = h.world.createObject("RC").addComponent<game::FB_RC_Values_Accessor>();
+        h.run(1);
+        const int32_t low = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(c.remote)));
+        EXPECT_EQ(h.world.store().getInt(c.key), c.taken ? low : 7);
+        bool warned = false;
+        for (const auto& l : h.world.log().lines())
+            warned = warned || (l.level == pf::LogLevel::Warning &&
+                                l.text.rfind("Remote tuning: " + std::string(c.key) + " = " + std::to_string(low) +
+                                                 " is out of range", 0) == 0);
+        EXPECT_EQ(warned, !c.taken);
+        h.world.destroy(acc.gameObject());
+    }
 }
 
 TEST_F(RemoteTuning, AKeyTheServiceDoesNotHoldKeepsItsStoredValueOrDefault) {
