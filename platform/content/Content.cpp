@@ -57,7 +57,9 @@ std::optional<fs::path> Content::find(std::string_view relPath) const {
     for (const auto& root : roots_) {
         std::error_code ec;
         fs::path p = root / rel;
-        if (fs::is_regular_file(p, ec)) return p;
+        // Anything under the name counts, so an override that is a folder, a FIFO, a device or
+        // a dangling link is reported when it is read instead of silently passed over.
+        if (fs::exists(fs::symlink_status(p, ec))) return p;
     }
     return std::nullopt;
 }

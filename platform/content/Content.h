@@ -37,7 +37,9 @@ public:
 
     const std::vector<std::filesystem::path>& roots() const { return roots_; }
 
-    // Where `relPath` (e.g. "levels/goals.json") is found; empty when no folder holds it.
+    // Where `relPath` (e.g. "levels/goals.json") is found; empty when no folder holds it. The
+    // first folder holding anything under that name wins, a folder, a FIFO or a dangling link
+    // too: reading it then says what is in the way.
     // A path that is absolute or climbs out with ".." is never looked up.
     std::optional<std::filesystem::path> find(std::string_view relPath) const;
     bool has(std::string_view relPath) const { return find(relPath).has_value(); }

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <vector>
 
 namespace pf {
 
@@ -44,6 +46,18 @@ std::string shortMessage(const char* what) {
     return m;
 }
 
+const char* kindOf(std::filesystem::file_type type) {
+    using std::filesystem::file_type;
+    switch (type) {
+        case file_type::directory: return "a folder";
+        case file_type::fifo: return "a FIFO";
+        case file_type::character:
+        case file_type::block: return "a device";
+        case file_type::socket: return "a socket";
+        default: return "a special file";
+    }
+}
+
 }  // namespace
 
 std::optional<nlohmann::json> parseJson(std::string_view text, std::string& error) {
@@ -51,8 +65,35 @@ std::optional<nlohmann::json> parseJson(std::string_view text, std::string& erro
         error = "nested deeper than " + std::to_string(Max_Json_Depth) + " levels at byte " + std::to_string(*at + 1);
         return std::nullopt;
     }
+    // The parser stops at a NUL as if the text ended there: what follows would go unread.
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        error = "a NUL byte at byte " + std::to_string(nul + 1);
+        return std::nullopt;
+    }
+    // A key given twice in one object would leave only the last value, unnoticed.
+    std::vector<std::set<std::string>> keys;
+    std::string duplicate;
+    const nlohmann::json::parser_callback_t check = [&](int, nlohmann::json::parse_event_t event,
+                                                        nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::object_start) {
+            keys.emplace_back();
+        } else if (event == Event::object_end) {
+            if (!keys.empty()) keys.pop_back();
+        } else if (event == Event::key && !keys.empty() && duplicate.empty() && parsed.is_string()) {
+            if (!keys.back().insert(parsed.get<std::string>()).second) duplicate = parsed.get<std::string>();
+        }
+        return true;
+    };
     try {
-        return nlohmann::json::parse(text);
+        auto parsed = nlohmann::json::parse(text, check);
+        if (!duplicate.empty()) {
+            constexpr size_t Max_Key = 80;
+            error = "the key \"" + (duplicate.size() > Max_Key ? duplicate.substr(0, Max_Key) + "..." : duplicate) +
+                    "\" is given twice in one object";
+            return std::nullopt;
+        }
+        return parsed;
     } catch (const nlohmann::json::exception& e) {
         // parse errors and numbers out of range ("1e999") alike
         error = shortMessage(e.what());
@@ -62,6 +103,17 @@ std::optional<nlohmann::json> parseJson(std::string_view text, std::string& erro
 
 std::optional<std::string> readSmallFile(const std::string& path, std::string& error, std::uintmax_t maxBytes) {
     std::error_code ec;
+    // Only a regular file: a FIFO would block the read, a device (a link to /dev/zero) never end.
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
+        error = std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec)) ? "is a dangling link"
+                                                                                       : "cannot be read";
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = std::string("is ") + kindOf(status.type()) + ", not a file";
+        return std::nullopt;
+    }
     const auto size = std::filesystem::file_size(path, ec);
     if (!ec && size > maxBytes) {
         error = "is " + std::to_string(size) + " bytes; at most " + std::to_string(maxBytes) + " are read";

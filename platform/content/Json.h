@@ -14,12 +14,12 @@ inline constexpr int Max_Json_Depth = 64;
 inline constexpr std::uintmax_t Max_Json_File_Bytes = 1u << 20;
 
 // The parsed value, or nullopt with `error` set to a short reason ("nested deeper than 64
-// levels at byte 65"). Messages never repeat the input at length (a 10 MB number stays out of
+// levels at byte 65"). A NUL byte anywhere and a key given twice in one object are errors too. Messages never repeat the input at length (a 10 MB number stays out of
 // them).
 std::optional<nlohmann::json> parseJson(std::string_view text, std::string& error);
 
-// Reads a whole file of at most `maxBytes`; nullopt with `error` ("cannot be read", "is 2000000
-// bytes; at most 1048576 are read") when it cannot.
+// Reads a whole regular file of at most `maxBytes`; nullopt with `error` ("cannot be read", "is
+// 2000000 bytes; at most 1048576 are read", "is a FIFO, not a file") when it cannot.
 std::optional<std::string> readSmallFile(const std::string& path, std::string& error,
                                          std::uintmax_t maxBytes = Max_Json_File_Bytes);
 

@@ -1,6 +1,7 @@
 #include "platform/content/Content.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -60,6 +61,13 @@ TEST(Content, HostileFilesAreNamedErrorsWithShortMessages) {
         {"deep nesting", std::string(100000, '[') + std::string(100000, ']'),
          "malformed JSON: nested deeper than 64 levels at byte 65"},
         {"too big", "[" + std::string(2'000'000, ' ') + "]", "is 2000002 bytes; at most 1048576 are read"},
+        {"a key given twice",
+         R"({"MinNumberOfChipStack_ForCompleteStack":3,"MinNumberOfChipStack_ForCompleteStack":999999})",
+         "malformed JSON: the key \"MinNumberOfChipStack_ForCompleteStack\" is given twice in one object"},
+        {"a key given twice deeper down", R"([{"a": 1}, {"a": {"b": 1, "c": 2, "b": 3}}])",
+         "malformed JSON: the key \"b\" is given twice in one object"},
+        {"bytes after a NUL", std::string("{\"Chips_Gap\": 1}\0{\"more\": 2}", 29),
+         "malformed JSON: a NUL byte at byte 17"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,6 +83,33 @@ TEST(Content, HostileFilesAreNamedErrorsWithShortMessages) {
     dir.write("tuning/text.json", "[\"" + std::string(1000, '[') + "\\\"{\"]");
     EXPECT_EQ(errorOf(Content({dir.root}), "tuning/deep.json"), "");
     EXPECT_EQ(errorOf(Content({dir.root}), "tuning/text.json"), "");
+}
+
+// An override that is not a file is reported, not passed over for the built-in one.
+TEST(Content, AnOverrideThatIsNoFileIsANamedError) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path& at);
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a link to /dev/zero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "is a device, not a file"},
+        {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, "is a FIFO, not a file"},
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directories(p / "inside"); },
+         "is a folder, not a file"},
+        {"a dangling link", [](const std::filesystem::path& p) { std::filesystem::create_symlink("gone.json", p); },
+         "is a dangling link"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Temp_Content dir;
+        dir.write("base/tuning/a.json", R"({"from": "base"})");
+        std::filesystem::create_directories(dir.root / "mods/tuning");
+        const auto at = dir.root / "mods/tuning/a.json";
+        c.make(at);
+        EXPECT_EQ(errorOf(Content({dir.root / "mods", dir.root / "base"}), "tuning/a.json"), at.string() + ": " + c.says);
+    }
 }
 
 TEST(Content, PathsStayInsideTheContentFolders) {
