@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
+#include <string_view>
 #include <variant>
 
 #include "app/Islands_Dump.h"
@@ -207,13 +209,19 @@ static json Saved_Values() {
     const auto typed = [](const pf::KeyValueStore::Value& v) {
         return std::visit([](const auto& x) { return json(x); }, v);
     };
+    // Appended straight to the object's list of members: looking a key up in an ordered JSON
+    // object is a walk along that list, which made a dump of a large save take quadratic time.
     json pp = json::object();
+    auto& members = pp.get_ref<json::object_t&>();
+    members.reserve(PP::Values().size() + rows.size());
+    std::set<std::string_view> declared;
     for (const PP::Value* v : PP::Values()) {
+        if (!declared.insert(v->key).second) continue;
         auto it = rows.find(std::string(v->key));
-        pp[std::string(v->key)] = it == rows.end() ? json(v->Default) : typed(it->second);
+        members.emplace_back(std::string(v->key), it == rows.end() ? json(v->Default) : typed(it->second));
     }
     for (const auto& [key, value] : rows)
-        if (!pp.contains(key)) pp[key] = typed(value);
+        if (!declared.count(key)) members.emplace_back(key, typed(value));
     return pp;
 }
 
