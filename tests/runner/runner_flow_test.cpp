@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "board/Chip.h"
 #include "board/Chip_Stack.h"
 #include "platform/camera/Screen.h"
@@ -40,6 +42,16 @@ TEST(Runner_Flow, LevelIndexWrapsForAnyStoredCount) {
     for (auto c : cases)
         EXPECT_EQ(game::Runner_Level_Manager::Level_Index(c.runs, c.levels), c.expected)
             << c.runs << " runs, " << c.levels << " levels";
+}
+
+TEST(Runner_Flow, TheLastStoredRunnerLevelStaysTheLast) {
+    RunnerFixture f(3);
+    game::PP::CurrenRunnertLevel(std::numeric_limits<int32_t>::max());
+    f.openRunner();
+    f.play();
+    f.runUntilFinished();
+    ASSERT_EQ(f.completed, 1);
+    EXPECT_EQ(game::PP::CurrenRunnertLevel(), std::numeric_limits<int32_t>::max()) << "not wrapped to the lowest";
 }
 
 TEST(Runner_Flow, NoLevelsIsReportedAndShowsNothing) {

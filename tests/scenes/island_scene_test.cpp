@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 
 #include "core/PP.h"
@@ -70,6 +72,11 @@ TEST(IslandScene, WithoutBallsTheHomeFacePlaysTheNextLevel) {
     s.objects.play->click();
     s.h.frames(2);
     EXPECT_EQ(s.h.world.activeSceneIndex(), game::Scene_Index::Board);
+}
+
+TEST(IslandScene, ThePlayCaptionOfTheLastLevelDoesNotWrap) {
+    Island_Scene s(0, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(s.objects.play->gameObject().find("Caption")->getComponent<pf::Text>()->text, "Level 2147483647");
 }
 
 TEST(IslandScene, WithBallsTheBuildFaceThrowsCubesFromTheButtonToTheHouse) {
