@@ -208,6 +208,77 @@ TEST_F(SqliteStoreTest, KilledProcessKeepsEveryWriteThatReturned) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+// The log beside the save cut short or damaged, as a crash or a failing disk leaves it: the save
+// opens with the commits up to the last whole one in the log, in order, none half-applied, and
+// takes writes again. Nothing is set aside: the file itself is sound.
+TEST_F(SqliteStoreTest, TornOrDamagedLogKeepsAWholePrefixOfTheCommits) {
+    constexpr int kCommits = 20;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        pf::Log childLog;
+        auto opened = SqliteStore::open(path, childLog);
+        if (!opened.persistent) _exit(2);
+        for (int32_t i = 0; i < kCommits; ++i) opened.store->setInt("k" + std::to_string(i), i * 7);
+        _exit(0);  // no close, no checkpoint: the commits stay in the log
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const fs::path wal = path.string() + "-wal", shm = path.string() + "-shm";
+    const std::string file = readBytes(path), log0 = readBytes(wal);
+    ASSERT_GT(log0.size(), 4096u) << "the commits are in the log";
+
+    struct Case {
+        const char* name;
+        std::string (*tear)(std::string log);
+        int atLeast, atMost;  // how many of the commits survive
+    };
+    const Case cases[] = {
+        {"whole", [](std::string l) { return l; }, kCommits, kCommits},
+        {"cut inside its last frame", [](std::string l) { return l.substr(0, l.size() - 10); }, 0, kCommits - 1},
+        {"cut at half", [](std::string l) { return l.substr(0, l.size() / 2); }, 0, kCommits - 1},
+        {"cut inside its header", [](std::string l) { return l.substr(0, 20); }, 0, 0},
+        {"empty", [](std::string) { return std::string(); }, 0, 0},
+        {"a byte of its last frame flipped",
+         [](std::string l) {
+             l[l.size() - 50] = char(l[l.size() - 50] ^ 0xff);
+             return l;
+         },
+         0, kCommits - 1},
+        {"a byte of its header flipped",
+         [](std::string l) {
+             l[10] = char(l[10] ^ 0xff);
+             return l;
+         },
+         0, 0},
+        {"garbage after it", [](std::string l) { return l + std::string(5000, '\x5a'); }, kCommits, kCommits},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path, file);
+        writeBytes(wal, c.tear(log0));
+        fs::remove(shm);  // a fresh index, built from the log as it now is
+        log.clear();
+        auto opened = open();
+        ASSERT_TRUE(opened.persistent);
+        EXPECT_TRUE(opened.setAside.empty());
+        int survived = 0;
+        while (survived < kCommits && opened.store->hasKey("k" + std::to_string(survived))) ++survived;
+        EXPECT_GE(survived, c.atLeast);
+        EXPECT_LE(survived, c.atMost);
+        for (int i = 0; i < kCommits; ++i)
+            if (i < survived)
+                EXPECT_EQ(opened.store->getInt("k" + std::to_string(i)), i * 7) << i;
+            else
+                EXPECT_FALSE(opened.store->hasKey("k" + std::to_string(i))) << "commit " << i << " after a lost one";
+        opened.store->setInt("after", 1);
+        opened.store.reset();
+        EXPECT_EQ(open().store->getInt("after"), 1);
+        EXPECT_TRUE(setAsideFiles().empty());
+    }
+}
+
 TEST_F(SqliteStoreTest, InvalidFileIsSetAsideAndAFreshStoreStarts) {
     struct Case {
         const char* name;
