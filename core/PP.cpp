@@ -1,5 +1,8 @@
 #include "core/PP.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace game {
 
 namespace {
@@ -12,11 +15,6 @@ struct Binding {
 Binding& binding() {
     static Binding b;
     return b;
-}
-
-pf::KeyValueStore& scratch() {
-    static pf::MemoryStore s;
-    return s;
 }
 
 std::vector<const PP::Value*>& registry() {
@@ -42,11 +40,11 @@ const std::vector<const PP::Value*>& PP::Values() {
 }
 
 int32_t PP::Value::operator()() const {
-    return store().getInt(key, Default);
+    return store(key).getInt(key, Default);
 }
 
 void PP::Value::operator()(int32_t value) const {
-    store().setInt(key, value);
+    store(key).setInt(key, value);
 }
 
 std::string PP::Island_Key(int island) {
@@ -74,8 +72,16 @@ void PP::unbind() {
 }
 
 pf::KeyValueStore& PP::store() {
+    return store("");
+}
+
+pf::KeyValueStore& PP::store(std::string_view key) {
     auto* s = binding().store;
-    return s ? *s : scratch();
+    if (!s)
+        throw std::logic_error("PP: no save store is bound" +
+                               (key.empty() ? std::string() : " (" + std::string(key) + ")") +
+                               "; the player's values would go nowhere");
+    return *s;
 }
 
 }  // namespace game

@@ -20,8 +20,9 @@ namespace game {
 // `set` read that list), under its property name (the key without its leading underscore,
 // unless given).
 //
-// Until a store is bound, PP works on a scratch memory store of its own so nothing crashes;
-// the app binds the real one before it builds the first scene.
+// The app binds the save store before it builds the first scene and unbinds it once the world
+// is gone. Reading or writing while no store is bound is a mistake of the caller, not a value
+// to keep quietly somewhere: it throws std::logic_error naming the key.
 class PP {
 public:
     class Value {
@@ -79,9 +80,13 @@ public:
     // Not owned: the store must outlive its use through PP (or until the next bind).
     static void bind(pf::KeyValueStore& store);
     static void unbind();
+    // The bound store; throws std::logic_error when none is bound.
     static pf::KeyValueStore& store();
 
     PP() = delete;
+
+private:
+    static pf::KeyValueStore& store(std::string_view key);
 };
 
 }  // namespace game

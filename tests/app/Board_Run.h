@@ -15,6 +15,7 @@
 #include "scenes/Board_Content.h"
 #include "shell/Scene_Index.h"
 #include "tests/support/game/Headless_Game.h"
+#include "tests/support/Quiet_Services.h"
 
 namespace app_testing {
 
@@ -30,7 +31,7 @@ struct Board_Run {
         setup.content = Standard_Content();
         setup.seed = seed;
         setup.startScene = game::Scene_Index::Board;
-        setup.services.analyticsPath.clear();
+        testing_support::Quiet(setup.services);
         session = std::make_unique<game::Session>(std::move(setup));
         runner = std::make_unique<game::Script_Runner>(*session);
         session->frames(1);

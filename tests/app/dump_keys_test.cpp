@@ -13,6 +13,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "scenes/Board_Content.h"
 #include "shell/Scene_Index.h"
+#include "tests/support/Quiet_Services.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ struct Board_Session {
         setup.content = content;
         setup.seed = 5;
         setup.startScene = game::Scene_Index::Board;
-        setup.services.analyticsPath.clear();
+        testing_support::Quiet(setup.services);
         session = std::make_unique<game::Session>(std::move(setup));
         session->frames(1);
     }

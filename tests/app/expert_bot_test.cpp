@@ -16,6 +16,7 @@
 #include "platform/content/Content.h"
 #include "platform/store/KeyValueStore.h"
 #include "scenes/Board_Content.h"
+#include "tests/support/Quiet_Services.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ struct Board_Session {
         game::Session::Setup setup;
         setup.store = std::make_shared<pf::MemoryStore>();
         setup.content = Shipped();
-        setup.services.analyticsPath.clear();
+        testing_support::Quiet(setup.services);
         setup.seed = seed;
         setup.startScene = game::Scene_Index::Board;
         setup.store->setInt(game::PP::CurrentLevel.key, level - 1);

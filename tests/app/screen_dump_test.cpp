@@ -11,6 +11,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "scenes/Board_Content.h"
 #include "shell/Scene_Index.h"
+#include "tests/support/Quiet_Services.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST(ScreenDump, TilesOfferAndButtonsAreWhereTheDriverTouchesThemInWindowPixels)
     setup.content = content;
     setup.seed = 5;
     setup.startScene = game::Scene_Index::Board;
-    setup.services.analyticsPath.clear();
+    testing_support::Quiet(setup.services);
     game::Session session(std::move(setup));
     session.frames(90);
     // A high-density screen: two screen pixels to a window pixel.

@@ -29,6 +29,7 @@
 #include "services/MediationManager.h"
 #include "tests/support/Temp_Content.h"
 #include "tests/support/game/Headless_Game.h"
+#include "tests/support/Quiet_Services.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ struct Services_Run {
         setup.content = Standard_Content();
         setup.seed = 3;
         setup.startScene = startScene;
-        setup.services.analyticsPath.clear();
+        testing_support::Quiet(setup.services);
         setup.services.remoteConfigPath =
             data.write("remote_config.json", R"({"_LevelsIntervalForNewChip": 7})");
         session = std::make_unique<game::Session>(std::move(setup));

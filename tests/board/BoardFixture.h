@@ -26,6 +26,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 #include "tests/support/Harness.h"
+#include "tests/support/game/PP_Scope.h"
 
 namespace board_testing {
 
@@ -47,6 +48,7 @@ inline std::shared_ptr<game::Chips_Prefabs> Test_Prefabs() {
 }
 
 struct BoardFixture {
+    testing_game::PP_Scope pp;  // PP reads and writes the harness's store
     testing_support::Harness h;
     pf::World& world = h.world;
     game::Game_Controller* hub = nullptr;
@@ -71,6 +73,7 @@ struct BoardFixture {
 
     // A layout already read (its own tuning is used).
     explicit BoardFixture(game::Board_Layout layout, int levelScore = 0) {
+        pp.bind(*h.store);
         *tuning = *layout.Chips_Data;
         {
             pf::World::BuildScope scope(world);

@@ -55,7 +55,9 @@ TEST(Failure, WaitsWhileChipsAreStillFlying) {
 }
 
 TEST(Failure, BoardWithoutTilesFailsAtTheFirstTick) {
+    testing_game::PP_Scope pp;
     testing_support::Harness h;
+    pp.bind(*h.store);
     game::Game_Controller* hub = nullptr;
     {
         pf::World::BuildScope scope(h.world);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -112,12 +113,20 @@ TEST_F(PlayerState, KeysOwnedElsewhereAreSpelledOnce) {
     EXPECT_EQ(PP::ChipsFromRunner_Key, "_ChipsFromRunner");
 }
 
-TEST_F(PlayerState, AfterUnbindWritesNoLongerReachTheFormerStore) {
+TEST_F(PlayerState, WithNoStoreBoundReadsAndWritesAreRefusedNamingTheKey) {
     pf::MemoryStore store;
     PP::bind(store);
     PP::unbind();
-    PP::PlayerCash(40);
-    EXPECT_FALSE(store.hasKey("_PlayerCash"));
+    // A write with nowhere to go is an error, not a value kept in a scratch store until exit.
+    try {
+        PP::PlayerCash(40);
+        ADD_FAILURE() << "the write was taken";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("_PlayerCash"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(PP::CurrentLevel(), std::logic_error);
+    EXPECT_THROW(PP::store(), std::logic_error);
+    EXPECT_FALSE(store.hasKey("_PlayerCash")) << "nor did it reach the former store";
 }
 
 }  // namespace

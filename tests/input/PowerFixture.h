@@ -16,6 +16,7 @@
 #include "platform/clock/WallClockService.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/TestAdsNetwork.h"
+#include "tests/support/Quiet_Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -51,12 +52,7 @@ struct PowerFixture : OfferingFixture {
     explicit PowerFixture(std::string_view layout, Setup s = {})
         : OfferingFixture(layout, Without_Input(s.level)) {
         if (s.ads) {
-            auto& sdk = pf::sdk::Sdk::of(world);
-            pf::WallClockService::of(world).setSource(std::make_shared<pf::FakeWallClock>());
-            auto settings = sdk.settings();
-            settings.analyticsPath.clear();
-            sdk.setSettings(settings);
-            net = sdk.testAds();
+            net = &testing_support::Quiet_Ads(world, std::make_shared<pf::FakeWallClock>());
         }
         {
             pf::World::BuildScope scope(world);

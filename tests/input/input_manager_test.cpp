@@ -2,6 +2,7 @@
 
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/TestAdsNetwork.h"
+#include "tests/support/Quiet_Services.h"
 #include "services/MediationManager.h"
 #include "tests/input/OfferingFixture.h"
 
@@ -143,11 +144,7 @@ TEST(InputManager, NormalDraggingIsOffInThePowerUpModes) {
 
 TEST(InputManager, ADropOnAnAdLockedTileOffersTheAdWhoseRewardOpensTheTile) {
     OfferingFixture f(Mixed_Board());
-    auto& sdk = pf::sdk::Sdk::of(f.world);
-    auto settings = sdk.settings();
-    settings.analyticsPath.clear();
-    sdk.setSettings(settings);
-    auto& net = *sdk.testAds();
+    auto& net = testing_support::Quiet_Ads(f.world);
     {
         pf::World::BuildScope scope(f.world);
         f.world.createObject("MediationManager").addComponent<game::MediationManager>();

@@ -23,6 +23,7 @@
 #include "services/MediationNetworkManager.h"
 #include "shell/ExitGame.h"
 #include "shell/Scene_Index.h"
+#include "tests/support/Quiet_Services.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ struct From_Splash {
         PP::bind(*store);
         auto& sdk = pf::sdk::Sdk::of(world);
         auto settings = sdk.settings();
-        settings.analyticsPath.clear();
+        testing_support::Quiet(settings);
         settings.remoteConfigPath = "/nonexistent/remote_config.json";
         sdk.setSettings(settings);
         game::registerGameScenes(world, Standard_Content());

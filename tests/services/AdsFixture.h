@@ -10,6 +10,7 @@
 #include "platform/clock/WallClockService.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/TestAdsNetwork.h"
+#include "tests/support/Quiet_Services.h"
 #include "services/MediationManager.h"
 #include "tests/support/Harness.h"
 
@@ -25,10 +26,7 @@ struct AdsWorld {
     pf::Object* panel = nullptr;
 
     AdsWorld() {
-        pf::WallClockService::of(h.world).setSource(wall);
-        auto s = sdk.settings();
-        s.analyticsPath.clear();  // tests write no files
-        sdk.setSettings(s);
+        testing_support::Quiet_Ads(h.world, wall);
         game::MediationManager::instance.reset();
     }
 

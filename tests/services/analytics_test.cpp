@@ -5,6 +5,7 @@
 #include "services/AnalyticsMediator.h"
 #include "services/FirebaseConnection.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Quiet_Services.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ struct Analytics : ::testing::Test {
         game::AnalyticsMediator::instance.reset();
         game::FirebaseConnection::instance.reset();
         auto s = sdk.settings();
-        s.analyticsPath.clear();  // memory only
+        testing_support::Quiet(s);
         sdk.setSettings(s);
     }
     pf::sdk::TestAnalyticsA& serviceA() { return static_cast<pf::sdk::TestAnalyticsA&>(sdk.analyticsA()); }

@@ -23,6 +23,7 @@
 #include "platform/clock/WallClockService.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/sdk/TestAdsNetwork.h"
+#include "tests/support/Quiet_Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -114,12 +115,7 @@ struct UiFixture {
     explicit UiFixture(Setup s) {
         game::PP::bind(*h.store);
         if (s.ads) {
-            auto& sdk = pf::sdk::Sdk::of(world);
-            pf::WallClockService::of(world).setSource(std::make_shared<pf::FakeWallClock>());
-            auto settings = sdk.settings();
-            settings.analyticsPath.clear();
-            sdk.setSettings(settings);
-            net = sdk.testAds();
+            net = &testing_support::Quiet_Ads(world, std::make_shared<pf::FakeWallClock>());
             pf::World::BuildScope scope(world);
             world.createObject("MediationManager").addComponent<game::MediationManager>();
         }
