@@ -35,14 +35,16 @@ inline constexpr pf::Color Board_Sky{0.55f, 0.78f, 0.93f, 1};    // behind the b
 // The desktop stand-ins for the ads and consent forms draw as a network's own white cards do,
 // not in the game's colours: a tester sees at once which is which.
 namespace stand_in {
-inline constexpr pf::Color Backdrop{0, 0, 0, 0.65f};
+// Modal dimming looks the same on every screen, the stand-ins' included.
+inline constexpr pf::Color Backdrop = Dim;
 inline constexpr pf::Color Card{1, 1, 1, 1};
 inline constexpr pf::Color Ink{0.13f, 0.15f, 0.2f, 1};
 inline constexpr pf::Color Soft_Ink{0.42f, 0.45f, 0.52f, 1};
 inline constexpr pf::Color Countdown{0.93f, 0.52f, 0.12f, 1};
 inline constexpr pf::Color Close{0.27f, 0.47f, 0.86f, 1};
-inline constexpr pf::Color Consent{0.3f, 0.68f, 0.36f, 1};
-inline constexpr pf::Color Decline{0.55f, 0.57f, 0.62f, 1};
+// The consent form's two answers carry the same weight: one size, one colour.
+inline constexpr pf::Color Consent{0.27f, 0.47f, 0.86f, 1};
+inline constexpr pf::Color Decline = Consent;
 inline constexpr pf::Color Adaptive_Strip{0.2f, 0.4f, 0.68f, 0.95f};
 inline constexpr pf::Color Collapsible_Strip{0.95f, 0.58f, 0.18f, 0.95f};
 inline constexpr pf::Color Plain_Strip{0.4f, 0.42f, 0.46f, 0.95f};

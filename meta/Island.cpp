@@ -77,6 +77,7 @@ void Island::Activate_Houses() {
         ref->Set_Fill(0);
         if (ref->Canvas_Gameobject) ref->Canvas_Gameobject->setActive(false);
     }
+    Show_Lock_Look(Get_Island_Value() != 1.0f);
     if (Get_Island_Value() != 1.0f) return;  // a locked island shows no house
     Current_House = House_Count();  // unless a house below is still unfinished
     for (int32_t h = 0; h < House_Count(); ++h) {
@@ -100,6 +101,25 @@ void Island::Activate_Houses() {
         house->HouseCompleted = true;
         if (house->House_Incomplete) house->House_Incomplete->setActive(false);
         if (house->House_Complete) house->House_Complete->setActive(true);
+    }
+}
+
+void Island::Show_Lock_Look(bool locked) {
+    if (locked == lockedLook_) return;
+    lockedLook_ = locked;
+    if (!locked) {
+        for (auto& own : ownColours_)
+            if (own.renderer) own.renderer->material().color = own.color;
+        ownColours_.clear();
+        return;
+    }
+    for (pf::Renderer* r : gameObject().getComponentsInChildren<pf::Renderer>(true)) {
+        if (r->gameObject().getComponentInParent<House>()) continue;  // hidden while locked
+        pf::Color& c = r->material().color;
+        ownColours_.push_back({r, c});
+        const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+        const glm::vec3 shaded = glm::mix(glm::vec3(c), glm::vec3(grey * 0.85f + 0.05f), 0.85f);
+        c = {shaded.r, shaded.g, shaded.b, c.a};
     }
 }
 

@@ -8,6 +8,7 @@
 #include "meta/House.h"
 #include "meta/Islands_House_Data.h"
 #include "platform/object/Component.h"
+#include "platform/material/Renderer.h"
 #include "platform/object/Ref.h"
 
 namespace game {
@@ -41,6 +42,11 @@ public:
     void Set_House_Value(int32_t house, int32_t Increase);
     void Update_House();
 
+    // A locked island greys its ground and palms (houses are hidden on it); an open one shows
+    // its own colours. Called by Activate_Houses.
+    void Show_Lock_Look(bool locked);
+    bool Locked_Look() const { return lockedLook_; }
+
     int32_t House_Count() const { return int32_t(Houses.size()); }
     // Open, with every house finished (Current_House is then past the last).
     bool All_Built() const { return Get_Island_Value() == 1.0f && Current_House >= House_Count(); }
@@ -52,6 +58,13 @@ public:
 
 private:
     void House_Completion(const std::function<void()>& action);
+
+    struct Own_Colour {
+        pf::Ref<pf::Renderer> renderer;
+        pf::Color color;
+    };
+    std::vector<Own_Colour> ownColours_;  // kept while greyed
+    bool lockedLook_ = false;
 };
 
 }  // namespace game

@@ -169,6 +169,17 @@ void Island_Manager::Update_Buttons_Activation() {
     if (Button_Forward) Button_Forward->setActive(!held && Island_Infront + 1 != Island_Count());
     if (Text_IslandName)
         if (Island* inView = Island_At(Island_Infront)) Text_IslandName->text = inView->Island_Name;
+    const std::string locked = Locked_Text(Island_Infront);
+    if (Text_Locked) Text_Locked->text = locked;
+    if (Panel_Locked) Panel_Locked->setActive(!locked.empty());
+}
+
+std::string Island_Manager::Locked_Text(int32_t n) const {
+    const Island* island = Island_At(n);
+    if (!island || Get_Island_Value(*island) == 1.0f) return {};
+    // Islands open in order: the one before it opens it.
+    const Island* before = Island_At(n - 1);
+    return before ? "Finish " + before->Island_Name + " to open" : "Locked";
 }
 
 void Island_Manager::UpDateUI() {

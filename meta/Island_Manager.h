@@ -36,6 +36,9 @@ public:
     pf::Ref<pf::Image> Image_To_Fill;
     pf::Ref<pf::TextLabel> Text_remainingBalls;
     pf::Ref<pf::TextLabel> Text_IslandName;
+    // Shown while the island in view is locked (a padlock), saying what opens it.
+    pf::Ref<pf::Object> Panel_Locked;
+    pf::Ref<pf::TextLabel> Text_Locked;
     pf::Template Confetti;
     // The harvest: the screen layer the coin pictures fly on, the coin counter they fly to, the
     // coin picture, and the sickle effect shown over a house being harvested.
@@ -96,6 +99,8 @@ public:
     static constexpr double Harvest_Delay = 2.0;
 
     int32_t Island_Count() const { return int32_t(Islands.size()); }
+    // "Finish Palm Cove to open": what opens island n (empty for an open island).
+    std::string Locked_Text(int32_t n) const;
     Island* Island_At(int32_t n) const;
 
     void awake() override;

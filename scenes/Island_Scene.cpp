@@ -308,16 +308,17 @@ void Click_Sound() {
 
 // Hides its object once everything built with it has woken: the settings screen wakes with the
 // scene (so the stored music and sound settings reach this scene's sources) yet starts hidden.
-void Build_Settings(pf::World& world, pf::Object& canvas, pf::Object& homePanel, Island_Scene_Objects& out) {
+void Build_Settings(pf::World& world, pf::Object& canvas, Island_Scene_Objects& out) {
     const Settings_Screen built = Build_Settings_Screen(world, canvas);
     out.settings = built.panel;
     pf::Object& screen = *built.screen;
     pf::Ref<pf::Object> ref = screen.ref();
     out.settingsScreen = &screen;
 
+    // On the canvas rather than a face: the settings are there on the build face too.
     auto& gear =
         kit::Button(
-            homePanel, "Button_Settings",
+            canvas, "Button_Settings",
             {.anchor = theme::layout::Top_Right, .size = {100, 100}, .pos = {-70, theme::layout::Top_Row_Y}},
             {.color = theme::Blue, .icon = "gear"})
             .button;
@@ -388,6 +389,13 @@ Island_Scene_Objects buildIslandScene(pf::World& world, std::shared_ptr<const Is
                                 {.anchor = {1, 0.5f}, .size = {120, 120}, .pos = {-80, -40}},
                                 {.color = theme::Orange, .icon = "arrow"})
                         .button;
+    // Over a locked island: a padlock and what opens it.
+    auto& locked = kit::Panel(canvasObject, "Panel_Locked", {.size = {760, 460}, .pos = {0, -20}});
+    kit::Picture(locked, "Padlock", {.size = {240, 240}, .pos = {0, -90}}, "lock");
+    auto& lockNote = kit::Card(locked, "Locked_Note", {.size = {760, 110}, .pos = {0, 110}}, theme::Caption_Back);
+    if (auto* face = lockNote.getComponent<pf::Image>()) face->raycastTarget = false;
+    auto& lockText = kit::Filling_Label(lockNote, "Text_Locked", "", theme::type::Subtitle, pf::colors::white);
+    locked.setActive(false);
 
     // Build face: the ball bar and the hold-to-build button.
     auto& filler = kit::Stretched(canvasObject, "Panel_Filler");
@@ -424,7 +432,7 @@ Island_Scene_Objects buildIslandScene(pf::World& world, std::shared_ptr<const Is
         load->DestroyBanners();
         load->LoadScene();
     });
-    Build_Settings(world, canvasObject, homePanel, out);
+    Build_Settings(world, canvasObject, out);
 
     auto& panelsObject = world.createObject("Panel_Manager");
     out.panels = &panelsObject.addComponent<Panel_Manager>();
@@ -458,11 +466,16 @@ Island_Scene_Objects buildIslandScene(pf::World& world, std::shared_ptr<const Is
     m.Image_To_Fill = &fill;
     m.Text_remainingBalls = &balls;
     m.Text_IslandName = &name;
+    m.Panel_Locked = locked.ref();
+    m.Text_Locked = &lockText;
     m.Confetti = Confetti_Template();
     for (const auto& i : islands.Islands) m.Island_Sprites.push_back(i.Banner);
     const Island_Trees_Objects trees = Build_Island_Trees(world, m, *out.panels, canvasObject, homePanel, out.islands);
     out.harvestButton = trees.harvestButton;
     out.tutorial = trees.tutorial;
+    // The settings open over everything on the screen, the coin panel and the tutorial included,
+    // dimming it all alike.
+    if (out.settingsScreen) out.settingsScreen->setSiblingIndex(int(canvasObject.children().size()) - 1);
     return out;
 }
 

@@ -93,6 +93,9 @@ struct Island_Screen {
                 auto& idle = islandObject.addComponent<pf::TweenAnimation>();
                 idle.build = [](pf::Tweens& tw, pf::Object& o) { return tw.moveLocalY(o, 0.1f, 1); };
                 idle.loops = -1;
+                auto& ground = islandObject.createChild("Ground").addComponent<pf::Renderer>();
+                ground.mesh = pf::MeshKind::Cylinder;
+                ground.material().color = Ground_Colour;
                 auto& island = islandObject.addComponent<game::Island>();
                 island.Island_Name = "Isle " + std::to_string(n);
                 for (size_t k = 0; k < s.prices[n].size(); ++k) Build_House(islandObject, int(k));
@@ -144,6 +147,10 @@ struct Island_Screen {
         o.setActive(false);
     }
 
+    static constexpr pf::Color Ground_Colour{0.3f, 0.7f, 0.3f, 1};
+    pf::Color ground(int n) {
+        return island(n).gameObject().find("Ground")->getComponent<pf::Renderer>()->material().color;
+    }
     game::Island& island(int n) { return *manager->Islands[size_t(n)]; }
     game::House& house(int n, int k) { return *island(n).Houses[size_t(k)]; }
     std::string percentage(int n, int k) { return house(n, k).Text_Percentage->text; }

@@ -337,6 +337,38 @@ TEST(Faces, SpendingTheLastBallTurnsToTheHomeFace) {
     EXPECT_FALSE(s.buildFace());
 }
 
+TEST(Browsing, ALockedIslandInViewIsGreyedWithAPadlockSayingWhatOpensIt) {
+    Island_Screen s;
+    auto& panel = s.h.world.createObject("Panel_Locked");
+    auto& text = panel.addComponent<pf::Text>();
+    s.manager->Panel_Locked = panel.ref();
+    s.manager->Text_Locked = &text;
+    s.manager->Update_Buttons_Activation();
+    EXPECT_FALSE(panel.activeSelf()) << "the open island in view";
+    const pf::Color own = Island_Screen::Ground_Colour;
+    EXPECT_EQ(s.ground(0), own);
+    const pf::Color grey = s.ground(1);
+    EXPECT_TRUE(s.island(1).Locked_Look());
+    EXPECT_NEAR(grey.r, grey.g, 0.06f) << "greyed";
+    EXPECT_NEAR(grey.g, grey.b, 0.06f);
+
+    s.manager->MoveIsland_Forward();
+    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_EQ(text.text, "Finish Isle 0 to open");
+    EXPECT_EQ(s.manager->Text_IslandName->text, "Isle 1");
+    s.h.run(1.1);
+    s.manager->MoveIsland_Backward();
+    EXPECT_FALSE(panel.activeSelf());
+    s.h.run(1.1);
+
+    s.steps(60);  // every house of island 0: island 1 opens and the row slides there
+    s.h.run(3);
+    EXPECT_EQ(s.manager->Current_Island, 1);
+    EXPECT_FALSE(s.island(1).Locked_Look());
+    EXPECT_EQ(s.ground(1), own) << "its own colours back";
+    EXPECT_FALSE(panel.activeSelf());
+}
+
 TEST(CubePool, TheHundredAndFirstCubeInFlightGrowsThePoolByTen) {
     Island_Screen s;
     ASSERT_EQ(s.pool->bullets.size(), 100u);
