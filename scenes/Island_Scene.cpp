@@ -390,11 +390,11 @@ Island_Scene_Objects buildIslandScene(pf::World& world, std::shared_ptr<const Is
                                 {.color = theme::Orange, .icon = "arrow"})
                         .button;
     // Over a locked island: a padlock and what opens it.
-    auto& locked = kit::Panel(canvasObject, "Panel_Locked", {.size = {760, 460}, .pos = {0, -20}});
+    auto& locked = kit::Panel(canvasObject, "Panel_Locked", {.size = {900, 460}, .pos = {0, -20}});
     kit::Picture(locked, "Padlock", {.size = {240, 240}, .pos = {0, -90}}, "lock");
-    auto& lockNote = kit::Card(locked, "Locked_Note", {.size = {760, 110}, .pos = {0, 110}}, theme::Caption_Back);
+    auto& lockNote = kit::Card(locked, "Locked_Note", {.size = {900, 100}, .pos = {0, 110}}, theme::Caption_Back);
     if (auto* face = lockNote.getComponent<pf::Image>()) face->raycastTarget = false;
-    auto& lockText = kit::Filling_Label(lockNote, "Text_Locked", "", theme::type::Subtitle, pf::colors::white);
+    auto& lockText = kit::Filling_Label(lockNote, "Text_Locked", "", theme::type::Small, pf::colors::white);
     locked.setActive(false);
 
     // Build face: the ball bar and the hold-to-build button.
