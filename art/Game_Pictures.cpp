@@ -377,8 +377,8 @@ Bitmap tree() {
 // glow inside and out.
 Bitmap markRing() {
     Canvas c;
-    c.fill(ring({64, 64}, 50, 22), vec4(1, 1, 1, 0.25f));
-    c.fill(ring({64, 64}, 50, 9), vec4(1, 1, 1, 1));
+    c.fill(ring({64, 64}, 50, 14), vec4(1, 1, 1, 0.3f));
+    c.fill(ring({64, 64}, 50, 6), vec4(1, 1, 1, 1));
     return c.done();
 }
 

@@ -70,8 +70,7 @@ std::vector<Bot_Result> Play_Rounds(Bot_Hands& hands, Bot_Kind kind, uint64_t se
             }
             // The harvest tutorial's pop-ups, then any ripe tree of the island in view.
             bool answered = false;
-            for (const char* step : {"Button_Tree_Timing_Ok", "Button_Harvest_Notifier_Ok", "Button_Tutorial_Harvest",
-                                     "Button_Harvest"})
+            for (const char* step : {"Button_Tree_Timing_Ok", "Button_Harvest_Notifier_Ok", "Button_Harvest"})
                 if (!answered && Showing(world, step)) {
                     hands.click(step, error);
                     // A harvest pays when its coins are launched, a few seconds on: stay for it.

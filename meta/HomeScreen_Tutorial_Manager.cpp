@@ -137,6 +137,7 @@ void HomeScreen_Tutorial_Manager::Notifier_Confirmed() {
         Set_Active(Harvest_Notifier, false);
         Set_Active(Harvest_Button, true);
         step_ = Steps::Harvest_Prompt;
+        if (Harvest_Control) Harvest_Control->interactable = true;
         if (Fruit_Tree) Fruit_Tree->GetReadyForTutorial();
         if (!Harvest_Button_Image) return;
         Harvest_Button_Image->transform().setLocalScale(glm::vec3(0));

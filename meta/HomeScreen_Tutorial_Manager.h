@@ -32,6 +32,8 @@ public:
     pf::Ref<pf::Object> Harvest_Button;
     pf::Ref<pf::Object> Harvest_Button_Image;
     pf::Ref<game::Fruit_Tree> Fruit_Tree;
+    // The harvest control of the last step (one of the home buttons): enabled for that step.
+    pf::Ref<pf::Button> Harvest_Control;
 
     static constexpr double Show_Delay = 2.0;
     static constexpr float Pop_Scale = 0.35f;

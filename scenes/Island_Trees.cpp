@@ -1,10 +1,13 @@
 #include "scenes/Island_Trees.h"
 #include "scenes/Scene_Parts.h"
 
+#include <optional>
 #include <string>
 
 #include "core/Sound_Manager.h"
 #include "kit/Kit.h"
+#include "kit/Spotlight.h"
+#include "platform/camera/Camera.h"
 #include "kit/Theme.h"
 #include "board/Item.h"
 #include "meta/Fruit_Tree.h"
@@ -120,26 +123,113 @@ pf::Template Coin_Template() {
             }};
 }
 
-// One pop-up of the tutorial: a holder, the picture that grows (starting at nothing) and the
-// card drawn inside it.
+// One pop-up of the tutorial, every step alike: a holder, the picture that grows (starting at
+// nothing) and the card drawn inside it, at the top of the screen clear of what the spotlight
+// shows, with its title, its text and, when the step has one, its Ok at the card's foot.
 struct Pop_Up {
     pf::Object* holder;
     pf::Object* image;
     pf::Object* card;
+    pf::Button* ok = nullptr;
 };
 
+constexpr glm::vec2 kCardSize{900, 600};
+constexpr float kCardY = -430;
+
 Pop_Up Build_Pop_Up(pf::Object& panel, const std::string& name, const std::string& title, const std::string& body,
-                    float y) {
+                    const std::string& okName = "") {
     auto& holder = kit::Stretched(panel, name);
-    auto& image = kit::Panel(holder, name + "_Image", {.size = {900, 560}, .pos = {0, y}});
+    auto& image = kit::Panel(holder, name + "_Image", {.size = kCardSize, .pos = {0, kCardY}});
     image.transform().setLocalScale(glm::vec3(0));
-    auto& inner = kit::Panel(image, "Scaled", {.size = {900, 560}});
+    auto& inner = kit::Panel(image, "Scaled", {.size = kCardSize});
     inner.transform().setLocalScale(glm::vec3(1.0f / kPopped));
-    auto& card = kit::Card(inner, "Card", {.size = {900, 560}});
-    kit::Label(card, "Title", {.size = {800, 110}, .pos = {0, -180}}, title, theme::type::Headline);
-    kit::Label(card, "Body", {.size = {780, 260}, .pos = {0, 10}}, body, theme::type::Body);
+    auto& card = kit::Card(inner, "Card", {.size = kCardSize});
+    kit::Label(card, "Title", {.size = {800, 110}, .pos = {0, -220}}, title, theme::type::Headline);
+    kit::Label(card, "Body", {.size = {800, 260}, .pos = {0, -30}}, body, theme::type::Body);
+    Pop_Up out{&holder, &image, &card};
+    if (!okName.empty())
+        out.ok = &kit::Button(card, okName, {.size = {340, 120}, .pos = {0, 205}}, {.color = theme::Green, .caption = "Ok"})
+                      .button;
     holder.setActive(false);
-    return {&holder, &image, &card};
+    return out;
+}
+
+// The tutorial tree's countdown, lifted above the dimming on its own layer while the first step
+// talks about it: a large copy of the tree's timer, kept above the tree on the screen.
+class Lifted_Countdown : public pf::Component {
+public:
+    pf::Ref<Fruit_Tree> Tree;
+    pf::Ref<pf::Canvas> Layer;
+    pf::Ref<pf::Text> Label;
+    void lateUpdate() override {
+        const bool lifted = Layer && Layer->sortingOrder > 0 && Tree;
+        if (!Label) return;
+        auto& o = Label->gameObject();
+        std::optional<glm::vec2> at;
+        pf::Camera* cam = lifted ? pf::Camera::main(world()) : nullptr;
+        if (cam && Tree->Canvas_Time) {
+            const glm::vec3 s = cam->worldToScreenPoint(Tree->Canvas_Time->transform().position());
+            if (s.z > 0) at = glm::vec2(s.x, s.y);
+        }
+        auto* area = o.parent() ? o.parent()->getComponent<pf::RectTransform>() : nullptr;
+        std::optional<glm::vec2> local = at && area ? area->screenPointToLocalPoint(*at) : std::nullopt;
+        const std::string text = Tree ? Tree->Countdown() : std::string();
+        const bool show = local && !text.empty();
+        if (o.activeSelf() != show) o.setActive(show);
+        if (!show) return;
+        Label->text = text;
+        if (auto* rect = o.getComponent<pf::RectTransform>()) rect->setAnchoredPosition(*local);  // over the tree's own, which it hides
+    }
+};
+
+// The fruit button shown in the notifier step looks as it does in play (the tutorial holds the
+// home buttons, which greys them), and the spotlight holds the presses on it meanwhile.
+class Tutorial_Showcase : public pf::Component {
+public:
+    pf::Ref<HomeScreen_Tutorial_Manager> Tutorial;
+    pf::Ref<kit::Spotlight> Spot;
+    std::vector<pf::Ref<pf::Button>> Shown;
+    void lateUpdate() override {
+        const bool on = Tutorial && Tutorial->Step() == HomeScreen_Tutorial_Manager::Steps::Notifier;
+        if (on == on_) return;
+        on_ = on;
+        if (Spot) Spot->Hole_Takes_Presses = on;
+        for (auto& b : Shown)
+            if (b) b->interactable = on;
+    }
+
+private:
+    bool on_ = false;
+};
+
+// Where the spotlight goes in each step of the tutorial: the tree with its timer, the fruit
+// button, the harvest button.
+std::optional<kit::Spot> Tutorial_Spot(const HomeScreen_Tutorial_Manager& t, Island_Manager& m, pf::World& world) {
+    using Steps = HomeScreen_Tutorial_Manager::Steps;
+    switch (t.Step()) {
+        case Steps::Tree_Timing: {
+            pf::Camera* cam = pf::Camera::main(world);
+            if (!cam || !t.Fruit_Tree) return std::nullopt;
+            const glm::vec3 base = cam->worldToScreenPoint(t.Fruit_Tree->transform().position());
+            const glm::vec3 top = t.Fruit_Tree->Canvas_Time
+                                      ? cam->worldToScreenPoint(t.Fruit_Tree->Canvas_Time->transform().position())
+                                      : base;
+            if (base.z <= 0 || top.z <= 0) return std::nullopt;
+            const glm::vec2 a(base), b(top);
+            const float scale = cam->pixelSize().y / 1920.0f;
+            return kit::Spot{(a + b) * 0.5f, glm::length(b - a) * 0.5f + 70.0f * scale};
+        }
+        case Steps::Notifier: {
+            pf::Object* big = m.Panel_Big.get();
+            return kit::Spot_Around(big && big->activeInHierarchy() ? big : m.Panel_Small.get());
+        }
+        case Steps::Harvest_Prompt: {
+            pf::Object* harvest = world.find("Button_Harvest", true);
+            return kit::Spot_Around(harvest, 0.9f);
+        }
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -165,10 +255,6 @@ Island_Trees_Objects Build_Island_Trees(pf::World& world, Island_Manager& manage
                                 {.color = theme::Orange, .caption = "Harvest", .icon = "tree"})
                         .button;
     pf::Ref<Island_Manager> m(manager);
-    harvest.addListener(harvest.gameObject().life(), [m] {
-        Click_Sound();
-        if (m) m->Harvest();
-    });
     harvestPanel.setActive(false);
     panels.Panel_Harvest = harvestPanel.ref();
     out.harvestButton = &harvest.gameObject();
@@ -221,45 +307,33 @@ Island_Trees_Objects Build_Island_Trees(pf::World& world, Island_Manager& manage
     manager.Coins_Image = Coin_Template();
     manager.SickleParent = Sickle_Template();
 
-    // The harvest tutorial.
+    // The harvest tutorial: a spotlight on what each step talks about, one card layout for every
+    // step, and the harvest button itself as the last step's control.
     auto& tutorialObject = world.createObject("HomeScreen_Tutorial_Manager");
     auto& t = tutorialObject.addComponent<HomeScreen_Tutorial_Manager>();
     out.tutorial = &t;
-    auto& dim = kit::Screen(canvas, "Panel_Tutorial");
+    auto& spot = kit::Spotlight_Layer(canvas, "Panel_Tutorial");
+    pf::Object& dim = spot.gameObject();
     t.Panel_Tutorial = dim.ref();
     t.Panel_Home = homePanel.ref();
     Pop_Up timing = Build_Pop_Up(dim, "Tree_Timing", "A fruit tree!",
-                                 "Every finished house grows a fruit tree. Its fruit is ripe when the timer above it runs out.", -460);
+                                 "Every finished house grows a fruit tree. Its fruit is ripe when the timer above it runs out.",
+                                 "Button_Tree_Timing_Ok");
     t.Tree_Timing = timing.holder->ref();
     t.Tree_Timing_Image = timing.image->ref();
-    auto& ok1 = kit::Button(*timing.holder, "Button_Tree_Timing_Ok", {.size = {340, 130}, .pos = {0, -110}},
-                            {.color = theme::Green, .caption = "Ok"})
-                    .button;
-    ok1.gameObject().setActive(false);
-    t.Button_Tree_Timing_Ok = &ok1;
+    timing.ok->gameObject().setActive(false);
+    t.Button_Tree_Timing_Ok = timing.ok;
     Pop_Up notifier = Build_Pop_Up(dim, "Harvest_Notifier", "Ripe fruit",
-                                   "The fruit button lights up and lists the islands with fruit to pick.", -460);
+                                   "When fruit is ripe, this button lights up and lists the islands with fruit to pick.",
+                                   "Button_Harvest_Notifier_Ok");
     t.Harvest_Notifier = notifier.holder->ref();
     t.Harvest_Notifier_Image = notifier.image->ref();
-    auto& ok2 = kit::Button(*notifier.card, "Button_Harvest_Notifier_Ok", {.size = {340, 130}, .pos = {0, 200}},
-                            {.color = theme::Green, .caption = "Ok"})
-                    .button;
-    t.Button_Harvest_Notifier_Ok = &ok2;
-    Pop_Up prompt = Build_Pop_Up(dim, "Harvest_Button", "Pick it now!",
-                                 "Your tree is ripe. Harvest it to collect its coins.", -460);
+    t.Button_Harvest_Notifier_Ok = notifier.ok;
+    Pop_Up prompt = Build_Pop_Up(dim, "Harvest_Button", "Pick it now!", "Your tree is ripe. Tap Harvest to collect its coins.");
     t.Harvest_Button = prompt.holder->ref();
     t.Harvest_Button_Image = prompt.image->ref();
-    auto& pick = kit::Button(*prompt.card, "Button_Tutorial_Harvest", {.size = {420, 140}, .pos = {0, 200}},
-                             {.color = theme::Orange, .caption = "Harvest", .icon = "tree"})
-                     .button;
-    pf::Ref<HomeScreen_Tutorial_Manager> tutorial(t);
-    pick.addListener(pick.gameObject().life(), [tutorial] {
-        Click_Sound();
-        if (tutorial) tutorial->Harvest_Tutorial_Tree();
-    });
+    t.Harvest_Control = &harvest;
     dim.setActive(false);
-    auto& treeLayer = world.createObject("Canvas_Tree");
-    t.Canvas_Tree = &treeLayer.addComponent<pf::Canvas>();
     // The tutorial's tree: the one beside house 0 of island 0.
     if (!islands.empty())
         for (pf::Object* child : islands[0]->children())
@@ -267,6 +341,35 @@ Island_Trees_Objects Build_Island_Trees(pf::World& world, Island_Manager& manage
                 t.Fruit_Tree = child->getComponentInChildren<Fruit_Tree>(true);
                 break;
             }
+    pf::Ref<HomeScreen_Tutorial_Manager> tutorial(t);
+    pf::World* w = &world;
+    spot.Target = [tutorial, m, w]() -> std::optional<kit::Spot> {
+        if (!tutorial || !m) return std::nullopt;
+        return Tutorial_Spot(*tutorial, *m, *w);
+    };
+    auto& showcase = dim.addComponent<Tutorial_Showcase>();
+    showcase.Tutorial = tutorial;
+    showcase.Spot = &spot;
+    showcase.Shown = {&smallButton, &bigButton};
+    // The harvest button serves the tutorial's last step too: there it harvests the tutorial tree.
+    harvest.addListener(harvest.gameObject().life(), [m, tutorial] {
+        Click_Sound();
+        if (tutorial && tutorial->Step() == HomeScreen_Tutorial_Manager::Steps::Harvest_Prompt)
+            tutorial->Harvest_Tutorial_Tree();
+        else if (m)
+            m->Harvest();
+    });
+
+    // The tree's drawing layer: while the first step lifts it, the tree's countdown shows on it,
+    // above the dimming.
+    auto& treeLayer = world.createObject("Canvas_Tree");
+    t.Canvas_Tree = &treeLayer.addComponent<pf::Canvas>();
+    auto& lifted = treeLayer.addComponent<Lifted_Countdown>();
+    lifted.Tree = t.Fruit_Tree;
+    lifted.Layer = t.Canvas_Tree;
+    auto& area = kit::Stretched(treeLayer, "Tree_Layer");
+    lifted.Label = &kit::Label(area, "Text_Tree_Time", {.size = {400, 90}}, "", theme::type::Title, pf::colors::white);
+    lifted.Label->gameObject().setActive(false);
     return out;
 }
 

@@ -110,7 +110,7 @@ TEST_F(Driver, ScriptedLevelPassesAndProgressSurvivesARestart) {
             "dump first.json\nwait 4\nclick Consent\ndump islands.json\nhold ButtonHold 4\ndump built.json\n"
             // The first house starts the harvest tutorial; the home buttons wait for its end.
             "wait 2.6\nclick Button_Tree_Timing_Ok\nwait 0.6\nclick Button_Harvest_Notifier_Ok\nwait 1.2\n"
-            "dump tutorial.json\nclick Button_Tutorial_Harvest\nclick Button_PlayLevel\nwait 1\n");
+            "dump tutorial.json\nclick Button_Harvest\nclick Button_PlayLevel\nwait 1\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Dump("first.json")["scene"], "Splash");
     json islands = Dump("islands.json");

@@ -7,6 +7,11 @@
 #include <memory>
 
 #include "core/PP.h"
+#include "kit/Spotlight.h"
+#include "meta/Fruit_Tree.h"
+#include "meta/HomeScreen_Tutorial_Manager.h"
+#include "platform/input/Input.h"
+#include "platform/ui/RectTransform.h"
 #include "meta/Bullet_Pooler.h"
 #include "meta/ButtonHold.h"
 #include "meta/Island_Content.h"
@@ -104,6 +109,82 @@ TEST(IslandScene, TheScreenAsksForTheFirstCollapsibleBanner) {
     int asked = 0;
     for (const auto& l : s.h.world.log().lines()) asked += l.text.rfind("CollapsibleBanner_1", 0) == 0;
     EXPECT_GE(asked, 1);
+}
+
+glm::vec2 Centre_Of(pf::Object* o) {
+    auto [lo, hi] = o->getComponent<pf::RectTransform>()->screenBounds();
+    return (lo + hi) * 0.5f;
+}
+
+bool Within(const game::kit::Spot& spot, glm::vec2 p) { return glm::length(p - spot.centre) <= spot.radius; }
+
+void Tap(testing_support::Harness& h, glm::vec2 p) {
+    h.world.service<pf::Input>().press(p.x, p.y);
+    h.frames(1);
+    h.world.service<pf::Input>().release();
+    h.frames(1);
+}
+
+TEST(IslandScene, TheHarvestTutorialSpotlightsWhatEachStepTalksAboutAndItsHarvestIsTheHarvestButton) {
+    Island_Scene s(20, 1, 0);  // a level passed, twenty balls: enough for the first house
+    auto* t = s.objects.tutorial;
+    ASSERT_NE(t, nullptr);
+    EXPECT_FALSE(s.objects.manager->Button_Forward->activeSelf()) << "no browsing while it is armed";
+    for (int k = 0; k < 20; ++k) s.objects.manager->Increase_Filler();
+    s.h.run(2.7);
+    using Steps = game::HomeScreen_Tutorial_Manager::Steps;
+    ASSERT_EQ(t->Step(), Steps::Tree_Timing);
+    auto* spot = t->Panel_Tutorial->getComponent<game::kit::Spotlight>();
+    ASSERT_NE(spot, nullptr);
+    auto* cam = pf::Camera::main(s.h.world);
+    const glm::vec3 tree = cam->worldToScreenPoint(t->Fruit_Tree->transform().position());
+    ASSERT_TRUE(spot->Shown());
+    EXPECT_TRUE(Within(*spot->Shown(), glm::vec2(tree))) << "the tree is in the light";
+    EXPECT_EQ(t->Canvas_Tree->sortingOrder, 1);
+    pf::Object* lifted = s.h.world.find("Text_Tree_Time", true);
+    ASSERT_NE(lifted, nullptr);
+    EXPECT_TRUE(lifted->activeInHierarchy()) << "its countdown drawn on the tree's layer, above the dimming";
+    EXPECT_EQ(lifted->getComponent<pf::Text>()->text, t->Fruit_Tree->Countdown());
+    // Every step's Ok lies on its card.
+    pf::Object* card = t->Tree_Timing_Image->find("Scaled/Card");
+    ASSERT_NE(card, nullptr);
+    const auto [lo, hi] = card->getComponent<pf::RectTransform>()->screenBounds();
+    const glm::vec2 ok = Centre_Of(&t->Button_Tree_Timing_Ok->gameObject());
+    EXPECT_TRUE(ok.x > lo.x && ok.x < hi.x && ok.y > lo.y && ok.y < hi.y);
+    Tap(s.h, ok);
+    s.h.run(0.6);
+
+    ASSERT_EQ(t->Step(), Steps::Notifier);
+    EXPECT_EQ(t->Canvas_Tree->sortingOrder, 0);
+    EXPECT_FALSE(lifted->activeInHierarchy());
+    pf::Object* fruit = s.h.world.find("Button_Fruit_Small", true);
+    ASSERT_TRUE(spot->Shown());
+    EXPECT_TRUE(Within(*spot->Shown(), Centre_Of(fruit)));
+    EXPECT_TRUE(fruit->getComponent<pf::Button>()->interactable) << "shown as in play";
+    Tap(s.h, Centre_Of(fruit));
+    EXPECT_FALSE(s.h.world.find("Panel_Notifiers", true)->activeSelf()) << "shown, not pressed";
+    Tap(s.h, Centre_Of(&t->Button_Harvest_Notifier_Ok->gameObject()));
+    s.h.run(1.2);
+
+    ASSERT_EQ(t->Step(), Steps::Harvest_Prompt);
+    EXPECT_FALSE(fruit->getComponent<pf::Button>()->interactable);
+    int harvestButtons = 0;
+    for (auto* b : s.h.world.findObjectsOfType<pf::Button>())
+        if (b->gameObject().activeInHierarchy() && b->gameObject().name.find("Harvest") != std::string::npos &&
+            b->gameObject().name.find("Notifier") == std::string::npos)
+            ++harvestButtons;
+    EXPECT_EQ(harvestButtons, 1) << "one harvest control";
+    pf::Object* harvest = s.objects.harvestButton;
+    ASSERT_TRUE(harvest->activeInHierarchy());
+    ASSERT_TRUE(spot->Shown());
+    EXPECT_TRUE(Within(*spot->Shown(), Centre_Of(harvest)));
+    const int32_t cash = game::PP::PlayerCash();
+    Tap(s.h, Centre_Of(harvest));  // through the spotlight's hole
+    EXPECT_EQ(t->Step(), Steps::Done);
+    EXPECT_EQ(game::PP::TreeTurialPlayed(), 1);
+    s.h.run(6);
+    EXPECT_GT(game::PP::PlayerCash(), cash) << "the tutorial tree paid";
+    EXPECT_TRUE(s.objects.manager->Button_Forward->activeSelf());
 }
 
 }  // namespace

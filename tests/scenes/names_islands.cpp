@@ -100,7 +100,6 @@ const bool registered = scene_names::Register({
         {"Button_Harvest_Notifier_Ok", Kind::Button, Of(&HomeScreen_Tutorial_Manager::Button_Harvest_Notifier_Ok)},
         {"Harvest_Button", Kind::Panel, Of(&HomeScreen_Tutorial_Manager::Harvest_Button)},
         {"Harvest_Button_Image", Kind::Panel, Of(&HomeScreen_Tutorial_Manager::Harvest_Button_Image)},
-        {"Button_Tutorial_Harvest", Kind::Button},
         {"Canvas_Tree", Kind::Object, Of(&HomeScreen_Tutorial_Manager::Canvas_Tree)},
     },
 });
