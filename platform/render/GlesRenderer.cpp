@@ -102,8 +102,11 @@ void main() {
 // see-through surfaces (solid ones then never discard and can be depth-tested before shading),
 // LIT for the lighting, FLAT for lit triangles whose normal is the same at all three corners
 // (box faces, caps, quads: the big surfaces of a scene), TEXTURED for a picture.
+// Full precision, as in every fragment program here: a software renderer (llvmpipe) carries out
+// mediump in 16-bit floats, converting to and fro around every operation, which cost it more
+// than half of a lit frame; a phone's GPU runs these few instructions either way.
 const char* kMeshFs = R"(
-precision mediump float;
+precision highp float;
 in vec3 vLocal;
 in vec2 vUv;
 flat in vec4 vColor;
@@ -116,18 +119,23 @@ flat in vec2 vLight;
 #else
 in vec3 vNormal;
 in float vLightToEye;
-uniform highp vec3 uLightDir;  // shared with the vertex stage, so at its precision
-uniform highp float uAmbient;
+uniform vec3 uLightDir;
+uniform float uAmbient;
 #endif
 #endif
 uniform sampler2D uTex;
+#ifdef BANDED
+// The colours of a column's pieces, bottom first, from texel vColor.x on, vColor.y of them,
+// each piece an equal share of the column's height.
+uniform sampler2D uBands;
+#endif
 out vec4 fragColor;
 #ifdef LIT
 // 1/sqrt(x) for x > 0 to some 5 parts in a million (two Newton steps from a first guess read off
 // the float's bits): on a software renderer the square root and division of inversesqrt() cost
 // more than the rest of the lighting.
-highp float fastInverseSqrt(highp float x) {
-    highp float y = intBitsToFloat(0x5f3759df - (floatBitsToInt(x) >> 1));
+float fastInverseSqrt(float x) {
+    float y = intBitsToFloat(0x5f3759df - (floatBitsToInt(x) >> 1));
     y *= 1.5 - 0.5 * x * y * y;
     return y * (1.5 - 0.5 * x * y * y);
 }
@@ -137,7 +145,13 @@ void main() {
     // Partial fill: the mesh shows up to this fraction of its height.
     if (vLocal.y + 0.5 > vEmissionFill.w) discard;
 #endif
-    vec4 base = vec4(vColor.rgb * vColor.a, vColor.a);
+#ifdef BANDED
+    int band = clamp(int(floor((vLocal.y + 0.5) * vColor.y)), 0, int(vColor.y) - 1) + int(vColor.x);
+    vec4 color = texelFetch(uBands, ivec2(band & (kBandsWide - 1), band >> kBandsShift), 0);
+#else
+    vec4 color = vColor;
+#endif
+    vec4 base = vec4(color.rgb * color.a, color.a);
 #ifdef TEXTURED
     base *= texture(uTex, vUv);
 #endif
@@ -202,7 +216,7 @@ void main() {
 // picture): TEXTURED, ROUNDED (a distance-drawn rounded rectangle), GLOSS (a raised button's
 // light), LINEAR_FILL (horizontal or vertical reveal), RADIAL_FILL (a sweep).
 const char* kUiFs = R"(
-precision mediump float;
+precision highp float;
 in vec2 vUnit;
 flat in vec4 vColor;
 flat in vec4 vFill;   // method, amount, origin, clockwise
@@ -266,7 +280,19 @@ enum UiKind : uint8_t {
 };
 
 // The kinds of mesh batch, likewise.
-enum MeshKindBits : uint8_t { kMeshCut = 1, kMeshLit = 2, kMeshTextured = 4, kMeshFlat = 8, kMeshKinds = 16 };
+enum MeshKindBits : uint8_t {
+    kMeshCut = 1,
+    kMeshLit = 2,
+    kMeshTextured = 4,
+    kMeshFlat = 8,
+    kMeshBanded = 16,
+    kMeshKinds = 32
+};
+
+// The texture of column colours is this many texels wide (a power of two: a pixel finds its
+// texel with a mask and a shift, which a software renderer does for many pixels at once, where a
+// division it would do one by one).
+constexpr int kBandsShift = 8, kBandsWide = 1 << kBandsShift;
 
 GLuint compile(GLenum type, const char* src, std::string& error) {
     GLuint s = glCreateShader(type);
@@ -390,6 +416,7 @@ struct DrawItem {
     MeshKind kind;
     bool seeThrough;
     bool hasMaterial;
+    int32_t column;  // the column it is drawn in, or -1
 };
 
 // How a run of instances meets the depth buffer.
@@ -401,6 +428,7 @@ struct Batch {
     bool cut, lit, clearDepth;
     GLuint tex;
     uint32_t first, count;
+    bool banded = false;  // columns, their colours from the band texture
 };
 
 // A textured quad waiting for its texture's batch (decals, labels).
@@ -454,7 +482,7 @@ struct GlesRenderer::Impl {
     // By kind bits; each is built the first time a batch of its kind is drawn.
     struct MeshProgram {
         GLuint id = 0;
-        GLint viewProj = -1, lightDir = -1, ambient = -1, eye = -1, tex = -1;
+        GLint viewProj = -1, lightDir = -1, ambient = -1, eye = -1, tex = -1, bands = -1;
         uint64_t frame = 0;  // the frame whose view it was last given
     };
     std::array<MeshProgram, kMeshKinds> meshProgs{};
@@ -514,6 +542,9 @@ struct GlesRenderer::Impl {
         glDeleteBuffers(1, &uiQuad.vbo);
         glDeleteBuffers(1, &meshInstanceVbo);
         glDeleteBuffers(1, &uiInstanceVbo);
+        glDeleteTextures(1, &bandTexture);
+        bandTexture = 0;
+        bandRows = 0;
         for (auto& [k, t] : pictureTextures) glDeleteTextures(1, &t.id);
         for (auto& [k, t] : textTextures) glDeleteTextures(1, &t.id);
         pictureTextures.clear();
@@ -590,6 +621,9 @@ struct GlesRenderer::Impl {
         if (kind & kMeshLit) defs += "#define LIT 1\n";
         if (kind & kMeshFlat) defs += "#define FLAT 1\n";
         if (kind & kMeshTextured) defs += "#define TEXTURED 1\n";
+        if (kind & kMeshBanded)
+            defs += "#define BANDED 1\nconst int kBandsShift = " + std::to_string(kBandsShift) +
+                    ", kBandsWide = " + std::to_string(kBandsWide) + ";\n";
         p.id = link((defs + kMeshVs).c_str(), (defs + kMeshFs).c_str(), error);
         if (!p.id) {
             if (log && ready) log->error(error);  // init reports its own
@@ -601,6 +635,7 @@ struct GlesRenderer::Impl {
         p.ambient = loc("uAmbient");
         p.eye = loc("uEye");
         p.tex = loc("uTex");
+        p.bands = loc("uBands");
         return &p;
     }
 
@@ -756,19 +791,146 @@ struct GlesRenderer::Impl {
     }
 
     // Adds one instance, joining the last batch when it draws the same way.
-    void push(MeshKind kind, Pass pass, bool cut, bool lit, GLuint tex, const MeshInstance& in) {
+    void push(MeshKind kind, Pass pass, bool cut, bool lit, GLuint tex, const MeshInstance& in,
+              bool banded = false) {
         if (!meshes[size_t(kind)].count) return;
         auto n = uint32_t(instances.size());
         instances.push_back(in);
         if (!batches.empty()) {
             Batch& b = batches.back();
             if (b.count && b.kind == kind && b.pass == pass && b.cut == cut && b.lit == lit && b.tex == tex &&
-                b.first + b.count == n) {
+                b.banded == banded && b.first + b.count == n) {
                 ++b.count;
                 return;
             }
         }
-        batches.push_back({kind, pass, cut, lit, false, tex, n, 1});
+        batches.push_back({kind, pass, cut, lit, false, tex, n, 1, banded});
+    }
+
+    // Columns: upright solid prisms of one shape and footprint stacked one right on another, each
+    // an equal height (a settled pile of chips), are drawn as one tall prism whose colour
+    // changes from piece to piece. The faces between the pieces are hidden and the thin sides
+    // become one surface, which costs a software renderer far less to fill.
+    struct Column {
+        MeshInstance instance;
+        bool pushed;
+    };
+    std::vector<Column> columns;
+    std::vector<glm::vec4> bandColours;  // the pieces' colours, bottom first, column after column
+    std::vector<uint32_t> stackable;
+    GLuint bandTexture = 0;
+    int bandRows = 0;  // rows of bandTexture
+
+    // For an upright prism standing either way up (a piece flipped upside down turns about x),
+    // the vectors of its footprint as if it stood the right way: the prisms' cross-sections
+    // are the same mirrored in z.
+    static bool columnPiece(const DrawItem& it, glm::vec3& across, glm::vec3& deep) {
+        if (it.seeThrough || it.fill < 1 || !prism(it.kind)) return false;
+        const glm::mat4& m = it.model;
+        const float up = m[1].y, size = glm::length(glm::vec3(m[0]));
+        if (std::abs(up) < 1e-6f || std::abs(m[1].x) > 1e-4f * std::abs(up) ||
+            std::abs(m[1].z) > 1e-4f * std::abs(up) || std::abs(m[0].y) > 1e-4f * size ||
+            std::abs(m[2].y) > 1e-4f * size || glm::determinant(glm::mat3(m)) <= 0)
+            return false;
+        across = glm::vec3(m[0]);
+        deep = up > 0 ? glm::vec3(m[2]) : -glm::vec3(m[2]);
+        return true;
+    }
+
+    void findColumns(const RenderSettings& s) {
+        columns.clear();
+        bandColours.clear();
+        stackable.clear();
+        glm::vec3 across, deep;
+        for (uint32_t i = 0; i < items.size(); ++i) {
+            items[i].column = -1;
+            if (s.stacksAsColumns && columnPiece(items[i], across, deep)) stackable.push_back(i);
+        }
+        if (stackable.size() < 2) return;
+        // Pieces of one pile side by side: by sorting order, shape, place on the ground (to a
+        // hundredth of the footprint) and height.
+        auto cell = [&](uint32_t i, int axis) {
+            const glm::mat4& m = items[i].model;
+            return int64_t(std::floor(m[3][axis] / (0.01f * glm::length(glm::vec3(m[0])))));
+        };
+        std::sort(stackable.begin(), stackable.end(), [&](uint32_t a, uint32_t b) {
+            const DrawItem &x = items[a], &y = items[b];
+            if (x.order != y.order) return x.order < y.order;
+            if (x.kind != y.kind) return x.kind < y.kind;
+            if (cell(a, 0) != cell(b, 0)) return cell(a, 0) < cell(b, 0);
+            if (cell(a, 2) != cell(b, 2)) return cell(a, 2) < cell(b, 2);
+            if (x.model[3].y != y.model[3].y) return x.model[3].y < y.model[3].y;
+            return a < b;
+        });
+        size_t first = 0;
+        for (size_t k = 1; k <= stackable.size(); ++k) {
+            if (k < stackable.size() && onTop(stackable[k - 1], stackable[k], cell)) continue;
+            if (k - first >= 2) makeColumn(first, k);
+            first = k;
+        }
+    }
+
+    // Whether piece b rests right on piece a, the same shape, footprint, height and glow.
+    template <class Cell>
+    bool onTop(uint32_t ia, uint32_t ib, const Cell& cell) const {
+        const DrawItem &a = items[ia], &b = items[ib];
+        if (a.order != b.order || a.kind != b.kind || a.emission != b.emission ||
+            cell(ia, 0) != cell(ib, 0) || cell(ia, 2) != cell(ib, 2))
+            return false;
+        glm::vec3 acrossA, deepA, acrossB, deepB;
+        columnPiece(a, acrossA, deepA);
+        columnPiece(b, acrossB, deepB);
+        const float size = glm::length(acrossA), tol = 1e-5f * size;
+        const float ha = std::abs(a.model[1].y), hb = std::abs(b.model[1].y);
+        const glm::vec2 ca(a.model[3].x, a.model[3].z), cb(b.model[3].x, b.model[3].z);
+        auto near = [&](glm::vec3 u, glm::vec3 v) {
+            return glm::all(glm::lessThanEqual(glm::abs(u - v), glm::vec3(tol)));
+        };
+        return near(acrossA, acrossB) && near(deepA, deepB) && std::abs(ha - hb) <= 1e-4f * ha &&
+               glm::all(glm::lessThanEqual(glm::abs(ca - cb), glm::vec2(tol))) &&
+               std::abs((b.model[3].y - 0.5f * hb) - (a.model[3].y + 0.5f * ha)) <= 1e-3f * ha;
+    }
+
+    void makeColumn(size_t from, size_t to) {
+        const DrawItem& low = items[stackable[from]];
+        const DrawItem& high = items[stackable[to - 1]];
+        glm::vec3 across, deep;
+        columnPiece(low, across, deep);
+        const float bottom = low.model[3].y - 0.5f * std::abs(low.model[1].y);
+        const float top = high.model[3].y + 0.5f * std::abs(high.model[1].y);
+        glm::mat4 m(glm::vec4(across, 0), glm::vec4(0, top - bottom, 0, 0), glm::vec4(deep, 0),
+                    glm::vec4(low.model[3].x, 0.5f * (bottom + top), low.model[3].z, 1));
+        const auto id = int32_t(columns.size());
+        const glm::vec4 bands(float(bandColours.size()), float(to - from), 0, 1);
+        for (size_t k = from; k < to; ++k) {
+            items[stackable[k]].column = id;
+            bandColours.push_back(items[stackable[k]].color);
+        }
+        columns.push_back({meshInstance(m, bands, low.emission, 2.0f, true), false});
+        ++stats.columns;
+    }
+
+    void uploadBands() {
+        if (bandColours.empty()) return;
+        const int rows = int((bandColours.size() + kBandsWide - 1) / kBandsWide);
+        bandColours.resize(size_t(rows) * kBandsWide, glm::vec4(0));
+        glActiveTexture(GL_TEXTURE1);
+        if (!bandTexture) {
+            glGenTextures(1, &bandTexture);
+            glBindTexture(GL_TEXTURE_2D, bandTexture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        } else {
+            glBindTexture(GL_TEXTURE_2D, bandTexture);
+        }
+        if (rows > bandRows) {
+            bandRows = std::max(rows, bandRows * 2);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kBandsWide, bandRows, 0, GL_RGBA, GL_FLOAT, nullptr);
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kBandsWide, rows, GL_RGBA, GL_FLOAT, bandColours.data());
+        glActiveTexture(GL_TEXTURE0);
     }
 
     // Footprints of the upright solid prisms of one sorting order, by the grid cell of their
@@ -899,8 +1061,10 @@ struct GlesRenderer::Impl {
     }
 
     void buildWorldBatches(const RenderSettings& s) {
+        findColumns(s);
         // Sorting order first (overlays last); solid before see-through; solid ones grouped by mesh
-        // and front to back (hidden fragments are rejected before shading); see-through back to front.
+        // (columns first) and front to back (hidden fragments are rejected before shading);
+        // see-through back to front.
         std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
             if (a.order != b.order) return a.order < b.order;
             if (a.seeThrough != b.seeThrough) return !a.seeThrough;
@@ -908,6 +1072,8 @@ struct GlesRenderer::Impl {
                 if (a.kind != b.kind) return a.kind < b.kind;
                 bool ca = a.fill < 1, cb = b.fill < 1;
                 if (ca != cb) return !ca;
+                bool pa = a.column >= 0, pb = b.column >= 0;
+                if (pa != pb) return pa;
                 if (a.depth != b.depth) return a.depth < b.depth;
             } else if (a.depth != b.depth) {
                 return a.depth > b.depth;
@@ -928,9 +1094,13 @@ struct GlesRenderer::Impl {
             for (; i < solidEnd; ++i) {
                 const DrawItem& it = items[i];
                 if (it.fill <= 0) continue;
-                bool cut = it.fill < 1;
-                push(it.kind, Pass::Solid, cut, true, 0,
-                     meshInstance(it.model, it.color, it.emission, it.fill, true));
+                if (it.column < 0) {
+                    push(it.kind, Pass::Solid, it.fill < 1, true, 0,
+                         meshInstance(it.model, it.color, it.emission, it.fill, true));
+                } else if (Column& c = columns[size_t(it.column)]; !c.pushed) {
+                    c.pushed = true;
+                    push(it.kind, Pass::Solid, false, true, 0, c.instance, true);
+                }
                 ++stats.meshes;
                 Decal d;
                 if (decalFor(it, s, d.tex, d.instance)) {
@@ -1049,6 +1219,7 @@ struct GlesRenderer::Impl {
                 glUniform1f(prog->ambient, s.ambient);
                 glUniform3fv(prog->eye, 1, glm::value_ptr(eye));
                 glUniform1i(prog->tex, 0);
+                glUniform1i(prog->bands, 1);
             }
         }
         glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
@@ -1060,6 +1231,7 @@ struct GlesRenderer::Impl {
     void drawBatches(const RenderSettings& s) {
         if (batches.empty()) return;
         uploadInstances(meshInstanceVbo, meshInstanceCapacity, instances);
+        uploadBands();
         glm::vec3 light = glm::normalize(s.lightDirection);
         glActiveTexture(GL_TEXTURE0);
         currentMeshProgram = nullptr;
@@ -1072,7 +1244,8 @@ struct GlesRenderer::Impl {
                 setPass(pass);
             }
             if (!b.count) continue;
-            const int kind = (b.cut ? kMeshCut : 0) | (b.lit ? kMeshLit : 0) | (b.tex ? kMeshTextured : 0);
+            const int kind = (b.cut ? kMeshCut : 0) | (b.lit ? kMeshLit : 0) | (b.tex ? kMeshTextured : 0) |
+                             (b.banded ? kMeshBanded : 0);
             const GpuMesh& m = b.pass == Pass::Particle ? particleMesh : meshes[size_t(b.kind)];
             if (b.pass != pass) setPass(pass = b.pass);
             if (b.tex) glBindTexture(GL_TEXTURE_2D, b.tex);

@@ -20,6 +20,10 @@ struct RenderSettings {
     // Large rounded canvas shapes drawn in pieces, only their edges by the shape's program: the
     // same picture for less work. Off, each is drawn whole (to compare the two).
     bool roundedInPieces = true;
+    // Piles of equal upright solid prisms, one right on another (settled stacks of chips), drawn
+    // as one tall prism each, coloured piece by piece: the same picture (to rounding, and a rare
+    // pixel on a silhouette's edge) for far less work. Off, each piece is drawn on its own.
+    bool stacksAsColumns = true;
 };
 
 // The OpenGL ES 3.0 backend. Each frame it draws the active world: lit meshes of every active
@@ -59,6 +63,7 @@ public:
         int drawCalls = 0;
         int meshes = 0;
         int widgets = 0;
+        int columns = 0;  // piles drawn as one prism each (RenderSettings::stacksAsColumns)
         double cpuMs = 0;  // time spent building and submitting the frame on the CPU
         // The part of cpuMs spent walking the scene and filling the draw lists, before any
         // graphics call: what the game itself costs, whatever the driver does with it.

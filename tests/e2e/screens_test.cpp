@@ -63,9 +63,12 @@ TEST_P(Screens, LookAsTheirReferencePicture) {
     const fs::path script = source / "bench" / "screens" / (name + ".txt");
     const fs::path reference = source / "tests" / "e2e" / "screens" / (name + ".png");
     ASSERT_TRUE(fs::exists(script)) << script;
-    const std::vector<std::string> args = {"--save", "save.db", "--seed", "3",     "--level", "1",
-                                           "--size", "270x480", "--script", script.string(), "--frames",
-                                           "30"};
+    std::vector<std::string> args = {"--save", "save.db", "--seed", "3",     "--level", "1",
+                                     "--size", "270x480", "--script", script.string(), "--frames",
+                                     "30"};
+    // A screen with content of its own (the big board's layout) has it in a folder of its name.
+    const fs::path content = source / "bench" / "screens" / name;
+    if (fs::is_directory(content)) args.insert(args.end(), {"--content", content.string()});
     std::vector<std::string> run = args;
     run.insert(run.end(), {"--screenshot", "shot.png"});
     const e2e::Outcome r =
@@ -90,7 +93,8 @@ TEST_P(Screens, LookAsTheirReferencePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, Screens,
-                         ::testing::Values("board", "pass", "fail", "settings", "quit", "island", "runner"),
+                         ::testing::Values("board", "board97", "bigboard", "pass", "fail", "settings", "quit",
+                                           "island", "building", "runner", "running"),
                          [](const auto& info) { return std::string(info.param); });
 
 // A screen added to the benchmarks is compared too.

@@ -130,6 +130,57 @@ TEST_F(OffscreenRender, HiddenInactiveAndDisabledRenderersDrawNothing) {
     EXPECT_EQ(countLike(frame(), green), 0);
 }
 
+// Piles drawn as one prism each look as when every piece is drawn: hexagons, boxes and
+// cylinders, pieces standing either way up, a turned pile; a pile with a gap, one under a
+// see-through piece and pieces of other sizes stay pieces. Only rounding differs, and a rare pixel
+// on an edge where two pieces met.
+TEST_F(OffscreenRender, PilesDrawnAsColumnsLookAsTheirPieces) {
+    camera({0, 5, -6}, {38, 0, 0});
+    const pf::Color colours[] = {kRed, kBlue, {0.9f, 0.8f, 0.1f, 1}, {0.3f, 0.7f, 0.2f, 1}};
+    struct Pile {
+        pf::MeshKind kind;
+        glm::vec3 at;
+        float yaw, gap;
+        bool flipEveryOther, seeThroughTop;
+    } piles[] = {
+        {pf::MeshKind::HexPrism, {-2.2f, 0, 0}, 0, 0, true, false},
+        {pf::MeshKind::HexPrism, {-0.7f, 0, 1.2f}, 30, 0, false, false},
+        {pf::MeshKind::Box, {0.8f, 0, 0}, 10, 0, true, false},
+        {pf::MeshKind::Cylinder, {2.2f, 0, 1}, 0, 0, false, true},
+        {pf::MeshKind::HexPrism, {0, 0, -1.6f}, 0, 0.05f, false, false},
+    };
+    constexpr int kPieces = 8;
+    constexpr float kThick = 0.12f;
+    for (int n = 0; n < int(std::size(piles)); ++n)
+        for (int k = 0; k < kPieces; ++k) {
+            const Pile& p = piles[n];
+            pf::Color c = colours[(k + n) % 4];
+            if (p.seeThroughTop && k == kPieces - 1) c.a = 0.5f;
+            auto& r = mesh(p.kind, p.at + glm::vec3(0, (kThick + p.gap) * (float(k) + 0.5f), 0), c,
+                           {1.1f, kThick, 1.1f});
+            r.transform().setEulerAngles({p.flipEveryOther && k % 2 ? 180.0f : 0.0f, p.yaw, 0});
+        }
+    renderer->settings.stacksAsColumns = false;
+    const pf::Bitmap pieces = frame();
+    EXPECT_EQ(renderer->lastFrame().columns, 0);
+    renderer->settings.stacksAsColumns = true;
+    const pf::Bitmap columns = frame();
+    // The gapped pile stays in pieces, the see-through top piece stays out of its pile.
+    EXPECT_EQ(renderer->lastFrame().columns, 4);
+    int drawn = 0, apart = 0, far = 0;
+    for (size_t i = 0; i < pieces.rgba.size(); i += 4) {
+        int most = 0;
+        for (size_t c = 0; c < 3; ++c)
+            most = std::max(most, std::abs(int(pieces.rgba[i + c]) - int(columns.rgba[i + c])));
+        drawn += pieces.rgba[i] > 40 || pieces.rgba[i + 1] > 40 || pieces.rgba[i + 2] > 40;
+        apart += most > 1;
+        far += most > 40;
+    }
+    EXPECT_GT(drawn, 20000);
+    EXPECT_LE(apart, drawn / 500) << "of " << drawn << " pixels drawn";
+    EXPECT_LE(far, drawn / 2000) << "of " << drawn << " pixels drawn";
+}
+
 TEST_F(OffscreenRender, FillAmountCutsTheMeshAlongItsHeight) {
     camera({0, 0, -5}, {0, 0, 0});
     auto& r = mesh(pf::MeshKind::Box, {0, 0, 0}, {1, 1, 0, 1}, {2, 2, 2});
