@@ -348,7 +348,10 @@ struct Texture {
     uint64_t lastUsed = 0;
 };
 
-GLuint upload(const Bitmap& img) {
+// With `mipmapped` false the picture has only its full size, filtered linearly: for canvas text,
+// which is made at the size it is drawn, so the smaller levels are never read (and a software
+// renderer samples one level for less than a blend of two).
+GLuint upload(const Bitmap& img, bool mipmapped = true) {
     // Premultiplied, so filtered edges do not darken.
     Bitmap level(img.width, img.height);
     for (size_t i = 0; i < img.rgba.size(); i += 4) {
@@ -367,10 +370,10 @@ GLuint upload(const Bitmap& img) {
     for (GLint n = 0;; ++n) {
         glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      level.rgba.data());
-        if (level.width == 1 && level.height == 1) break;
+        if (!mipmapped || (level.width == 1 && level.height == 1)) break;
         level = level.halved();
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -735,7 +738,8 @@ struct GlesRenderer::Impl {
         if (!r) return nullptr;
         Bitmap img = r->render(s, px, bold, wrap, outline);
         Texture t;
-        if (!img.empty()) t = Texture{upload(img), img.width, img.height, frame};
+        // World labels are made large and drawn smaller: they keep their smaller levels.
+        if (!img.empty()) t = Texture{upload(img, outline > 0), img.width, img.height, frame};
         t.lastUsed = frame;
         auto& slot = textTextures.emplace(textKey, t).first->second;
         return slot.id ? &slot : nullptr;
