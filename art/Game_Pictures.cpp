@@ -394,6 +394,51 @@ Bitmap spotHole() {
     return c.done();
 }
 
+// The splash's picture: an island in the sea under the sun, a palm, and a stack of chips of
+// the game's colours waiting on the beach (512 pixels square).
+Bitmap splashScene() {
+    Canvas c(512);
+    // Sun with its glow.
+    c.fill(circle({390, 120}, 78), rgba(0xfff3b0, 0.35f));
+    c.outlined(circle({390, 120}, 52), rgba(0xffd54f), 5, rgba(0xffb300));
+    // Clouds.
+    for (vec2 p : {vec2(110, 110), vec2(250, 70)}) {
+        Sdf cloud = unite(unite(circle(p, 26), circle(p + vec2(30, -10), 30)), circle(p + vec2(62, 2), 22));
+        c.fill(cloud, vec4(1, 1, 1, 0.9f));
+    }
+    // A round of sea, with a few wave crests.
+    c.fillGradient(ellipse({256, 400}, {250, 106}), rgba(0x4fc3f7), rgba(0x1565c0), 294, 506);
+    for (vec2 p : {vec2(90, 430), vec2(410, 450), vec2(300, 480), vec2(160, 470)})
+        c.fill(arc(p, 18, 4, 20, 160), vec4(1, 1, 1, 0.7f));
+    // The island: sand, then grass.
+    c.outlined(ellipse({256, 352}, {200, 56}), rgba(0xf3dc9b), 5, rgba(0xc9a857));
+    c.outlined(ellipse({240, 336}, {150, 34}), rgba(0x66bb6a), 4, rgba(0x2e7d32));
+    // A palm leaning over the beach.
+    c.fill(segment({150, 340}, {142, 280}, 14), kStem);
+    c.fill(segment({142, 280}, {150, 214}, 12), kStem);
+    for (vec2 tip : {vec2(86, 222), vec2(100, 178), vec2(160, 160), vec2(212, 190), vec2(214, 236)})
+        leaf(c, {150, 210}, tip, 30);
+    // A stack of chips on the sand, one colour run above another as on the board.
+    const int colours[] = {2, 2, 2, 1, 1, 4, 4, 4, 4};
+    for (int k = 0; k < 9; ++k) {
+        const vec2 centre(330, 346 - 15.0f * float(k));
+        std::vector<vec2> hex, top;
+        for (int i = 0; i < 6; ++i) {
+            const float a = glm::radians(60.0f * float(i));
+            hex.push_back(centre + vec2(std::cos(a) * 56, std::sin(a) * 22 + 8));
+            top.push_back(centre + vec2(std::cos(a) * 56, std::sin(a) * 22));
+        }
+        const vec4 col = chipColour(colours[k]);
+        c.fill(polygon(hex), shade(col, 0.6f));
+        c.fill(polygon(top), col);
+    }
+    c.shine({312, 222}, {16, 6}, 0.4f);
+    // A ripe apple beside it.
+    c.outlined(unite(circle({414, 340}, 16), circle({428, 340}, 16)), chipColour(1), 3);
+    leaf(c, {422, 324}, {436, 312}, 10);
+    return c.done();
+}
+
 }  // namespace
 
 void Register_Game_Pictures(pf::PictureLibrary& library) {
@@ -428,6 +473,7 @@ void Register_Game_Pictures(pf::PictureLibrary& library) {
     add("tree", tree);
     add("mark_ring", markRing);
     add("spot_hole", spotHole);
+    add("splash_scene", splashScene);
 }
 
 }  // namespace game

@@ -42,7 +42,10 @@ Splash_Scene_Objects buildSplashScene(pf::World& world, const Splash_Scene_Setti
 
     out.background = &kit::Face(kit::Stretched(canvas, "Background"), "", theme::Sky, false);
 
-    out.title = &kit::Label(canvas, "Title", {.anchor = {0.5f, 0.35f}, .size = {1000, 240}}, "Stack Isles",
+    // The game's own picture under its name.
+    kit::Picture(canvas, "Splash_Picture", {.anchor = {0.5f, 0.5f}, .size = {940, 940}, .pos = {0, 20}},
+                 "splash_scene");
+    out.title = &kit::Label(canvas, "Title", {.anchor = {0.5f, 0.2f}, .size = {1000, 240}}, "Stack Isles",
                             theme::type::Display, theme::Title);
 
     auto& bar = kit::Panel(canvas, "LoadingSlider", {.anchor = {0.5f, 0.78f}, .size = {760, 56}});
