@@ -39,7 +39,9 @@ TEST(Game_Pictures, EveryPictureIsDrawnOnceAndHasContent) {
     for (const auto& name : lib.names()) {
         const pf::Bitmap* p = lib.get(name);
         ASSERT_NE(p, nullptr) << name;
-        EXPECT_EQ(p->width, pf::PictureLibrary::kSize) << name;
+        // The splash's picture fills most of a screen: it is painted four times as large.
+        const int size = name == "splash_scene" ? 4 * pf::PictureLibrary::kSize : pf::PictureLibrary::kSize;
+        EXPECT_EQ(p->width, size) << name;
         int opaque = 0;
         for (size_t i = 3; i < p->rgba.size(); i += 4) opaque += p->rgba[i] > 128;
         EXPECT_GT(opaque, 300) << name << " is nearly empty";
