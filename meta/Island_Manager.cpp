@@ -123,9 +123,23 @@ void Island_Manager::HouseMaxed(Island& island) {
     if (auto panels = Panel_Manager::instance) panels->Check_For_Panel_Activation();
 }
 
+void Island_Manager::Celebrate_Island(Island& island) {
+    Play_Confetti(island.gameObject());
+    if (!Panel_Island_Complete) return;
+    Panel_Island_Complete->setActive(true);
+    pf::Ref<pf::Object> panel = Panel_Island_Complete;
+    invoke(
+        double(Jump_Duration + Island_Complete_Time),
+        [panel] {
+            if (panel) panel->setActive(false);
+        },
+        pf::TimeKind::Real);
+}
+
 void Island_Manager::OpenNextIsland(Island& island) {
     HouseMaxed(island);
     const int32_t n = Return_Number_Of_This_Island(&island);
+    Celebrate_Island(island);
     if (n < 0 || n + 1 >= Island_Count()) return;
     if (auto s = Sound_Manager::instance) s->PlayOneShot(s->New_IslandUnlocked, 1);
     Set_Island_Value(*Island_At(n + 1));
@@ -134,8 +148,17 @@ void Island_Manager::OpenNextIsland(Island& island) {
         hold->holdStarted = false;
     }
     Activate_Islands();
+    // The finished island stays in view, under its own sky, for its moment; nothing is built
+    // meanwhile.
+    Activate_Island_BGs(n);
+    isMovingIslands = true;
     invoke(
-        Jump_Duration, [this] { Move_Islands(false, Current_Island); }, pf::TimeKind::Real);
+        double(Jump_Duration + Island_Complete_Time),
+        [this] {
+            Activate_Island_BGs(Current_Island);
+            Move_Islands(false, Current_Island);
+        },
+        pf::TimeKind::Real);
 }
 
 void Island_Manager::Move_Islands(bool Skip_Time, int32_t Island_Number) {

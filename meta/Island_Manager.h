@@ -40,6 +40,10 @@ public:
     pf::Ref<pf::Object> Panel_Locked;
     pf::Ref<pf::TextLabel> Text_Locked;
     pf::Template Confetti;
+    // Finishing an island is a moment: "Island complete!" and confetti over the finished island,
+    // looked at for Island_Complete_Time seconds before the row slides to the next.
+    pf::Ref<pf::Object> Panel_Island_Complete;
+    float Island_Complete_Time = 2.0f;
     // The harvest: the screen layer the coin pictures fly on, the coin counter they fly to, the
     // coin picture, and the sickle effect shown over a house being harvested.
     pf::Ref<pf::RectTransform> Coin_Images_Parent;
@@ -77,6 +81,7 @@ public:
     void Update_Buttons_Activation();
     void UpDateUI();
     void Play_Confetti(pf::Object& at);
+    void Celebrate_Island(Island& island);
 
     // Browsing: the row slides one island along; building still goes to Current_Island.
     void MoveIsland_Forward();

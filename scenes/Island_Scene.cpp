@@ -396,6 +396,19 @@ Island_Scene_Objects buildIslandScene(pf::World& world, std::shared_ptr<const Is
     if (auto* face = lockNote.getComponent<pf::Image>()) face->raycastTarget = false;
     auto& lockText = kit::Filling_Label(lockNote, "Text_Locked", "", theme::type::Small, pf::colors::white);
     locked.setActive(false);
+    // The moment an island is finished: a banner with stars over the island, which stays in view.
+    auto& complete = kit::Card(canvasObject, "Panel_Island_Complete", {.size = {900, 180}, .pos = {0, -330}},
+                               theme::Gold);
+    if (auto* face = complete.getComponent<pf::Image>()) face->raycastTarget = false;
+    kit::Picture(complete, "Star_Left", {.anchor = {0, 0.5f}, .size = {130, 130}, .pos = {10, -10}}, "star");
+    kit::Picture(complete, "Star_Right", {.anchor = {1, 0.5f}, .size = {130, 130}, .pos = {-10, -10}}, "star");
+    kit::Label(complete, "Text_Island_Complete", {.size = {660, 140}}, "Island complete!", theme::type::Subtitle,
+               pf::colors::white);
+    auto& pop = complete.addComponent<pf::TweenAnimation>();
+    pop.build = [](pf::Tweens& tw, pf::Object& o) { return tw.scale(o, glm::vec3(1.08f), 0.35f); };
+    pop.loops = -1;
+    pop.loopType = pf::LoopType::Yoyo;
+    complete.setActive(false);
 
     // Build face: the ball bar and the hold-to-build button.
     auto& filler = kit::Stretched(canvasObject, "Panel_Filler");
@@ -467,6 +480,7 @@ Island_Scene_Objects buildIslandScene(pf::World& world, std::shared_ptr<const Is
     m.Text_remainingBalls = &balls;
     m.Text_IslandName = &name;
     m.Panel_Locked = locked.ref();
+    m.Panel_Island_Complete = complete.ref();
     m.Text_Locked = &lockText;
     m.Confetti = Confetti_Template();
     for (const auto& i : islands.Islands) m.Island_Sprites.push_back(i.Banner);

@@ -189,7 +189,7 @@ TEST(HouseCompletion, OnlyHouseZeroOfIslandZeroInformsTheTutorial) {
     s.steps(1);
     EXPECT_EQ(s.tutorial->calls, 1);
     s.steps(1);  // house 1 of island 0; island 1 opens
-    s.h.run(3);
+    s.h.run(4.5);  // the island's moment and the slide
     s.steps(2);  // both houses of island 1
     EXPECT_EQ(s.tutorial->calls, 1);
     EXPECT_EQ(s.stored(1, 1), 1);
@@ -199,14 +199,18 @@ TEST(IslandOpening, TheLastHouseOpensTheNextIslandAndTheRowSlidesThere) {
     Island_Screen::Setup setup;
     setup.prices = {{1, 1}, {2, 2}};
     Island_Screen s(setup);
+    auto& complete = s.h.world.createObject("Panel_Island_Complete");
+    complete.setActive(false);
+    s.manager->Panel_Island_Complete = complete.ref();
+    const float look = s.manager->Island_Complete_Time;
     s.hold->pointerDown = s.hold->holdStarted = true;
     s.steps(2);
+    EXPECT_TRUE(complete.activeSelf()) << "Island complete!";
     EXPECT_EQ(s.h.store->getFloat(game::PP::Island_Key(1), 0), 1.0f);
     EXPECT_EQ(s.sounds("New_IslandUnlocked"), 1);
     EXPECT_EQ(s.manager->Current_Island, 1);
-    EXPECT_TRUE(s.bgs[1]->activeSelf()) << "backgrounds switch at once";
-    EXPECT_FALSE(s.bgs[0]->activeSelf());
-    EXPECT_EQ(s.manager->Island_Banner_Image->sprite, "banner_1");
+    EXPECT_TRUE(s.bgs[0]->activeSelf()) << "the finished island's sky for its moment";
+    EXPECT_FALSE(s.bgs[1]->activeSelf());
     EXPECT_TRUE(s.house(1, 0).gameObject().activeSelf());
     EXPECT_FALSE(s.hold->pointerDown);
     EXPECT_FALSE(s.hold->holdStarted);
@@ -219,15 +223,20 @@ TEST(IslandOpening, TheLastHouseOpensTheNextIslandAndTheRowSlidesThere) {
             if (r->name == "Confetti") ++n;
         return n;
     };
-    s.h.run(setup.jumpDuration - 0.05);
-    EXPECT_FLOAT_EQ(x(), 0.0f) << "waits for the last cube to land";
-    EXPECT_FALSE(s.manager->isMovingIslands);
+    EXPECT_EQ(confetti(), 1) << "over the finished island";
+    s.h.run(setup.jumpDuration + look - 0.05);
+    EXPECT_FLOAT_EQ(x(), 0.0f) << "the last cube lands, then the finished island is looked at";
+    EXPECT_TRUE(complete.activeSelf());
+    EXPECT_TRUE(s.manager->isMovingIslands) << "nothing is built meanwhile";
     s.h.run(0.1);
+    EXPECT_FALSE(complete.activeSelf());
     EXPECT_TRUE(s.manager->isMovingIslands);
+    EXPECT_TRUE(s.bgs[1]->activeSelf()) << "the next island's as the row slides";
+    EXPECT_FALSE(s.bgs[0]->activeSelf());
+    EXPECT_EQ(s.manager->Island_Banner_Image->sprite, "banner_1");
     EXPECT_FALSE(s.manager->Button_Forward->activeSelf()) << "island 1 is the last";
     EXPECT_TRUE(s.manager->Button_Backward->activeSelf());
     EXPECT_EQ(s.manager->Text_IslandName->text, "Isle 1");
-    EXPECT_EQ(confetti(), 0);
 
     // A step while the row slides does nothing, not even a refresh of the count.
     game::PP::PlayerBalls(77);
@@ -238,7 +247,7 @@ TEST(IslandOpening, TheLastHouseOpensTheNextIslandAndTheRowSlidesThere) {
     s.h.run(setup.moveTime);
     EXPECT_FLOAT_EQ(x(), -setup.gap);
     EXPECT_FALSE(s.manager->isMovingIslands);
-    EXPECT_EQ(confetti(), 1) << "on arrival";
+    EXPECT_EQ(confetti(), 2) << "and again on arrival";
     s.manager->Increase_Filler();
     EXPECT_EQ(s.stored(1, 0), 1);
 }
@@ -248,7 +257,7 @@ TEST(IslandOpening, TheLastHouseOfTheLastIslandEndsBuildingForGood) {
     setup.prices = {{1}, {1, 1}};
     Island_Screen s(setup);
     s.steps(1);
-    s.h.run(3);
+    s.h.run(4.5);  // the island's moment and the slide
     ASSERT_EQ(s.manager->Current_Island, 1);
     EXPECT_TRUE(s.buildFace());
     s.steps(2);
@@ -362,7 +371,7 @@ TEST(Browsing, ALockedIslandInViewIsGreyedWithAPadlockSayingWhatOpensIt) {
     s.h.run(1.1);
 
     s.steps(60);  // every house of island 0: island 1 opens and the row slides there
-    s.h.run(3);
+    s.h.run(4.5);
     EXPECT_EQ(s.manager->Current_Island, 1);
     EXPECT_FALSE(s.island(1).Locked_Look());
     EXPECT_EQ(s.ground(1), own) << "its own colours back";
