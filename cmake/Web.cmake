@@ -47,27 +47,50 @@ set(GLM_TARGET glm::glm)
 
 # The game as a page: stackisles.js/.wasm/.data beside the project's own page files (web/).
 # The fonts are the only files that do not come from the tree: Debian's DejaVu Sans, regular
-# and bold.
+# and bold, cut down to the letters a Western European text needs (the game's own texts are
+# ASCII and the middle dot) and without hinting: a twentieth of their size.
 function(stackisles_web_page target)
   set(fonts ${CMAKE_BINARY_DIR}/page-files/fonts)
   file(MAKE_DIRECTORY ${fonts})
+  find_program(PYFTSUBSET pyftsubset)
   foreach(f DejaVuSans.ttf DejaVuSans-Bold.ttf)
-    if(NOT EXISTS /usr/share/fonts/truetype/dejavu/${f})
-      message(FATAL_ERROR "the browser build needs /usr/share/fonts/truetype/dejavu/${f} (fonts-dejavu-core)")
+    set(src /usr/share/fonts/truetype/dejavu/${f})
+    if(NOT EXISTS ${src})
+      message(FATAL_ERROR "the browser build needs ${src} (fonts-dejavu-core)")
     endif()
-    configure_file(/usr/share/fonts/truetype/dejavu/${f} ${fonts}/${f} COPYONLY)
+    if(NOT PYFTSUBSET)
+      message(WARNING "no pyftsubset (fonttools): the page carries the whole fonts")
+      configure_file(${src} ${fonts}/${f} COPYONLY)
+    elseif(NOT EXISTS ${fonts}/${f} OR ${src} IS_NEWER_THAN ${fonts}/${f})
+      execute_process(COMMAND ${PYFTSUBSET} ${src} --output-file=${fonts}/${f} --no-hinting
+                              --unicodes=U+0020-007E,U+00A0-00FF,U+0152-0153,U+0178,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2190-2193,U+2212,U+2713,U+2715
+                      RESULT_VARIABLE rc)
+      if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "pyftsubset could not cut down ${src}")
+      endif()
+    endif()
   endforeach()
   # SDL's audio calls dynCall, which this emscripten leaves out unless asked (a file: the
   # name's dollar sign would not survive the build tool's quoting).
   file(WRITE ${CMAKE_BINARY_DIR}/page-files/library-funcs.json "[\"$dynCall\"]\n")
   file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${content_files}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${content_files}"
+               ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf)
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1 -sENVIRONMENT=web
     "-sEXPORTED_RUNTIME_METHODS=[FS,UTF8ToString,dynCall,addRunDependency,removeRunDependency]"
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/page-files/library-funcs.json
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
     "SHELL:--preload-file ${fonts}@/fonts")
+  # The home-screen icons, painted by art/ (run under node at build time).
+  add_executable(stackisles_icons ${CMAKE_SOURCE_DIR}/web/icons.cpp)
+  target_link_libraries(stackisles_icons PRIVATE game_art)
+  target_link_options(stackisles_icons PRIVATE -sNODERAWFS=1)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon-192.png ${CMAKE_BINARY_DIR}/icon-512.png
+                     COMMAND /usr/bin/node --no-experimental-fetch $<TARGET_FILE:stackisles_icons> ${CMAKE_BINARY_DIR}
+                     DEPENDS stackisles_icons VERBATIM)
+  add_custom_target(stackisles_page_icons ALL DEPENDS ${CMAKE_BINARY_DIR}/icon-192.png)
+  add_dependencies(${target} stackisles_page_icons)
   file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
   foreach(f ${page_files})
     get_filename_component(n ${f} NAME)

@@ -64,7 +64,7 @@ src_version() {  # the upstream version apt would fetch for a source package
 
 setup() {
   bash scripts/setup.sh
-  apt_install emscripten dpkg-dev tcl chromium fonts-dejavu-core nlohmann-json3-dev libglm-dev \
+  apt_install emscripten dpkg-dev tcl chromium fonts-dejavu-core fonttools nlohmann-json3-dev libglm-dev \
     libfmt-dev libstb-dev googletest
   command -v node >/dev/null && command -v npm >/dev/null || apt_install nodejs npm
   enable_sources
@@ -144,6 +144,23 @@ case "$cmd" in
   deps)
     setup
     build_deps
+    ;;
+  test)
+    setup
+    # The store's and the rules' suites as WebAssembly under node, then the browser test.
+    suites="test_pf_store test_pf_content test_game_board_rules"
+    BUILD_TARGETS="stackisles $suites" build_game
+    # Cases that need what a browser does not have: a second process (fork), a second
+    # connection to one file (their locks do not hold on the browser's files), the write-ahead
+    # log, or the system's file permissions and size limits (setrlimit).
+    web_skips='KilledProcessKeepsEveryWriteThatReturned|SaveLockedByAnotherProcessIsNotMoved'
+    web_skips+='|SecondCopyOnTheSameSaveIsRefused|SaveThatCannotBeWrittenIsReadAndLeftAlone'
+    web_skips+='|SaveDeletedOrReplacedWhileOpenIsAWriteProblem|RefusedWriteIsReportedHeldAndWrittenWithTheNextChange'
+    web_skips+='|BatchReachesTheFileInOneCommit'
+    labels=$(echo "$suites" | sed 's/test_//g; s/ /|/g')
+    ctest --test-dir "$BUILD_WEB" -L "^($labels)\$" -E "$web_skips" --output-on-failure -j "$JOBS" --timeout 300
+    (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
+    BUILD_WEB="$BUILD_WEB" node web/test.mjs
     ;;
   serve)
     bind=127.0.0.1

@@ -9,12 +9,12 @@
 #include <emscripten.h>
 
 // The page's save.js: stores one copy of a file (as a new generation) and says whether the
-// last copy it tried was refused.
+// last copy it tried was refused. Without a page (the tests under node) copies go nowhere.
 EM_JS(void, Browser_Save_Store, (const char* path, const char* bytes, int size), {
     if (Module.stackislesSave) Module.stackislesSave.store(UTF8ToString(path), HEAPU8.slice(bytes, bytes + size));
 });
 EM_JS(int, Browser_Save_Refused, (), {
-    return Module.stackislesSave ? Module.stackislesSave.refused() : 1;
+    return Module.stackislesSave ? Module.stackislesSave.refused() : 0;
 });
 #endif
 

@@ -133,6 +133,11 @@
     document.addEventListener(e, (ev) => ev.preventDefault(), {passive: false});
   document.addEventListener('touchmove', (ev) => ev.preventDefault(), {passive: false});
 
+  // A second visit plays offline (sw.js). Browsers allow a service worker on https and on this
+  // machine's own address only.
+  if ('serviceWorker' in navigator && window.isSecureContext && !params.has('nosw'))
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('stackisles: no offline copy:', e));
+
   window.stackisles = {
     ready: () => ready,
     ended: () => ended,
