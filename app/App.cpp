@@ -235,6 +235,7 @@ public:
             session_.setScreenSize({screen.width, screen.height});
             if (const glm::ivec2 w = loop_.window().size(); w.x > 0 && screen.width > 0)
                 session_.setWindowScale(float(w.x) / float(screen.width));
+            if (!drawing_) return;
             const auto t0 = Clock::now();
             loop_.drawFrame();
             if (o_.measure) {
@@ -278,8 +279,13 @@ public:
         session_.frame();
         return true;
     }
-    // Whether a whole step is still owed to the wall clock (a display slower than 60 Hz).
-    bool behind() const { return pending_ + 1e-4 >= Session::Frame_Seconds; }
+    // The whole steps owed to the wall clock now (more than one on a display slower than 60 Hz).
+    int stepsOwed() const {
+        const auto now = std::chrono::duration<double>(Clock::now() - last_).count();
+        return int((std::min(pending_ + now, 0.25) + 1e-4) / Session::Frame_Seconds);
+    }
+    // Whether the steps that follow are drawn (a display that is behind sees only the last).
+    void setDrawing(bool on) { drawing_ = on; }
 
     // After the last frame: the screenshot and the figures asked for. The run's exit status.
     int end() {
@@ -304,6 +310,7 @@ private:
     pf::DesktopLoop loop_;
     Frame_Timings timings_;
     bool open_ = true;
+    bool drawing_ = true;
     int64_t drawn_ = 0, stopAt_ = -1;
     Clock::time_point last_;
     double pending_ = 0;
@@ -549,10 +556,15 @@ void Web_Frame() {
     App_Run& run = *Web_Run;
     const double t0 = emscripten_get_now();
     run.session->world().service<pf::Screen>().setSafeInsets(Web_Insets);
+    // A display slower than 60 Hz gets up to four steps a refresh, so the game keeps its pace;
+    // only the last is drawn. (--frames makes every turn a step: one a refresh.)
+    const int steps = run.o.frames ? 1 : std::clamp(run.window->stepsOwed(), 1, 4);
     bool going = true;
-    // A display slower than 60 Hz gets up to four steps a refresh, so the game keeps its pace.
-    for (int i = 0; i < 4 && (going = run.window->frame()); ++i)
-        if (!run.window->behind()) break;
+    for (int i = 0; i < steps && going; ++i) {
+        run.window->setDrawing(i + 1 == steps);
+        going = run.window->frame();
+    }
+    run.window->setDrawing(true);
     pf::BrowserSave::snapshotAll();
     Web_Frame_Ms += emscripten_get_now() - t0;
     ++Web_Frame_Calls;

@@ -84,6 +84,26 @@ export async function drag(page, cdp, from, to, steps = 6) {
   await nextFrames(page, 2);
 }
 
+// The same drag with a second finger put down half-way and held to the end: a phone game
+// follows the first finger only.
+export async function dragWithSecondFinger(page, cdp, from, to, second, steps = 6) {
+  const point = (x, y, id) => ({x, y, id, radiusX: 4, radiusY: 4, force: 1});
+  const send = (type, pts) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: pts});
+  await send('touchStart', [point(from[0], from[1], 1)]);
+  await nextFrames(page, 2);
+  for (let i = 1; i <= steps; ++i) {
+    const t = i / steps;
+    const first = point(from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t, 1);
+    if (i === Math.ceil(steps / 2)) await send('touchStart', [first, point(second[0], second[1], 2)]);
+    else await send('touchMove', i > steps / 2 ? [first, point(second[0], second[1], 2)] : [first]);
+    await nextFrames(page, 1);
+  }
+  await send('touchEnd', [point(second[0], second[1], 2)]);  // the first finger lifts
+  await nextFrames(page, 2);
+  await send('touchEnd', []);
+  await nextFrames(page, 2);
+}
+
 export async function tap(page, cdp, at) {
   await touch(cdp, 'touchStart', at[0], at[1]);
   await nextFrames(page, 2);

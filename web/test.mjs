@@ -6,7 +6,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {serve, launch, phonePage, waitFrames, drag, tap, nextFrames} from './browser.mjs';
+import {serve, launch, waitFrames, drag, dragWithSecondFinger, tap, nextFrames} from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', process.env.BUILD_WEB || 'build-web');
@@ -123,17 +123,26 @@ try {
         await nextFrames(page, 20);
         continue;
       }
-      await drag(page, cdp, before.offerScreen[slot], tile.screen, 8);
+      // Every other drag has a second finger put down on the far side of the screen meanwhile.
+      if (placed % 2) await dragWithSecondFinger(page, cdp, before.offerScreen[slot], tile.screen, [30, 420], 8);
+      else await drag(page, cdp, before.offerScreen[slot], tile.screen, 8);
       await nextFrames(page, 40);
       const after = await dump(page);
       const chipsBefore = before.tiles.reduce((n, t) => n + t.chips.length, 0);
       const chipsAfter = after.tiles.reduce((n, t) => n + t.chips.length, 0);
       if (chipsAfter !== chipsBefore || after.score !== before.score) placed++;
     }
-    check(placed >= 3, `stacks dragged from the offer onto the board by touch (${placed} placed)`);
-    // A second finger is not a second pointer: it neither places nor breaks the first's drag.
+    check(placed >= 3, `stacks dragged from the offer onto the board by touch, a second finger down on every other one (${placed} placed)`);
     const d = await dump(page);
     check(d.scene === 'Board', `the board is the scene (${d.scene})`);
+    // Turned on its side, the canvas follows at the device's pixel ratio and so do the places.
+    await page.setViewportSize({width: 844, height: 390});
+    await nextFrames(page, 10);
+    const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    check(canvas[0] === 844 * 2 && canvas[1] === 390 * 2, `the canvas follows a rotation (${canvas.join('x')} pixels)`);
+    const turned = await dump(page);
+    const inside = Object.values(turned.buttons).every(([x, y]) => x >= 0 && x <= 844 && y >= 0 && y <= 390);
+    check(inside && Object.keys(turned.buttons).length > 0, 'every button is on the turned screen');
     console.log(`note frame callback ${(await page.evaluate(() => window.stackisles.frameMs())).toFixed(2)} ms on average`);
     await context.close();
   }
