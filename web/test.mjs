@@ -135,6 +135,25 @@ try {
     check(placed >= 3, `stacks dragged from the offer onto the board by touch, a second finger down on every other one (${placed} placed)`);
     const d = await dump(page);
     check(d.scene === 'Board', `the board is the scene (${d.scene})`);
+    // The page hidden and shown again is the app's background and foreground: the app-open ad.
+    const setHidden = (h) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', {value: h, configurable: true});
+      Object.defineProperty(document, 'visibilityState', {value: h ? 'hidden' : 'visible', configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, h);
+    await setHidden(true);
+    await nextFrames(page, 10);
+    await setHidden(false);
+    await nextFrames(page, 90);  // the ad follows its notice a second later
+    const ads = (await dump(page)).ads;
+    check(ads.showing === 'AppOpen', `back from the background, the app-open ad shows (showing: ${ads.showing})`);
+    // The phone's back gesture is the game's back key (the quit dialog), and the page stays.
+    const url = page.url();
+    await page.evaluate(() => history.back());
+    await nextFrames(page, 30);
+    check(page.url() === url, 'the back gesture does not leave the page');
+    const panels = (await dump(page)).panels;
+    check(panels.Panel_Exit === true, `the back gesture opens the quit dialog (Panel_Exit: ${panels.Panel_Exit})`);
     // Turned on its side, the canvas follows at the device's pixel ratio and so do the places.
     await page.setViewportSize({width: 844, height: 390});
     await nextFrames(page, 10);
