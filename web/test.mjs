@@ -176,10 +176,13 @@ try {
     const consent = Object.keys(d.buttons).find((n) => /^Consent$|Button_Consent$/.test(n));
     check(!!consent, `the consent dialog shows on a first visit (buttons: ${Object.keys(d.buttons).join(', ')})`);
     const keysBefore = Object.keys(d.pp).length;
+    const audio = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+    check((await audio()) === 'none', `no sound before the first touch (${await audio()})`);
     if (consent) {
       await tap(page, cdp, d.buttons[consent]);
       await nextFrames(page, 30);
     }
+    check((await audio()) === 'running', `sound starts with the first touch (${await audio()})`);
     d = await dump(page);
     const written = JSON.stringify(d.pp);
     await nextFrames(page, 5);
