@@ -1183,9 +1183,12 @@ struct GlesRenderer::Impl {
     static void uploadInstances(GLuint vbo, GLsizeiptr& capacity, const std::vector<T>& data) {
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         auto bytes = GLsizeiptr(data.size() * sizeof(T));
-        // A fresh store each frame: the driver need not wait for last frame's draws to finish.
-        if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
+        // One store, grown when too small and written over each frame: a store given afresh each
+        // frame is a heap allocation inside a software driver every frame.
+        if (bytes > capacity) {
+            capacity = std::max(bytes, capacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
+        }
         glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data.data());
     }
 
