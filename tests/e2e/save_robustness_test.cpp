@@ -207,31 +207,56 @@ TEST_F(Save_Robustness, ASecondCopyOfTheGameOnTheSameSaveIsRefused) {
 }
 
 // A scripted run's writes reach the save once the script has run through, not at the end of
-// the run: a kill during the frames after it keeps them.
+// the run: a kill during the frames after it keeps them, and the next start reads them.
 TEST_F(Save_Robustness, AScriptsWritesAreSavedOnceItHasRunThrough) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string script;
+        std::string key;
+        int64_t value;
+    };
+    const Case cases[] = {
+        {"a set line", {}, "set PlayerCash 777\nwait 1\n", "_PlayerCash", 777},
+        // The music switch counts presses; the board starts it at 1.
+        {"the music switch of the settings", {"--level", "1"},
+         "wait 4\nclick Button_Settings\nwait 1\nclick SwitchMusic\nwait 1\n", "_PlayerMusicState", 2},
+    };
     const fs::path save = Path("save.db");
-    Write(Path("s.txt"), "set PlayerCash 777\nwait 1\n");
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (fs::path out = dir_ / "child.err"; FILE* f = std::fopen(out.c_str(), "w")) dup2(fileno(f), 2);
-        const std::string script = Path("s.txt").string();
-        execl(bin_.c_str(), bin_.c_str(), "--headless", "--save", save.c_str(), "--script", script.c_str(),
-              "--frames", "100000000", "--content", content_.c_str(), nullptr);
-        _exit(127);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(save);
+        Write(Path("s.txt"), c.script);
+        std::vector<std::string> args = {bin_, "--headless", "--save", save.string(), "--script", Path("s.txt").string(),
+                                         "--frames", "100000000", "--content", content_.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (fs::path out = dir_ / "child.err"; FILE* f = std::fopen(out.c_str(), "w")) dup2(fileno(f), 2);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(bin_.c_str(), argv.data());
+            _exit(127);
+        }
+        bool saved = false;
+        for (int i = 0; i < 1200 && !saved; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const auto rows = fs::exists(save) ? Rows(save) : std::map<std::string, int64_t>{};
+            saved = rows.count(c.key) && rows.at(c.key) == c.value;
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "the run was still going when its writes were found";
+        ASSERT_TRUE(saved) << Read(dir_ / "child.err");
+        Outcome r = App({"--headless", "--save", "save.db", "--frames", "1", "--dump", "-"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        const auto d = nlohmann::json::parse(r.out, nullptr, false);
+        ASSERT_FALSE(d.is_discarded()) << r.out;
+        EXPECT_EQ(d["pp"][c.key], c.value) << "read back after the restart";
     }
-    bool saved = false;
-    for (int i = 0; i < 1200 && !saved; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const auto rows = fs::exists(save) ? Rows(save) : std::map<std::string, int64_t>{};
-        saved = rows.count("_PlayerCash") && rows.at("_PlayerCash") == 777;
-    }
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status)) << "the run was still going when its writes were found";
-    EXPECT_TRUE(saved) << Read(dir_ / "child.err");
-    EXPECT_EQ(Rows(save).at("_PlayerCash"), 777);
 }
 
 // The game plays unattended and is killed at random moments (in the middle of a move, a pass
