@@ -409,13 +409,19 @@ struct Seen {
 
 // Opens the store at `path` in a child process; as root the child drops to "nobody" first, so
 // that file permissions bind it as they bind a player.
-Seen openInChild(const fs::path& path, const fs::path& named) {
+// With `fullDisk` no file of the child may grow at all.
+Seen openInChild(const fs::path& path, const fs::path& named, bool fullDisk = false) {
     int fds[2];
     if (pipe(fds) != 0) return {};
     pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
         if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        if (fullDisk) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit none{0, 0};
+            setrlimit(RLIMIT_FSIZE, &none);
+        }
         pf::Log log;
         auto opened = SqliteStore::open(path, log);
         Seen seen;
@@ -463,6 +469,7 @@ TEST_F(SqliteStoreTest, SaveThatCannotBeWrittenIsReadAndLeftAlone) {
         void (*make)(const fs::path& save);
         int32_t cash;             // what the run starts from: the save's 120, or nothing (-1)
         const char* inTheWay;     // the file the error names, beside the save ("" for the save)
+        bool fullDisk = false;    // no file may grow while the game runs
     };
     const Case cases[] = {
         {"save and its folder read-only",
@@ -483,6 +490,7 @@ TEST_F(SqliteStoreTest, SaveThatCannotBeWrittenIsReadAndLeftAlone) {
          [](const fs::path& p) { fs::create_directories(p.string() + "-shm"); }, 120, "-shm"},
         {"log beside it a dangling link",
          [](const fs::path& p) { fs::create_symlink(p.parent_path() / "gone", p.string() + "-wal"); }, 120, "-wal"},
+        {"a full disk at the start", [](const fs::path&) {}, 120, "", true},
         {"save not readable", [](const fs::path& p) { chmod(p.c_str(), 0); }, -1, ""},
         {"a folder in place of the save",
          [](const fs::path& p) {
@@ -521,7 +529,7 @@ TEST_F(SqliteStoreTest, SaveThatCannotBeWrittenIsReadAndLeftAlone) {
             chmod(path.c_str(), made.st_mode & 07777);
         }
 
-        const Seen seen = openInChild(path, path.string() + c.inTheWay);
+        const Seen seen = openInChild(path, path.string() + c.inTheWay, c.fullDisk);
         EXPECT_FALSE(seen.persistent);
         EXPECT_EQ(seen.cash, c.cash);
         EXPECT_TRUE(seen.problem) << "the game shows that progress is not being saved";
