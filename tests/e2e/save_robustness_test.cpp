@@ -21,6 +21,24 @@ namespace fs = std::filesystem;
 
 class Save_Robustness : public e2e::App_Fixture {
 protected:
+    // Starts the game in the background with these arguments (and the source tree's content);
+    // its standard error goes to child.err in the scratch folder.
+    pid_t Start(std::vector<std::string> args) const {
+        args.insert(args.begin(), bin_);
+        args.insert(args.end(), {"--content", content_.string()});
+        const fs::path err = dir_ / "child.err";
+        pid_t child = fork();
+        if (child == 0) {
+            if (FILE* f = std::fopen(err.c_str(), "w")) dup2(fileno(f), 2);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(bin_.c_str(), argv.data());
+            _exit(127);
+        }
+        return child;
+    }
+
     // The integer rows of the save as another program reads them; empty when it cannot.
     static std::map<std::string, int64_t> Rows(const fs::path& p, std::string* check = nullptr) {
         std::map<std::string, int64_t> out;
@@ -188,14 +206,8 @@ TEST_F(Save_Robustness, ASaveThatCannotBeWrittenIsPlayedOnFromItsProgress) {
 
 TEST_F(Save_Robustness, ASecondCopyOfTheGameOnTheSameSaveIsRefused) {
     const fs::path save = Path("save.db");
-    pid_t first = fork();
+    pid_t first = Start({"--headless", "--save", save.string(), "--level", "3", "--frames", "100000000"});
     ASSERT_GE(first, 0);
-    if (first == 0) {
-        if (fs::path out = dir_ / "first.err"; FILE* f = std::fopen(out.c_str(), "w")) dup2(fileno(f), 2);
-        execl(bin_.c_str(), bin_.c_str(), "--headless", "--save", save.c_str(), "--level", "3", "--frames",
-              "100000000", "--content", content_.c_str(), nullptr);
-        _exit(127);
-    }
     for (int i = 0; i < 600 && !fs::exists(save); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     Outcome r = App({"--headless", "--save", "save.db", "--level", "1", "--frames", "5"});
@@ -227,19 +239,11 @@ TEST_F(Save_Robustness, AScriptsWritesAreSavedOnceItHasRunThrough) {
         SCOPED_TRACE(c.name);
         fs::remove(save);
         Write(Path("s.txt"), c.script);
-        std::vector<std::string> args = {bin_, "--headless", "--save", save.string(), "--script", Path("s.txt").string(),
-                                         "--frames", "100000000", "--content", content_.string()};
+        std::vector<std::string> args = {"--headless", "--save", save.string(), "--script", Path("s.txt").string(),
+                                         "--frames", "100000000"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        pid_t child = fork();
+        pid_t child = Start(args);
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (fs::path out = dir_ / "child.err"; FILE* f = std::fopen(out.c_str(), "w")) dup2(fileno(f), 2);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(bin_.c_str(), argv.data());
-            _exit(127);
-        }
         bool saved = false;
         for (int i = 0; i < 1200 && !saved; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -278,14 +282,8 @@ TEST_F(Save_Robustness, KilledAtRandomMomentsTheSaveStaysSoundAndNeverGoesBack) 
         SCOPED_TRACE("kill " + std::to_string(k));
         const std::string levelArg = std::to_string(level + 1);
         const std::string seed = std::to_string(k + 1);
-        pid_t child = fork();
+        pid_t child = Start({"--headless", "--save", save.string(), "--level", levelArg, "--bot", "greedy", "--seed", seed});
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (fs::path out = dir_ / "child.err"; FILE* f = std::fopen(out.c_str(), "w")) dup2(fileno(f), 2);
-            execl(bin_.c_str(), bin_.c_str(), "--headless", "--save", save.c_str(), "--level", levelArg.c_str(),
-                  "--bot", "greedy", "--seed", seed.c_str(), "--content", content_.c_str(), nullptr);
-            _exit(127);
-        }
         std::uniform_real_distribution<double> at(0.0, runMs * 1.2);
         std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(at(random)));
         kill(child, SIGKILL);
