@@ -249,6 +249,30 @@ const Recipe kRecipes[] = {
          addBell(b, 0.05, E6, 0.11, 0.9);
      },
      0.55f},
+    // A bright tick for a single chip; a quick rising pair of notes for a whole stack.
+    {"RunnerChipPicked", 0.09, [](Buffer& b) { addBell(b, 0, G6, 0.09, 1.0); }, 0.45f},
+    {"RunnerStackPicked", 0.3,
+     [](Buffer& b) {
+         addBell(b, 0, E5, 0.18, 0.8);
+         addBell(b, 0.07, B4 * 2, 0.23, 0.9);
+         addGlide(b, 0, 0.12, 400, 900, 0.3);
+     },
+     0.65f},
+    // A dull knock and the chips clattering off.
+    {"RunnerHurdleHit", 0.4,
+     [](Buffer& b) {
+         addDrop(b, 0, 0.22, 150, 60, 18, 1.0);
+         addSwish(b, 0.04, 0.3, 0.7, 0.15, 0.5);
+         for (int i = 0; i < 3; ++i) addPluck(b, 0.08 + 0.07 * i, G4 - 40 * i, 0.12, 0.35);
+     },
+     0.8f},
+    {"RunnerFinished", 0.9,
+     [](Buffer& b) {
+         const double notes[] = {G4, C5, E5, G5};
+         for (int i = 0; i < 4; ++i) addBell(b, 0.08 * i, notes[i], 0.9 - 0.08 * i, 0.7);
+         addBell(b, 0.32, C6, 0.58, 0.5);
+     },
+     0.8f},
 };
 
 const Recipe* Find(std::string_view name) {

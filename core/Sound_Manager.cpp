@@ -55,7 +55,8 @@ pf::ClipPtr* Sound_Manager::Clip(std::string_view name) {
                              &NewChipUnlocked,   &Chip_Jumping,       &Chip_Vanishing,   &StackPicked,
                              &StackDropped,      &ImageMoving,        &StackCreated,     &NotAvailable,
                              &PowerSelected,     &PowerUsed,          &GridCellUnlocked, &Gem_ThrowSound,
-                             &New_HouseUnlocked, &New_IslandUnlocked, &Sickle_Cutting,   &CoinFlying};
+                             &New_HouseUnlocked, &New_IslandUnlocked, &Sickle_Cutting,   &CoinFlying,
+                             &RunnerChipPicked,  &RunnerStackPicked,  &RunnerHurdleHit,  &RunnerFinished};
     static_assert(std::size(fields) == Clip_Names.size());
     for (size_t i = 0; i < Clip_Names.size(); ++i)
         if (Clip_Names[i] == name) return fields[i];

@@ -40,13 +40,19 @@ public:
     pf::ClipPtr New_IslandUnlocked;
     pf::ClipPtr Sickle_Cutting;
     pf::ClipPtr CoinFlying;
+    // The runner's: a single chip and a stack picked up, a hurdle hit, the finish line crossed.
+    pf::ClipPtr RunnerChipPicked;
+    pf::ClipPtr RunnerStackPicked;
+    pf::ClipPtr RunnerHurdleHit;
+    pf::ClipPtr RunnerFinished;
 
     // The clip fields in declaration order; a clip's name is its field's name.
-    static constexpr std::array<std::string_view, 20> Clip_Names = {
-        "ToggleAudio",    "ButtonPressed",     "MissionPass",        "MissionFail",    "NewChipUnlocked",
-        "Chip_Jumping",   "Chip_Vanishing",    "StackPicked",        "StackDropped",   "ImageMoving",
-        "StackCreated",   "NotAvailable",      "PowerSelected",      "PowerUsed",      "GridCellUnlocked",
-        "Gem_ThrowSound", "New_HouseUnlocked", "New_IslandUnlocked", "Sickle_Cutting", "CoinFlying"};
+    static constexpr std::array<std::string_view, 24> Clip_Names = {
+        "ToggleAudio",      "ButtonPressed",     "MissionPass",        "MissionFail",     "NewChipUnlocked",
+        "Chip_Jumping",     "Chip_Vanishing",    "StackPicked",        "StackDropped",    "ImageMoving",
+        "StackCreated",     "NotAvailable",      "PowerSelected",      "PowerUsed",       "GridCellUnlocked",
+        "Gem_ThrowSound",   "New_HouseUnlocked", "New_IslandUnlocked", "Sickle_Cutting",  "CoinFlying",
+        "RunnerChipPicked", "RunnerStackPicked", "RunnerHurdleHit",    "RunnerFinished"};
     static constexpr std::string_view Music_Name = "Music";
 
     // Plays `clip` once on effectSource at `volume` (callers pass 1). Skipped without a clip or

@@ -79,8 +79,10 @@ void ChipsFollower::Drop(size_t first, size_t count) {
 // lie there; from above the newest stack's count from the top.
 void ChipsFollower::OnHurdleCollisionBelow() {
     if (Chips_Array.empty()) return;
-    Drop(0, Chips_Array.front().size());
+    const size_t L = Chips_Array.front().size();
+    Drop(0, L);
     Chips_Array.erase(Chips_Array.begin());
+    if (Stack_Dropped) Stack_Dropped(L);
 }
 
 void ChipsFollower::OnHurdleCollisionAbove() {
@@ -88,6 +90,7 @@ void ChipsFollower::OnHurdleCollisionAbove() {
     const size_t L = std::min(Chips_Array.back().size(), chips.size());
     Drop(chips.size() - L, L);
     Chips_Array.pop_back();
+    if (Stack_Dropped) Stack_Dropped(L);
 }
 
 void ChipsFollower::OnHome() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     // One record per collected stack, in pickup order: its chips' colours, bottom first. Single
     // chips get none. Colours rather than the chips, which go with their pickup.
     std::vector<std::vector<game::Chip_Color>> Chips_Array;
+    // Told the number of chips whenever a hurdle knocks a stack off (the screen marks it).
+    std::function<void(size_t chips)> Stack_Dropped;
 
     void SpawnChips(Chip* chip);
     void SpawnChipsStack(const std::vector<Chip*>& chipStack);

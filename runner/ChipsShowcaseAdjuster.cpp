@@ -32,8 +32,16 @@ void ChipsShowcaseAdjuster::OnRunnerCompleted() {
     auto generator = Chip_Stack_Generator::Instance;
     Chips_Sets = generator ? generator->Chips_Sets : std::vector<std::string>{};
     if (Chips_Sets.empty()) {
-        // Nothing to show: straight back to the board.
-        if (auto hub = Game_Controller::instance) hub->Home();
+        // Nothing to show: back to the board, after a word when the scene has one.
+        if (!Panel_NoStacks) {
+            if (auto hub = Game_Controller::instance) hub->Home();
+            return;
+        }
+        Panel_NoStacks->setActive(true);
+        invoke(No_Stacks_Seconds, [this] {
+            if (Panel_NoStacks) Panel_NoStacks->setActive(false);
+            if (auto hub = Game_Controller::instance) hub->Home();
+        });
         return;
     }
     const size_t templates = Chips_Prefabs ? Chips_Prefabs->chips.size() : 0;

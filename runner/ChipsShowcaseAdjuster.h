@@ -44,6 +44,10 @@ public:
     // The results camera, for taps, and the layer the display stacks' tap volumes are on.
     pf::Ref<pf::Camera> Camera;
     pf::LayerMask tapMask = pf::kAllLayers;
+    // Says "No stacks collected" for No_Stacks_Seconds before the board returns from a run
+    // that brought nothing; left unset, the board returns at once.
+    pf::Ref<pf::Object> Panel_NoStacks;
+    static constexpr double No_Stacks_Seconds = 1.6;
 
     void OnRunnerCompleted();
     void Set_Pref();

@@ -310,7 +310,7 @@ Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Boar
     out.runner = buildRunnerWorld(world, c, out.camera, out.generator);
     out.managers->Runner_Object = out.runner.root->ref();
     out.runner.hideBoardOverlays({canvasObject.find("Board_Overlays")});
-    out.harvest = buildRunnerHarvest(world, c, out.runner, out.screens.ui);
+    out.harvest = buildRunnerHarvest(world, c, out.runner, out.screens.ui, &canvasObject);
     return out;
 }
 

@@ -10,6 +10,10 @@
 #include "runner/Character_Controller.h"
 #include "runner/ChipsFollower.h"
 #include "runner/ChipsShowcaseAdjuster.h"
+#include "runner/Runner_Hud.h"
+#include "runner/Runner_Level_Manager.h"
+#include "kit/Kit.h"
+#include "platform/path/PathFollower.h"
 #include "scenes/Board_Content.h"
 #include "scenes/Runner_World.h"
 #include "ui/UI_Manager.h"
@@ -79,10 +83,60 @@ pf::Template Display_Stack() {
     return t;
 }
 
+// The run's screen, under the banner band: the bar to the finish with what the runner carries
+// below it, the flash and the cue of a stack lost, and the note of a run that brought nothing.
+Runner_Hud& Build_Hud(pf::Object& canvas, const Runner_World_Objects& runner, ChipsFollower& trail,
+                      ChipsShowcaseAdjuster& show) {
+    using namespace theme::layout;
+    // The component stays awake on its own object to hear the run start; the panel it shows
+    // lies below.
+    auto& holder = kit::Stretched(canvas, "Runner_Hud");
+    auto& hud = holder.addComponent<Runner_Hud>();
+    auto& panel = kit::Stretched(holder, "Panel_RunnerHud");
+    hud.Panel_RunnerHud = panel.ref();
+    hud.trail = &trail;
+    hud.follower = runner.follower;
+    hud.Finish_Distance = [levels = pf::Ref<Runner_Level_Manager>(runner.levels), finishes = runner.finishes] {
+        const int k = levels ? levels->Shown_Level() : -1;
+        return k >= 0 && size_t(k) < finishes.size() ? finishes[size_t(k)] : 0.0f;
+    };
+
+    auto& flash = kit::Stretched(panel, "Image_HurdleFlash");
+    hud.Image_HurdleFlash = &kit::Face(flash, "", theme::Red, false);
+
+    auto& card = kit::Card(panel, "Card", {.anchor = Top, .size = {900, 190}, .pos = {0, Banner_Band + 130}});
+    const kit::Place bar{.size = {700, 44}, .pos = {-45, -42}};
+    kit::Picture(card, "Image_RunnerTrack", bar, "pill", theme::Bar_Back);
+    auto& fill = kit::Picture(card, "Image_RunnerProgress", bar, "pill", theme::Gold);
+    fill.type = pf::Image::Type::Filled;
+    fill.fillMethod = pf::Image::FillMethod::Horizontal;
+    fill.setFillAmount(0);
+    hud.Image_RunnerProgress = &fill;
+    kit::Picture(card, "Finish", {.size = {76, 76}, .pos = {370, -42}}, "star");
+    hud.Text_RunnerStacks =
+        &kit::Label(card, "Text_RunnerStacks", {.size = {400, 70}, .pos = {-210, 45}}, "", theme::type::Body);
+    hud.Text_RunnerChips =
+        &kit::Label(card, "Text_RunnerChips", {.size = {400, 70}, .pos = {210, 45}}, "", theme::type::Body);
+
+    hud.Text_StackLost = &kit::Label(panel, "Text_StackLost", {.size = {700, 130}, .pos = {0, -330}},
+                                     "\u2212" "1 stack", theme::type::Display, theme::Red);
+    panel.setActive(false);
+
+    auto& note = kit::Screen(canvas, "Panel_NoStacks", pf::colors::clear);
+    auto& noteCard = kit::Card(note, "Card", {.size = {860, 300}, .pos = {0, -200}});
+    kit::Label(noteCard, "Title", {.size = {800, 100}, .pos = {0, -55}}, "No stacks collected", theme::type::Subtitle);
+    kit::Label(noteCard, "Hint", {.size = {780, 90}, .pos = {0, 65}}, "Run into the stacks to bring them to the board.",
+               theme::type::Small, theme::Ink, false);
+    show.Panel_NoStacks = note.ref();
+    note.setActive(false);
+    return hud;
+}
+
 }  // namespace
 
 Runner_Harvest_Objects buildRunnerHarvest(pf::World& world, const Board_Content& content,
-                                          const Runner_World_Objects& runner, UI_Manager* ui) {
+                                          const Runner_World_Objects& runner, UI_Manager* ui,
+                                          pf::Object* canvas) {
     pf::World::BuildScope scope(world);
     Runner_Harvest_Objects out;
     if (!runner.root || !runner.character) return out;
@@ -117,6 +171,11 @@ Runner_Harvest_Objects buildRunnerHarvest(pf::World& world, const Board_Content&
     show.ChipStack_ShowArea = area.ref();
     show.tapMask = pf::layerBit(Showcase_Layer);
     out.showcase = &show;
+    if (canvas) out.hud = &Build_Hud(*canvas, runner, trail, show);
+    if (runner.followColumn)
+        runner.followColumn([ref = pf::Ref<ChipsFollower>(&trail)] {
+            return ref ? float(ref->chips.size()) * ref->yGap : 0.0f;
+        });
 
     if (ui) {
         if (pf::Object* cam = ui->Camera_ChipStackShowcase.get()) {

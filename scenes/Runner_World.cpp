@@ -116,14 +116,19 @@ private:
 };
 
 // Follows the runner from behind and above, turning with the path smoothly rather than at once
-// at its corners, and leaning toward the side the runner steers to. While it shows it stands in
-// for the board's camera.
+// at its corners, and leaning toward the side the runner steers to. As the column of carried
+// chips grows it climbs and draws back, so the track ahead stays in sight above the column.
+// While it shows it stands in for the board's camera.
 class Runner_Camera : public pf::Component {
 public:
     pf::Ref<pf::Camera> boardCamera;
     pf::Ref<pf::PathFollower> follower;
     pf::Ref<pf::Object> character;
     float back = 9.5f, height = 6.5f, ahead = 12.0f, turnRate = 3.0f;
+    // Height of the carried column, world units (none: the camera never climbs).
+    std::function<float()> column;
+    // Per unit of column: how much higher, further back and further ahead the camera looks.
+    float climb = 1.6f, retreat = 0.5f, reach = 0.6f, climbRate = 2.0f;
 
     void onEnable() override {
         if (boardCamera) boardCamera->setEnabled(false);
@@ -145,17 +150,20 @@ private:
         forward = glm::normalize(forward);
         const float dt = float(world().clock().deltaTime());
         dir_ = snap_ ? forward : glm::normalize(dir_ + (forward - dir_) * std::min(1.0f, dt * turnRate));
+        const float carried = column ? std::max(0.0f, column()) : 0.0f;
+        lift_ = snap_ ? carried : lift_ + (carried - lift_) * std::min(1.0f, dt * climbRate);
         snap_ = false;
         const glm::vec3 up{0, 1, 0};
         const glm::vec3 right = glm::normalize(glm::cross(up, dir_));
         const float side = character ? character->transform().localPosition().x * 0.55f : 0;
         const glm::vec3 base = f.position() + right * side;
-        const glm::vec3 eye = base - dir_ * back + up * height;
-        const glm::vec3 look = base + dir_ * ahead + up * 0.6f;
+        const glm::vec3 eye = base - dir_ * (back + retreat * lift_) + up * (height + climb * lift_);
+        const glm::vec3 look = base + dir_ * (ahead + reach * lift_) + up * 0.6f;
         transform().setPosition(eye);
         transform().setRotation(glm::quatLookAtLH(glm::normalize(look - eye), up));
     }
     glm::vec3 dir_{0, 0, 1};
+    float lift_ = 0;
     bool snap_ = true;
 };
 
@@ -453,6 +461,7 @@ Runner_World_Objects buildRunnerWorld(pf::World& world, const Board_Content& con
                 Build_Track(levelsParent, content.Runner_Tracks->levels[i], int(i), content, generator);
             out.levels->Levels.push_back(level.ref());
             out.tracks.push_back(&level);
+            out.finishes.push_back(content.Runner_Tracks->levels[i].finish);
         }
 
     auto& carrier = root.createChild("pathFollower");
@@ -471,6 +480,9 @@ Runner_World_Objects buildRunnerWorld(pf::World& world, const Board_Content& con
     follow.follower = out.follower;
     follow.character = out.character->gameObject().ref();
     root.addComponent<Pause_Under_Dialog>().character = out.character;
+    out.followColumn = [camera = pf::Ref<Runner_Camera>(&follow)](std::function<float()> height) {
+        if (camera) camera->column = std::move(height);
+    };
 
     out.hideBoardOverlays = [hide = pf::Ref<Hide_While_Shown>(&root.addComponent<Hide_While_Shown>())](
                                 std::vector<pf::Object*> objects) {

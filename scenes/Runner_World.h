@@ -29,6 +29,10 @@ struct Runner_World_Objects {
     pf::Camera* camera = nullptr;
     // Names board overlays (jars, caption) to hide while the runner shows.
     std::function<void(std::vector<pf::Object*>)> hideBoardOverlays;
+    // Gives the camera the height of the column the runner carries, to keep the track in sight.
+    std::function<void(std::function<float()>)> followColumn;
+    // Distance of each track's finish line along its path, in `tracks` order.
+    std::vector<float> finishes;
 };
 
 // Builds the runner world of the board scene, hidden: the tracks of the content (path, ground

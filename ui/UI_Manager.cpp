@@ -177,9 +177,11 @@ void UI_Manager::OnRunnerHome() {
     Turn_Panels_On_Off(false, false, false, false, true, false);
 }
 
+// A run that brought nothing has no results to show (the runner world says so instead).
 void UI_Manager::OnRunnerCompleted() {
-    Turn_Panels_On_Off(false, false, false, false, false, true);
-    Show(Camera_ChipStackShowcase, true);
+    const bool nothing = Chip_Stack_Generator && Chip_Stack_Generator->Chips_Sets.empty();
+    Turn_Panels_On_Off(false, false, false, false, false, !nothing);
+    Show(Camera_ChipStackShowcase, !nothing);
 }
 
 // The results screen goes with the runner, however the board came back: with nothing collected

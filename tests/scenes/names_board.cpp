@@ -22,6 +22,7 @@
 #include "runner/Character_Controller.h"
 #include "runner/ChipsFollower.h"
 #include "runner/ChipsShowcaseAdjuster.h"
+#include "runner/Runner_Hud.h"
 #include "runner/Level.h"
 #include "runner/ObjectMover.h"
 #include "runner/Old_Level.h"
@@ -158,6 +159,13 @@ std::vector<Row> Board_Rows() {
         {"Character/target", Kind::Object, Of(&ChipsFollower::target)},
         {"Chips_Parent", Kind::Object, Of(&ChipsFollower::Chips_Parent)},
         {"ChipStack_ShowArea", Kind::Object, Of(&ChipsShowcaseAdjuster::ChipStack_ShowArea)},
+        {"Panel_NoStacks", Kind::Panel, Of(&ChipsShowcaseAdjuster::Panel_NoStacks)},
+        {"Panel_RunnerHud", Kind::Panel, Of(&Runner_Hud::Panel_RunnerHud)},
+        {"Image_RunnerProgress", Kind::Image, Of(&Runner_Hud::Image_RunnerProgress)},
+        {"Text_RunnerStacks", Kind::Text, Of(&Runner_Hud::Text_RunnerStacks)},
+        {"Text_RunnerChips", Kind::Text, Of(&Runner_Hud::Text_RunnerChips)},
+        {"Image_HurdleFlash", Kind::Image, Of(&Runner_Hud::Image_HurdleFlash)},
+        {"Text_StackLost", Kind::Text, Of(&Runner_Hud::Text_StackLost)},
 
         // Coins and reward flight
         {"Panel_CoinArea", Kind::Panel, Of(&Coin_Manager::Panel_CoinArea)},
