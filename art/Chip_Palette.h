@@ -57,8 +57,9 @@ inline pf::TopDecal symbolDecal(int colourNumber) {
     d.picture = symbolPicture(colourNumber);
     d.size = 0.56f;
     d.hideWhenCovered = true;
-    d.besideLabelSize = 0.3f;
-    d.besideLabelShift = 0.3f;
+    // Clear of the count's figures: the symbol's near edge stops where a figure's top ends.
+    d.besideLabelSize = 0.2f;
+    d.besideLabelShift = 0.32f;
     return d;
 }
 

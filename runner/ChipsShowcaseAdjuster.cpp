@@ -5,6 +5,7 @@
 #include "board/Chips_Data.h"
 #include "board/Chips_Prefabs.h"
 #include "core/Game_Controller.h"
+#include "core/Sound_Manager.h"
 #include "input/Chip_Stack_Generator.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/Input.h"
@@ -90,18 +91,34 @@ void ChipsShowcaseAdjuster::Toggle(pf::Object& displayStack) {
         s->gameObject().setActive(!s->gameObject().activeSelf());
 }
 
-void ChipsShowcaseAdjuster::update() {
-    if (Chip_Stacks.empty() || !Camera || !Camera->gameObject().activeInHierarchy()) return;
-    auto& in = world().service<pf::Input>();
-    if (!in.pointerDown() || in.isPointerOverUi()) return;
-    const auto hit =
-        world().service<pf::Physics>().raycast(Camera->screenPointToRay(in.pointerPosition()), 1000, tapMask);
-    if (!hit || !hit->object) return;
+pf::Object* ChipsShowcaseAdjuster::Stack_Under(glm::vec2 screen) {
+    const auto hit = world().service<pf::Physics>().raycast(Camera->screenPointToRay(screen), 1000, tapMask);
+    if (!hit || !hit->object) return nullptr;
     for (auto& s : Chip_Stacks)
-        if (s && (hit->object == s.get() || hit->object->isChildOf(*s))) {
-            Toggle(*s);
-            return;
-        }
+        if (s && (hit->object == s.get() || hit->object->isChildOf(*s))) return s.get();
+    return nullptr;
+}
+
+// A stack answers a tap when the finger lifts on it, so a press that slides away (a scroll, a
+// change of mind) leaves it as it was.
+void ChipsShowcaseAdjuster::update() {
+    if (Chip_Stacks.empty() || !Camera || !Camera->gameObject().activeInHierarchy()) {
+        pressed_.reset();
+        return;
+    }
+    auto& in = world().service<pf::Input>();
+    if (in.pointerDown()) {
+        pressed_ = in.isPointerOverUi() ? nullptr : Stack_Under(in.pointerPosition());
+        pressedAt_ = in.pointerPosition();
+    }
+    if (!in.pointerUp()) return;
+    pf::Object* stack = pressed_.get();
+    pressed_.reset();
+    const float slop = Tap_Slop * Camera->pixelSize().x;
+    if (!stack || glm::distance(in.pointerPosition(), pressedAt_) > slop || Stack_Under(in.pointerPosition()) != stack)
+        return;
+    Toggle(*stack);
+    if (auto s = Sound_Manager::instance) s->PlayOneShot(Taken(*stack) ? s->StackPicked : s->StackDropped, 1);
 }
 
 }  // namespace game

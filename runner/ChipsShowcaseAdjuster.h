@@ -22,7 +22,8 @@ struct Chips_Prefabs;
 // The results of a run: one display stack per stack the runner brought home, side by side in
 // the show area. Continuing reads the stacks back from the show area, in their order there and
 // with the chips they hold, and hands that list to the offering. A tap on a display stack
-// leaves it out (its chips hide); a second tap brings it back.
+// leaves it out (its chips hide); a second tap brings it back. A tap counts when the finger
+// lifts on the stack it went down on.
 //
 //   auto& show = obj.addComponent<ChipsShowcaseAdjuster>();
 //   show.Stack_ForShowcase = t;  show.ChipStack_ShowArea = area.ref();  show.Camera = cam;
@@ -56,11 +57,17 @@ public:
     // Whether the display stack's chips are taken when continuing.
     static bool Taken(const pf::Object& displayStack);
 
+    // How far a tap may slide, as a share of the screen's width, and still count.
+    static constexpr float Tap_Slop = 0.04f;
+
     void onEnable() override;
     void onDisable() override;
     void update() override;
 
 private:
+    pf::Object* Stack_Under(glm::vec2 screen);
+    pf::Ref<pf::Object> pressed_;  // the display stack a press went down on
+    glm::vec2 pressedAt_{0};
     uint64_t subscription_ = 0;
     bool subscribed_ = false;
 };

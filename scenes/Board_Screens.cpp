@@ -329,8 +329,8 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     auto& showcase = kit::Stretched(canvas, "Panel_ChipStackShowcase");
     auto& showCard = kit::Card(showcase, "Card", {.anchor = Top, .size = {860, 260}, .pos = {0, 200 + Banner_Band}});
     kit::Label(showCard, "Title", {.size = {760, 100}, .pos = {0, -55}}, "Stacks collected!", theme::type::Headline);
-    kit::Label(showCard, "Hint", {.size = {780, 80}, .pos = {0, 60}}, "They come to the board. Tap one to leave it.",
-               theme::type::Small);
+    kit::Label(showCard, "Hint", {.size = {780, 100}, .pos = {0, 60}},
+               "Tap a stack to leave it behind; tap again to take it", theme::type::Small, theme::Ink, false);
     ui.Button_Continue =
         &kit::Button(showcase, "Button_Continue", {.anchor = {0.5f, 1}, .size = {420, 140}, .pos = {0, -220}},
                      {.caption = "Continue"})

@@ -1,12 +1,18 @@
 #include "scenes/Runner_Harvest.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "board/Chip_Stack.h"
 #include "board/Chips_Data.h"
 #include "platform/camera/Camera.h"
 #include "platform/material/Renderer.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/RectTransform.h"
 #include "runner/Character_Controller.h"
 #include "runner/ChipsFollower.h"
 #include "runner/ChipsShowcaseAdjuster.h"
@@ -26,30 +32,114 @@ namespace {
 constexpr float kTrailScale = 3.0f;
 
 // The show area lies well below the track's ground, out of the runner camera's sight; its
-// stacks show three times a board chip's size, up to three to a row.
+// stacks show three times a board chip's size, in rows as square as the count allows.
 constexpr glm::vec3 kShowArea{0, -300, 0};
 constexpr float kShowScale = 3.0f;
-constexpr int kPerRow = 3;
 constexpr float kAcross = 0.5f, kBack = 0.62f;  // between stacks, in the area's units
+// A display stack's reach around its spot (the plate) and its height with six chips, in the
+// area's units: what the results camera must keep in view.
+constexpr float kPlateReach = 0.23f, kStackHeight = 0.26f;
+// Pixels kept clear between the stacks and the title card, the Continue button and the sides.
+constexpr float kClearance = 16;
+// The results camera comes no nearer than this (world units): a few stacks show at their size.
+constexpr float kNearest = 10;
 
 constexpr pf::Color kPlate{1, 1, 1, 1};
 constexpr pf::Color kPlateLeft{0.55f, 0.55f, 0.6f, 1};
 constexpr pf::Color kBackdrop{0.42f, 0.68f, 0.90f, 1};
 
-// Lines its children up in rows, as they read: the first row at the back, each row centred.
+// Lines its children up in rows, as they read: the first row at the back, each row centred;
+// up to three in a row, then as many rows as columns.
 class Showcase_Rows : public pf::Component {
 public:
+    static int Per_Row(int n) { return n <= 3 ? std::max(n, 1) : int(std::ceil(std::sqrt(float(n)))); }
+
     void lateUpdate() override {
         const auto kids = gameObject().children();
         const int n = int(kids.size());
-        const int rows = (n + kPerRow - 1) / kPerRow;
+        const int perRow = Per_Row(n);
+        const int rows = (n + perRow - 1) / perRow;
         for (int i = 0; i < n; ++i) {
-            const int row = i / kPerRow, col = i % kPerRow;
-            const int inRow = std::min(kPerRow, n - row * kPerRow);
+            const int row = i / perRow, col = i % perRow;
+            const int inRow = std::min(perRow, n - row * perRow);
             const float x = (float(col) - float(inRow - 1) * 0.5f) * kAcross;
             const float z = (float(rows - 1) * 0.5f - float(row)) * kBack;
             kids[size_t(i)]->transform().setLocalPosition({x, 0, z});
         }
+    }
+};
+
+// Places the results camera so every display stack shows between the title card and the
+// Continue button, whatever their number and the screen's shape: it keeps its angle and moves
+// back (or in) and sideways until the stacks' box fills the free band without leaving it.
+class Showcase_Framing : public pf::Component {
+public:
+    pf::Ref<pf::Camera> camera;
+    pf::Ref<pf::Object> area;
+    pf::Ref<pf::RectTransform> above, below;  // the title card and the Continue button
+
+    void lateUpdate() override {
+        if (!camera || !area || !camera->gameObject().activeInHierarchy() || area->children().empty()) return;
+        const auto band = Band();
+        if (!band) return;
+        const auto corners = Corners();
+        auto& t = camera->transform();
+        const glm::vec3 centre = (corners.front() + corners.back()) * 0.5f;
+        const glm::vec3 forward = t.forward(), right = t.right(), up = t.up();
+        float distance = glm::distance(t.position(), centre);
+        glm::vec2 shift{0};  // world units along the camera's right and up
+        const glm::vec2 want = (band->first + band->second) * 0.5f;
+        const glm::vec2 room = band->second - band->first;
+        for (int pass = 0; pass < 6; ++pass) {
+            t.setPosition(centre - forward * distance + right * shift.x + up * shift.y);
+            auto [lo, hi] = Projected(corners);
+            const glm::vec2 size = hi - lo;
+            const float fill = std::max(size.x / room.x, size.y / room.y);
+            distance = std::clamp(distance * std::max(fill, 0.2f), kNearest, 200.0f);
+            t.setPosition(centre - forward * distance + right * shift.x + up * shift.y);
+            std::tie(lo, hi) = Projected(corners);
+            // Pixels to world units at this distance; screen y runs down, the camera's up does not.
+            const float perPixel =
+                2 * distance * std::tan(glm::radians(camera->fieldOfView) * 0.5f) / camera->pixelSize().y;
+            const glm::vec2 off = (lo + hi) * 0.5f - want;
+            shift += glm::vec2(off.x, -off.y) * perPixel;
+        }
+        t.setPosition(centre - forward * distance + right * shift.x + up * shift.y);
+    }
+
+private:
+    // The free band on the screen, in pixels: (top-left, bottom-right).
+    std::optional<std::pair<glm::vec2, glm::vec2>> Band() const {
+        const float w = camera->pixelSize().x, h = camera->pixelSize().y;
+        if (w <= 0 || h <= 0) return std::nullopt;
+        float top = kClearance, bottom = h - kClearance;
+        if (above) top = above->screenBounds().second.y + kClearance;
+        if (below) bottom = below->screenBounds().first.y - kClearance;
+        if (bottom - top < h * 0.1f) return std::nullopt;
+        return std::make_pair(glm::vec2(kClearance, top), glm::vec2(w - kClearance, bottom));
+    }
+    // The box round every display stack, world space: its eight corners.
+    std::vector<glm::vec3> Corners() const {
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        for (const pf::Object* kid : area->children()) {
+            const glm::vec3 p = kid->transform().localPosition();
+            lo = glm::min(lo, p - glm::vec3(kPlateReach, 0, kPlateReach));
+            hi = glm::max(hi, p + glm::vec3(kPlateReach, kStackHeight, kPlateReach));
+        }
+        std::vector<glm::vec3> out;
+        const auto& at = area->transform();
+        for (int k = 0; k < 8; ++k)
+            out.push_back(at.transformPoint({k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z}));
+        return out;
+    }
+    std::pair<glm::vec2, glm::vec2> Projected(const std::vector<glm::vec3>& corners) const {
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (const auto& c : corners) {
+            const glm::vec2 s(camera->worldToScreenPoint(c));
+            lo = glm::min(lo, s);
+            hi = glm::max(hi, s);
+        }
+        return {lo, hi};
     }
 };
 
@@ -187,6 +277,13 @@ Runner_Harvest_Objects buildRunnerHarvest(pf::World& world, const Board_Content&
                 c->backgroundColor = kBackdrop;
                 c->fieldOfView = 50;
                 show.Camera = c;
+                auto& framing = cam->addComponent<Showcase_Framing>();
+                framing.camera = c;
+                framing.area = area.ref();
+                if (pf::Object* panel = ui->Panel_ChipStackShowcase.get())
+                    if (pf::Object* card = panel->find("Card")) framing.above = card->getComponent<pf::RectTransform>();
+                if (ui->Button_Continue)
+                    framing.below = ui->Button_Continue->gameObject().getComponent<pf::RectTransform>();
             }
         }
         pf::Ref<ChipsShowcaseAdjuster> ref(&show);

@@ -114,16 +114,29 @@ TEST(ChipsShowcase, ATapOnADisplayStackThroughTheCameraLeavesItOut) {
     f.h.frames(1);
     const glm::vec2 at(cam->worldToScreenPoint({0, 0, 0}));
     auto& in = f.world.service<pf::Input>();
+    auto& stack = *f.show->Chip_Stacks[0];
+    in.press(at.x, at.y);
+    f.h.frames(1);
+    EXPECT_TRUE(game::ChipsShowcaseAdjuster::Taken(stack)) << "nothing happens on the press";
+    in.release();
+    f.h.frames(1);
+    EXPECT_FALSE(game::ChipsShowcaseAdjuster::Taken(stack)) << "the lift leaves it behind";
     in.press(at.x, at.y);
     f.h.frames(1);
     in.release();
     f.h.frames(1);
-    EXPECT_FALSE(game::ChipsShowcaseAdjuster::Taken(*f.show->Chip_Stacks[0]));
-    in.press(at.x, at.y);
-    f.h.frames(1);
-    in.release();
-    f.h.frames(1);
-    EXPECT_TRUE(game::ChipsShowcaseAdjuster::Taken(*f.show->Chip_Stacks[0]));
+    EXPECT_TRUE(game::ChipsShowcaseAdjuster::Taken(stack)) << "a second tap takes it again";
+
+    // A press that slides away before lifting is no tap, nor one that lifts on empty ground.
+    for (glm::vec2 to : {at + glm::vec2(300, 0), at + glm::vec2(0, 400)}) {
+        in.press(at.x, at.y);
+        f.h.frames(1);
+        in.move(to.x, to.y);
+        f.h.frames(1);
+        in.release();
+        f.h.frames(1);
+        EXPECT_TRUE(game::ChipsShowcaseAdjuster::Taken(stack));
+    }
 }
 
 TEST(ChipsShowcase, NothingCollectedGoesHomeAtOnce) {

@@ -9,6 +9,7 @@
 #include "board/Chip.h"
 #include "board/Chips_Prefabs.h"
 #include "core/Game_Controller.h"
+#include "input/Chip_Stack_Generator.h"
 #include "platform/audio/Audio.h"
 #include "platform/camera/Camera.h"
 #include "platform/path/PathFollower.h"
@@ -149,6 +150,36 @@ TEST(RunnerHud, ARunThatBroughtNothingSaysSoBeforeTheBoardReturns) {
     EXPECT_FALSE(show->Panel_NoStacks->activeInHierarchy());
     EXPECT_TRUE(r.ui->Panel_Gameplay->activeInHierarchy()) << "back on the board";
     EXPECT_NE(r.g.Offered(0), nullptr);
+}
+
+// However many stacks come home, each shows whole between the results' title card and the
+// Continue button, and inside the screen's sides.
+TEST(RunnerResults, AnyNumberOfStacksStaysClearOfTheTitleAndContinue) {
+    for (int n : {1, 3, 5, 8, 13, 20}) {
+        A_Run r;
+        auto* gen = game::Chip_Stack_Generator::Instance.get();
+        gen->Chips_Sets.assign(size_t(n), "1,2,3,4,5,6");
+        game::Game_Controller::instance->RunnerCompleted();
+        r.g.world.runFrames(3);
+        auto* show = r.g.world.findObjectOfType<game::ChipsShowcaseAdjuster>(true);
+        ASSERT_TRUE(show && show->Camera);
+        ASSERT_EQ(show->Chip_Stacks.size(), size_t(n));
+        const auto card = r.ui->Panel_ChipStackShowcase->find("Card")->getComponent<pf::RectTransform>()->screenBounds();
+        const auto button = r.ui->Button_Continue->gameObject().getComponent<pf::RectTransform>()->screenBounds();
+        const glm::vec2 screen = show->Camera->pixelSize();
+        for (auto& stack : show->Chip_Stacks) {
+            // The plate's rim and the top chip's face.
+            const auto& t = stack->transform();
+            for (glm::vec3 local : {glm::vec3(-0.22f, 0, 0), glm::vec3(0.22f, 0, 0), glm::vec3(0, 0, -0.22f),
+                                    glm::vec3(0, 0, 0.22f), glm::vec3(0, 0.2f, 0.2f)}) {
+                const glm::vec2 p(show->Camera->worldToScreenPoint(t.transformPoint(local)));
+                EXPECT_GT(p.y, card.second.y) << n << " stacks: under the title";
+                EXPECT_LT(p.y, button.first.y) << n << " stacks: over Continue";
+                EXPECT_GT(p.x, 0.0f) << n;
+                EXPECT_LT(p.x, screen.x) << n;
+            }
+        }
+    }
 }
 
 }  // namespace
