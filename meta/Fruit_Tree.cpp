@@ -98,6 +98,10 @@ void Fruit_Tree::GetReadyForTutorial() {
 
 std::string Fruit_Tree::Countdown_Text(int64_t seconds) {
     if (seconds < 0) seconds = 0;
+    // Past a day the days lead and the seconds go: "2d 00:59" rather than a clock that reads
+    // as less than an hour.
+    if (seconds >= 86400)
+        return fmt::format("{}d {:02}:{:02}", seconds / 86400, (seconds / 3600) % 24, (seconds / 60) % 60);
     return fmt::format("{:02}:{:02}:{:02}", (seconds / 3600) % 24, (seconds / 60) % 60, seconds % 60);
 }
 

@@ -60,8 +60,8 @@ public:
     void MoveImages();
     std::vector<pf::Ref<pf::Renderer>> FindMeshFiltersWithMeshName(const std::string& meshName) const;
 
-    // The countdown text of `seconds` left (never below zero): hours, minutes and seconds of
-    // the span with whole days dropped, so 25 hours read 01:00:00.
+    // The countdown text of `seconds` left (never below zero): hours, minutes and seconds under
+    // a day ("00:59:58"), days, hours and minutes from a day on ("2d 00:59").
     static std::string Countdown_Text(int64_t seconds);
     // The text under Canvas_Time, empty when there is none.
     std::string Countdown() const;

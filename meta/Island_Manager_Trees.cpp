@@ -76,6 +76,7 @@ void Island_Manager::NotifyCompletion(Island& island) {
     pf::Object& entry = *Island_Notifiers[size_t(n)];
     if (auto* item = entry.getComponentInChildren<Item>(true); item && item->Button) {
         item->Button->addListener(life(), [this, n] {
+            if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();
             // The notifier panel holds the list three levels up.
             pf::Object* panel = Item_Parent.get();
             for (int up = 0; up < 3 && panel; ++up) panel = panel->parent();

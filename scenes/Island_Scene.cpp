@@ -1,5 +1,6 @@
 #include "scenes/Island_Scene.h"
 #include "scenes/Scene_Parts.h"
+#include "scenes/Island_Labels.h"
 #include "scenes/Island_Trees.h"
 
 #include <algorithm>
@@ -485,6 +486,10 @@ Island_Scene_Objects buildIslandScene(pf::World& world, std::shared_ptr<const Is
     m.Confetti = Confetti_Template();
     for (const auto& i : islands.Islands) m.Island_Sprites.push_back(i.Banner);
     const Island_Trees_Objects trees = Build_Island_Trees(world, m, *out.panels, canvasObject, homePanel, out.islands);
+    auto& labels = canvasObject.addComponent<Island_Labels>();
+    labels.islands = row.ref();
+    labels.canvas = canvasObject.ref();
+    out.labels = &labels;
     out.harvestButton = trees.harvestButton;
     out.tutorial = trees.tutorial;
     // The settings open over everything on the screen, the coin panel and the tutorial included,

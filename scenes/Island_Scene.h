@@ -26,6 +26,8 @@ class Settings_Panel;
 class Sound_Manager;
 
 // What buildIslandScene made.
+class Island_Labels;
+
 struct Island_Scene_Objects {
     Island_Manager* manager = nullptr;  // on the root of the island row
     Panel_Manager* panels = nullptr;
@@ -35,6 +37,7 @@ struct Island_Scene_Objects {
     PandaMoving* panda = nullptr;
     ObjectRotator* rotator = nullptr;
     pf::Button* play = nullptr;  // Button_PlayLevel
+    Island_Labels* labels = nullptr;
     SceneLoad* playLoad = nullptr;
     pf::Object* settingsButton = nullptr;
     pf::Object* settingsScreen = nullptr;

@@ -41,7 +41,9 @@ constexpr glm::vec3 kApples[] = {
 // fruit panels above the play button on the left, the harvest button above the play button.
 constexpr float kCoinRowY = 300 + theme::layout::Banner_Band;
 constexpr glm::vec2 kHarvestAt{0, -520};
-constexpr glm::vec2 kFruitPanelAt{150, -720};
+// The fruit panels stand left of the harvest button, below the island's houses, so even the
+// enlarged one covers no house.
+constexpr glm::vec2 kFruitPanelAt{150, -600};
 
 // The tutorial's pop-ups grow to this share of their drawn size; their cards are drawn at the
 // inverse so they read full size once grown.
@@ -287,9 +289,9 @@ Island_Trees_Objects Build_Island_Trees(pf::World& world, Island_Manager& manage
     auto& small = kit::Panel(homePanel, "Panel_Small", {.anchor = {0, 1}, .size = {170, 170}, .pos = kFruitPanelAt});
     auto& smallButton = kit::Button(small, "Button_Fruit_Small", {.size = {150, 150}}, {.color = theme::Blue, .icon = "tree"}).button;
     smallButton.addListener(list.life(), open);
-    auto& big = kit::Panel(homePanel, "Panel_Big", {.anchor = {0, 1}, .size = {250, 250}, .pos = kFruitPanelAt + glm::vec2(40, -40)});
+    auto& big = kit::Panel(homePanel, "Panel_Big", {.anchor = {0, 1}, .size = {230, 230}, .pos = kFruitPanelAt});
     auto& bigButton =
-        kit::Button(big, "Button_Fruit_Big", {.size = {230, 230}}, {.color = theme::Gold, .icon = "tree"}).button;
+        kit::Button(big, "Button_Fruit_Big", {.size = {210, 210}}, {.color = theme::Gold, .icon = "tree"}).button;
     bigButton.addListener(list.life(), open);
     big.setActive(false);
     auto& mark = kit::Panel(big, "Image_Exclamation", {.anchor = {1, 0}, .size = {84, 84}, .pos = {-20, 20}});

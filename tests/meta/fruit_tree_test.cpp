@@ -31,7 +31,9 @@ TEST(FruitTreeTimer, RipensAfterMoreThanTheHarvestTimeAndCountsDownTheRest) {
         {"exactly the harvest time is not enough", 3600, 60, false, "00:00:00"},
         {"one second more is", 3601, 60, true, ""},
         {"one second gone", 1, 60, false, "00:59:59"},
-        {"whole days are not shown", 0, 1500, false, "01:00:00"},
+        {"a day and more shows its days", 0, 1500, false, "1d 01:00"},
+        {"just under a day is still a clock", 0, 1439, false, "23:59:00"},
+        {"two days and 59 minutes", 0, 2 * 1440 + 59, false, "2d 00:59"},
         {"a clock set back shows more than the harvest time", -3600, 60, false, "02:00:00"},
         // A moment further ahead than a whole harvest time came from a clock that ran far ahead
         // once (year 9999): it would keep the tree unripe for ages.
