@@ -53,6 +53,11 @@ void PowerUpManager::start() {
     if (auto hub = Game_Controller::instance) {
         hub->OnHammerUsed.subscribe(life(), [this](Grid_Tile* t) { OnHammerUsed(t); });
         hub->OnHandUsed.subscribe(life(), [this] { OnHandUsed(); });
+        // A level that ends while a power-up is armed ends the mode with it: no banner or cross
+        // behind the pass or fail card, no armed input under it. The power-up is not used, so
+        // its count stays.
+        hub->OnMissionPass.subscribe(life(), [this] { End_Mode(); });
+        hub->OnMissionFail.subscribe(life(), [this] { End_Mode(); });
     }
     auto attach = [this](const pf::Ref<pf::Button>& b, std::function<void()> fn) {
         if (b) b->addListener(life(), std::move(fn));
@@ -178,6 +183,16 @@ void PowerUpManager::Grant_RenewStack_ByAd() {
 }
 void PowerUpManager::Grant_Hammer_ByAd() {
     Grant_ByAd(Power::Hammer);
+}
+
+void PowerUpManager::End_Mode() {
+    auto input = Input_Manager::instance;
+    if (!input || input->InputState == InputStates::Normal) return;
+    Hide_Banners();
+    Show(Panel_PowerUpsBuy, false);
+    if (Show_CoinPanel) Show_CoinPanel(true);
+    Set_Mode(InputStates::Normal);
+    UpdateUI();
 }
 
 void PowerUpManager::Hide_Banners() {

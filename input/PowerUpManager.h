@@ -94,6 +94,7 @@ private:
     void Arm(Power power);
     void Grant_ByAd(Power power);
     void Hide_Banners();
+    void End_Mode();
     void Back_To_Gameplay();
 };
 

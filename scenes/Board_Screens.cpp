@@ -107,7 +107,7 @@ void Build_Pass_Screen(pf::Object& canvas, UI_Manager& ui) {
 
     // Next fruit: the picture greyed, and over it the same picture filled as far as the player
     // has come.
-    const kit::Place fruitAt{.size = {260, 260}, .pos = {0, -40}};
+    const kit::Place fruitAt{.size = {260, 260}, .pos = {0, -60}};
     auto& bg = kit::Picture(card, "Image_NewFruit_BG", fruitAt, "", theme::Greyed);
     ui.Image_NewFruit_BG = &bg;
     auto& fill = kit::Picture(card, "Image_NewFruit_ToFill", fruitAt, "");
@@ -115,26 +115,32 @@ void Build_Pass_Screen(pf::Object& canvas, UI_Manager& ui) {
     fill.fillMethod = pf::Image::FillMethod::Vertical;
     ui.Image_NewFruit_ToFill = &fill;
 
-    kit::Picture(card, "Ball", {.size = {70, 70}, .pos = {-160, 160}}, "ball");
+    ui.Text_NewFruit_Caption = &kit::Label(card, "Text_NewFruit_Caption", {.size = {760, 60}, .pos = {0, 110}}, "",
+                                           theme::type::Small, theme::Ink, false);
+
+    kit::Picture(card, "Ball", {.size = {70, 70}, .pos = {-160, 210}}, "ball");
     ui.Text_Level_Chips =
-        &kit::Label(card, "Text_Level_Chips", {.size = {200, 80}, .pos = {-60, 160}}, "", theme::type::Body);
-    kit::Picture(card, "Coin", {.size = {70, 70}, .pos = {90, 160}}, "coin");
+        &kit::Label(card, "Text_Level_Chips", {.size = {200, 80}, .pos = {-60, 210}}, "", theme::type::Body);
+    kit::Picture(card, "Coin", {.size = {70, 70}, .pos = {90, 210}}, "coin");
     ui.Text_Level_Coins =
-        &kit::Label(card, "Text_Level_Coins", {.size = {200, 80}, .pos = {190, 160}}, "", theme::type::Body);
+        &kit::Label(card, "Text_Level_Coins", {.size = {200, 80}, .pos = {190, 210}}, "", theme::type::Body);
 
     ui.Button_X2_Reward = &kit::Button(card, "Button_X2_Reward", {.size = {380, 130}, .pos = {-200, 400}},
-                                       {.color = theme::Orange, .caption = "x2", .icon = "ad_badge"})
+                                       {.color = theme::Orange, .caption = "x2 coins", .icon = "ad_badge"})
                                .button;
     ui.Button_Next = &kit::Button(card, "Button_Next", {.size = {340, 130}, .pos = {200, 400}},
                                   {.color = theme::Green, .caption = "Next"})
                           .button;
     Reset_Banners_On_Click(*ui.Button_Next);
 
-    // The pop-up covers the fruit and the level's title, never the two buttons.
-    auto& popup = kit::Card(card, "Panel_NewChipUnlocked", {.size = {760, 640}, .pos = {0, -110}});
-    kit::Label(popup, "Title", {.size = {700, 90}, .pos = {0, -220}}, "New fruit unlocked!", theme::type::Subtitle);
+    // The pop-up lies over the filling fruit only: the star, the level's title, "Completed!",
+    // the rewards and the buttons stay in sight.
+    auto& popup = kit::Card(card, "Panel_NewChipUnlocked", {.size = {820, 280}, .pos = {0, -50}});
     ui.Image_NewFruit_ForPopup =
-        &kit::Picture(popup, "Image_NewFruit_ForPopup", {.size = {300, 300}, .pos = {0, 40}}, "");
+        &kit::Picture(popup, "Image_NewFruit_ForPopup", {.size = {230, 230}, .pos = {-270, 0}}, "");
+    kit::Label(popup, "Title", {.size = {520, 90}, .pos = {120, -55}}, "New fruit unlocked!", theme::type::Subtitle);
+    kit::Label(popup, "Body", {.size = {520, 110}, .pos = {120, 55}}, "A new chip colour joins the board",
+               theme::type::Small, theme::Ink, false);
     ui.Panel_NewChipUnlocked = popup.ref();
     popup.setActive(false);
     pass.setActive(false);
@@ -185,6 +191,18 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
                              {.color = theme::Blue, .icon = "gear"})
                      .button;
     out.settingsButton = &gear.gameObject();
+    // The way back to the islands from a level (the level starts over when played again).
+    auto& toIslands = kit::Button(settingsScreen, "Button_Settings_Islands", {.size = {600, 130}, .pos = {0, 530}},
+                                  {.color = theme::Blue, .caption = "Back to the islands", .icon = "house"})
+                          .button;
+    pf::Ref<SceneLoad> islandsLoad(toIslands.gameObject().addComponent<SceneLoad>());
+    islandsLoad->SceneNumber = Scene_Index::Islands;
+    toIslands.addListener(toIslands.gameObject().life(), [islandsLoad] {
+        if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();
+        if (!islandsLoad) return;
+        islandsLoad->DestroyBanners();
+        islandsLoad->LoadScene();
+    });
     pf::Ref<pf::Object> settingsRef = settingsScreen.ref();
     gear.addListener(settingsScreen.life(), [settingsRef] {
         if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();
@@ -299,10 +317,14 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
 
     auto& fail = kit::Screen(canvas, "Panel_MissionFail");
     // Held up over the jars so the whole full board shows beneath it: the player sees why.
-    auto& failCard = kit::Card(fail, "Card", {.size = {860, 470}, .pos = {0, -470}});
-    kit::Label(failCard, "Title", {.size = {760, 120}, .pos = {0, -100}}, "No space left!", theme::type::Title);
+    auto& failCard = kit::Card(fail, "Card", {.size = {860, 560}, .pos = {0, -470}});
+    ui.Text_Level_Number_Failed =
+        &kit::Label(failCard, "Text_Level_Number_Failed", {.size = {760, 70}, .pos = {0, -200}}, "", theme::type::Body);
+    kit::Label(failCard, "Title", {.size = {760, 120}, .pos = {0, -110}}, "No space left!", theme::type::Title);
+    ui.Text_Jars_Progress = &kit::Label(failCard, "Text_Jars_Progress", {.size = {760, 70}, .pos = {0, -10}}, "",
+                                        theme::type::Small, theme::Ink, false);
     ui.Button_Retry =
-        &kit::Button(failCard, "Button_Retry", {.size = {380, 140}, .pos = {0, 100}}, {.caption = "Retry"}).button;
+        &kit::Button(failCard, "Button_Retry", {.size = {380, 140}, .pos = {0, 150}}, {.caption = "Retry"}).button;
     Reset_Banners_On_Click(*ui.Button_Retry);
     ui.Panel_MissionFail = fail.ref();
     fail.setActive(false);

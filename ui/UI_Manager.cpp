@@ -1,5 +1,6 @@
 #include "ui/UI_Manager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -114,6 +115,28 @@ int32_t UI_Manager::Levels_Per_New_Chip() {
     return I < 1 ? 1 : I;
 }
 
+namespace {
+
+// Colours in play at a level index, as the offering counts them.
+int64_t Colours_At(int64_t level, int32_t colours) {
+    const int32_t I = UI_Manager::Levels_Per_New_Chip();
+    return std::clamp<int64_t>(int64_t(PP::SpawnMode_Level_StartingChips()) + level / I, 0, colours);
+}
+
+}  // namespace
+
+bool UI_Manager::Brings_New_Colour(int32_t level, int32_t colours) {
+    return level > 0 && Colours_At(level, colours) > Colours_At(int64_t(level) - 1, colours);
+}
+
+std::string UI_Manager::New_Fruit_Caption(int32_t level, int32_t colours) {
+    if (Brings_New_Colour(level, colours)) return "New fruit unlocked!";
+    if (Colours_At(level, colours) >= colours) return "Every fruit is in play";
+    const int32_t I = Levels_Per_New_Chip();
+    const int32_t left = I - level % I;
+    return left == 1 ? "New fruit next level" : "New fruit in " + std::to_string(left) + " levels";
+}
+
 void UI_Manager::Set_Fruit_Picture(const std::string& picture) {
     for (auto* image : {&Image_NewFruit_BG, &Image_NewFruit_ForPopup, &Image_NewFruit_ToFill})
         if (*image) (*image)->sprite = picture;
@@ -138,6 +161,12 @@ void UI_Manager::OnMissionPass() {
     const bool unlocked = L % I == 0;
     int32_t f = Clamp_Int32(int64_t(S) + L / I - (unlocked ? 1 : 0));
     const int32_t fruits = Fruits_Images ? int32_t(Fruits_Images->Fruit_image.size()) : 0;
+    // The pop-up tells of a new chip colour: none when every colour is already in play.
+    const bool newColour = unlocked && Brings_New_Colour(L, fruits);
+    if (Text_NewFruit_Caption) Text_NewFruit_Caption->text = New_Fruit_Caption(L, fruits);
+    // What was still offered stays on the board behind the dimmed card: out of sight.
+    if (Chip_Stack_Generator && Chip_Stack_Generator->Parent_ChipStacks)
+        Chip_Stack_Generator->Parent_ChipStacks->setActive(false);
     if (f >= fruits - 1) {
         if (Image_NewFruit_ToFill) Image_NewFruit_ToFill->gameObject().setActive(false);
         f = fruits - 1;
@@ -159,8 +188,8 @@ void UI_Manager::OnMissionPass() {
                 if (fill) fill->setFillAmount(v);
             },
             to, Fill_Duration)
-        .onComplete([this, unlocked] {
-            if (!unlocked) return;
+        .onComplete([this, newColour] {
+            if (!newColour) return;
             Play(&Sound_Manager::NewChipUnlocked);
             Show(Panel_NewChipUnlocked, true);
         });
@@ -169,6 +198,11 @@ void UI_Manager::OnMissionPass() {
 }
 
 void UI_Manager::OnMissionFail() {
+    if (Text_Level_Number_Failed)
+        Text_Level_Number_Failed->text = "Level " + std::to_string(int64_t(PP::CurrentLevel()) + 1);
+    if (auto levels = Level_Manager::instance; levels && Text_Jars_Progress)
+        Text_Jars_Progress->text = "Jars filled: " + std::to_string(levels->Current_Level_Score) + " / " +
+                                   std::to_string(levels->Current_Level_Score_Target);
     Turn_Panels_On_Off(false, false, false, true, false, false);
 }
 

@@ -46,7 +46,12 @@ public:
     pf::Ref<pf::Image> Image_NewFruit_BG;
     pf::Ref<pf::Image> Image_NewFruit_ForPopup;
     pf::Ref<pf::Image> Image_NewFruit_ToFill;
+    // Under the filling fruit: how many levels until it comes.
+    pf::Ref<pf::Text> Text_NewFruit_Caption;
     pf::Ref<pf::Object> Panel_MissionFail;
+    // The fail screen's level and how far its jars got.
+    pf::Ref<pf::Text> Text_Level_Number_Failed;
+    pf::Ref<pf::Text> Text_Jars_Progress;
     pf::Ref<pf::Button> Button_Retry;
     pf::Ref<pf::Object> Panel_RunnerHome;
     pf::Ref<pf::Button> Button_Play;
@@ -79,6 +84,11 @@ public:
     // Levels between two new chip colours, as the pass screen counts them: a stored value below
     // 1 counts as 1.
     static int32_t Levels_Per_New_Chip();
+    // Whether reaching level index `level` (0-based, as stored) brings a chip colour into play
+    // that was not in play before it, with `colours` colours in all.
+    static bool Brings_New_Colour(int32_t level, int32_t colours);
+    // The caption under the filling fruit at level index `level`.
+    static std::string New_Fruit_Caption(int32_t level, int32_t colours);
 
     void awake() override;
     void start() override;

@@ -174,24 +174,28 @@ TEST(BoardLook, ThePopUpShowsTheJarsLargerAndTheyLandAtSize) {
     }
 }
 
-// "New fruit unlocked!" covers the pass card's title and fruit, and leaves its buttons free.
-TEST(BoardLook, TheNewFruitPopUpCoversThePassTitleAndLeavesTheButtons) {
+// "New fruit unlocked!" lies over the filling fruit and leaves the rest of the pass card in
+// sight: the star, the level's title, "Completed!", the rewards and the buttons.
+TEST(BoardLook, TheNewFruitPopUpCoversTheFruitAndLeavesTheRestOfThePassCard) {
     Headless_Game g({.content = Standard_Content()});
     pf::Object* pass = g.world.find("Panel_MissionPass", true);
     pf::Object* popup = g.world.find("Panel_NewChipUnlocked", true);
     ASSERT_TRUE(pass && popup);
     pass->setActive(true);
     popup->setActive(true);
+    pf::Object* card = popup->parent();
     auto bounds = [&](const char* name) {
-        return g.world.find(name, true)->getComponent<pf::RectTransform>()->screenBounds();
+        pf::Object* o = card->find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? o->getComponent<pf::RectTransform>()->screenBounds() : std::pair<glm::vec2, glm::vec2>{};
     };
     const auto cover = bounds("Panel_NewChipUnlocked");
-    for (const char* covered : {"Text_Level_Number_Passed", "Image_NewFruit_BG"}) {
-        const auto b = bounds(covered);
-        EXPECT_TRUE(b.first.y >= cover.first.y && b.second.y <= cover.second.y) << covered << " pokes out";
-    }
-    for (const char* button : {"Button_Next", "Button_X2_Reward"})
-        EXPECT_GE(bounds(button).first.y, cover.second.y) << button << " lies under the pop-up";
+    const auto fruit = bounds("Image_NewFruit_BG");
+    EXPECT_TRUE(fruit.first.y >= cover.first.y && fruit.second.y <= cover.second.y) << "the fruit pokes out";
+    for (const char* above : {"Star", "Text_Level_Number_Passed", "Completed"})
+        EXPECT_LE(bounds(above).second.y, cover.first.y) << above << " lies under the pop-up";
+    for (const char* below : {"Text_Level_Chips", "Text_Level_Coins", "Button_Next", "Button_X2_Reward"})
+        EXPECT_GE(bounds(below).first.y, cover.second.y) << below << " lies under the pop-up";
 }
 
 // The top row (coins, level caption, runner button, gear) keeps its pieces apart on the common
