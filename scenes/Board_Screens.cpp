@@ -192,8 +192,9 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
                      .button;
     out.settingsButton = &gear.gameObject();
     // The way back to the islands from a level (the level starts over when played again).
-    auto& toIslands = kit::Button(settingsScreen, "Button_Settings_Islands", {.size = {600, 130}, .pos = {0, 530}},
-                                  {.color = theme::Blue, .caption = "Back to the islands", .icon = "house"})
+    auto& toIslands = kit::Button(settingsScreen, "Button_Settings_Islands", {.size = {640, 130}, .pos = {0, 530}},
+                                  {.color = theme::Blue, .caption = "Back to the islands", .icon = "house",
+                                   .captionSize = theme::type::Small})
                           .button;
     pf::Ref<SceneLoad> islandsLoad(toIslands.gameObject().addComponent<SceneLoad>());
     islandsLoad->SceneNumber = Scene_Index::Islands;
