@@ -34,7 +34,9 @@ void leaf(Canvas& c, vec2 a, vec2 b, float width = 22) {
 
 Bitmap fruit(int n) {
     Canvas c;
-    vec4 col = chipColour(n);
+    // Red's chip is a vermillion that sits near Orange's; its apple takes a true red, so the two
+    // fruits never look alike.
+    vec4 col = n == 1 ? rgba(0xD3202F) : chipColour(n);
     switch (n) {
         case 1: {  // apple
             Sdf body = unite(circle({50, 72}, 34), circle({78, 72}, 34));

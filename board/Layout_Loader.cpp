@@ -85,13 +85,14 @@ struct Tile_Looks {
     pf::MaterialPtr adLock = pf::makeMaterial("Tile_AdLock", {0.36f, 0.56f, 0.95f, 1});
     pf::MaterialPtr scoreLock = Score_Lock();
 
-    // Grey with a padlock printed above the score it waits for, so it never reads as a stack.
+    // A pale steel plate with a large padlock and, small and plain beneath it, the score it waits
+    // for: a lock face, never to be taken for a dark stack and its count.
     static pf::MaterialPtr Score_Lock() {
-        auto m = pf::makeMaterial("Tile_ScoreLock", {0.52f, 0.52f, 0.58f, 1});
+        auto m = pf::makeMaterial("Tile_ScoreLock", {0.72f, 0.76f, 0.82f, 1});
         m->decal.picture = "lock";
-        m->decal.size = 0.5f;
-        m->decal.besideLabelSize = 0.36f;
-        m->decal.besideLabelShift = 0.24f;
+        m->decal.size = 0.62f;
+        m->decal.besideLabelSize = 0.5f;
+        m->decal.besideLabelShift = 0.16f;
         return m;
     }
 };
@@ -161,8 +162,11 @@ void Build_Layout(pf::Object& root, const Board_Layout& layout) {
         Add_Flat_Label(ad, "Label_Ad", "AD");
         auto& score = Add_Look(o, "Visual_ScoreBased", looks.scoreLock, 0.05f, 0.026f);
         auto& scoreLabel = Add_Flat_Label(score, "Label_ScoreToUnlock", std::to_string(t.ScoreToUnlock));
-        // Nearer the player than the middle, leaving the far half to the padlock.
-        scoreLabel.gameObject().transform().setLocalPosition({0, 0.002f, -0.035f});
+        // By the near edge, leaving the rest to the padlock; smaller and plainer than a count.
+        scoreLabel.gameObject().transform().setLocalPosition({0, 0.002f, -0.058f});
+        scoreLabel.fontSize = 5.5f;
+        scoreLabel.bold = false;
+        scoreLabel.color = {0.22f, 0.26f, 0.34f, 1};
         ad.setActive(false);
         score.setActive(false);
 

@@ -1,5 +1,6 @@
 #include "input/PowerUpManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board/Grid_Tile.h"
@@ -96,6 +97,8 @@ void PowerUpManager::UpdateUI() {
         Show(b.priceSection, c <= 0);
         Show(b.countSection, c > 0);
         Set_Text(b.priceText, b.price);
+        // A price the coins do not cover reads so before it is pressed.
+        if (b.priceText) b.priceText->color = PP::PlayerCash() >= b.price ? Price_Ready : Price_Short;
         Set_Text(b.countText, c);
     }
 }
@@ -107,6 +110,9 @@ bool PowerUpManager::Hold_Or_Buy(Power power) {
                           : power == Power::Hammer ? HammerPrice
                                                    : RenewStackPrice;
     if (PP::PlayerCash() < price) {
+        if (Text_NotEnoughCoins)
+            Text_NotEnoughCoins->text = "Not enough coins: " + std::to_string(price) + " needed, " +
+                                        std::to_string(std::max(0, PP::PlayerCash())) + " held";
         Show(Panel_PowerUpsBuy, true);
         Play(&Sound_Manager::NotAvailable);
         return false;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/material/Color.h"
 #include "platform/object/Component.h"
 #include "platform/object/Object.h"
 #include "platform/object/Ref.h"
@@ -49,6 +50,8 @@ public:
     pf::Ref<pf::Image> Image_RenewStack_RemainingPowers;
     pf::Ref<pf::Text> Text_RenewStack_RemainingTurns;
     pf::Ref<pf::Object> Panel_PowerUpsBuy;
+    // The buy panel's line saying why it opened.
+    pf::Ref<pf::Text> Text_NotEnoughCoins;
     pf::Ref<pf::Button> Button_Hand_Ad;
     pf::Ref<pf::Button> Button_Reset_Ad;
     pf::Ref<pf::Button> Button_Knife_Ad;
@@ -59,6 +62,9 @@ public:
     int32_t HandPrice = 50;
     int32_t HammerPrice = 25;
     int32_t RenewStackPrice = 10;
+    // A price the coins cover, and one they do not.
+    pf::Color Price_Ready = pf::colors::white;
+    pf::Color Price_Short{1.0f, 0.52f, 0.46f, 1};
 
     // UI_Manager.Turn_Panels_On_Off, Coin_Manager.Show_CoinPanel and Coin_Manager.Update_Coins.
     std::function<void(bool, bool, bool, bool, bool, bool)> Turn_Panels_On_Off;

@@ -19,6 +19,7 @@ inline constexpr pf::Color Orange{0.98f, 0.62f, 0.2f, 1};        // rewarded cho
 inline constexpr pf::Color Blue{0.28f, 0.55f, 0.86f, 1};         // tools: power-ups, settings
 inline constexpr pf::Color Red{0.88f, 0.32f, 0.3f, 1};           // close, cancel, quit
 inline constexpr pf::Color Badge{0.2f, 0.2f, 0.25f, 0.9f};       // price pills under buttons
+inline constexpr pf::Color Price_Short{1.0f, 0.52f, 0.46f, 1};    // a price the coins do not cover
 inline constexpr pf::Color Greyed{0.55f, 0.55f, 0.58f, 0.5f};    // a picture not reached yet
 inline constexpr pf::Color Gold{0.99f, 0.72f, 0.26f, 1};         // what fills: jars, loading bar
 inline constexpr pf::Color Caption_Back{0.2f, 0.35f, 0.55f, 0.85f};  // the level caption's strip

@@ -37,6 +37,7 @@ namespace {
 
 constexpr float kPitch = 44.0f;        // degrees below the horizon: low enough that a stack shows its layers
 constexpr float kSlotSpacing = 0.36f;  // between the offered stacks' centres
+constexpr pf::Color kTray{0.90f, 0.82f, 0.66f, 1};
 constexpr float kOfferingGap = 0.26f;  // from the board's southern edge to the stacks
 constexpr float kTileHalf = 0.12f;     // a tile's reach from its centre
 // The first level's caption: under the power-up row, at the board's top edge.
@@ -274,6 +275,11 @@ Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Boar
     for (int i = 0; i < 3; ++i) {
         auto& anchor = parentStacks.createChild("Spawn_Position_" + std::to_string(i));
         anchor.transform().setLocalPosition({kSlotSpacing * float(i - 1), 0, 0});
+        // A tray of the tiles' sand under each slot: the offered chips stand on it, not on the
+        // sky, so the light colours (cyan above all) keep their edge.
+        const float across = Layout_Loader::Tile_Spacing * 2.0f / std::sqrt(3.0f) * 0.94f;
+        Mesh(parentStacks, "Tray_" + std::to_string(i), pf::MeshKind::HexPrism,
+             {kSlotSpacing * float(i - 1), -0.012f, 0}, {across, 0.02f, across}, kTray);
         // Offered chips show at the size they have on the tiles.
         anchor.transform().setLocalScale(glm::vec3(0.5f));
         out.generator->Spawn_Positions[size_t(i)] = anchor.ref();

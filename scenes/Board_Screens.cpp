@@ -238,6 +238,8 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     p.Image_Hammer_RemainingPowers = hammer.countSection;
     p.Text_Hammer_RemainingTurns = hammer.count;
     p.Button_RenewStackFeature = renew.button;
+    p.Price_Ready = pf::colors::white;
+    p.Price_Short = theme::Price_Short;
     p.Image_RenewStack_PriceSection = renew.priceSection;
     p.Text_RenewStack_Price = renew.price;
     p.Image_RenewStack_RemainingPowers = renew.countSection;
@@ -250,10 +252,13 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
                                        p.Button_HandFeature_Cross)
                               .ref();
 
-    auto& buy = kit::Card(canvas, "Panel_PowerUpsBuy", {.anchor = Top, .size = {960, 300}, .pos = Cards_At});
-    kit::Label(buy, "Title", {.size = {800, 70}, .pos = {0, -100}}, "Watch an ad for a free one", theme::type::Small);
+    auto& buy = kit::Card(canvas, "Panel_PowerUpsBuy", {.anchor = Top, .size = {960, 340}, .pos = Cards_At});
+    p.Text_NotEnoughCoins = &kit::Label(buy, "Text_NotEnoughCoins", {.size = {780, 60}, .pos = {0, -125}},
+                                        "Not enough coins", theme::type::Small, theme::Red);
+    kit::Label(buy, "Title", {.size = {800, 56}, .pos = {0, -68}}, "Watch an ad for a free one", theme::type::Small,
+               theme::Ink, false);
     const auto adButton = [&buy](const std::string& name, float x, const std::string& icon) {
-        return &kit::Button(buy, name, {.size = {240, 140}, .pos = {x, 40}},
+        return &kit::Button(buy, name, {.size = {240, 140}, .pos = {x, 70}},
                             {.color = theme::Orange, .caption = "+1", .icon = icon})
                     .button;
     };

@@ -119,6 +119,7 @@ struct PowerFixture : OfferingFixture {
         p.Image_RenewStack_RemainingPowers = image("Image_RenewStack_RemainingPowers");
         p.Text_RenewStack_RemainingTurns = text("Text_RenewStack_RemainingTurns");
         p.Panel_PowerUpsBuy = object("Panel_PowerUpsBuy").ref();
+        p.Text_NotEnoughCoins = text("Text_NotEnoughCoins");
         p.Panel_PowerUpsBuy->setActive(false);
         p.Button_Hand_Ad = button("Button_Hand_Ad");
         p.Button_Reset_Ad = button("Button_Reset_Ad");

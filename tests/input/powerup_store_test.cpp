@@ -78,6 +78,22 @@ TEST(PowerUpStore, TooFewCoinsOpenTheBuyPanelAndChangeNothingElse) {
     }
 }
 
+// A price the coins do not cover reads so, and pressing it says why the buy panel opened.
+TEST(PowerUpStore, PricesOutOfReachLookSoAndTheBuyPanelSaysNotEnoughCoins) {
+    PowerFixture f(Row_Layout());
+    PP::PlayerCash(30);  // the hammer (25) and the renewal (10), not the hand (50)
+    f.store->UpdateUI();
+    EXPECT_EQ(f.store->Text_Hand_Price->color, f.store->Price_Short);
+    EXPECT_EQ(f.store->Text_Hammer_Price->color, f.store->Price_Ready);
+    EXPECT_EQ(f.store->Text_RenewStack_Price->color, f.store->Price_Ready);
+    f.store->Button_HandFeature->click();
+    EXPECT_TRUE(f.shown(f.store->Panel_PowerUpsBuy));
+    EXPECT_EQ(f.store->Text_NotEnoughCoins->text, "Not enough coins: 50 needed, 30 held");
+    PP::PlayerCash(0);
+    f.store->UpdateUI();
+    EXPECT_EQ(f.store->Text_RenewStack_Price->color, f.store->Price_Short);
+}
+
 TEST(PowerUpStore, AHeldHammerIsArmedFreeAndCountedOnlyWhenATileIsStruck) {
     PowerFixture f(Row_Layout({R"({"q": -2, "r": 0, "Starting_Chips": [1, 2]})"}));
     PP::PlayerHammerPowerUp(2);

@@ -112,6 +112,7 @@ std::vector<Row> Board_Rows() {
         {"Image_RenewStack_RemainingPowers", Kind::Image, Of(&PowerUpManager::Image_RenewStack_RemainingPowers)},
         {"Text_RenewStack_RemainingTurns", Kind::Text, Of(&PowerUpManager::Text_RenewStack_RemainingTurns)},
         {"Panel_PowerUpsBuy", Kind::Panel, Of(&PowerUpManager::Panel_PowerUpsBuy)},
+        {"Text_NotEnoughCoins", Kind::Text, Of(&PowerUpManager::Text_NotEnoughCoins)},
         {"Button_Hand_Ad", Kind::Button, Of(&PowerUpManager::Button_Hand_Ad)},
         {"Button_Reset_Ad", Kind::Button, Of(&PowerUpManager::Button_Reset_Ad)},
         {"Button_Knife_Ad", Kind::Button, Of(&PowerUpManager::Button_Knife_Ad)},
