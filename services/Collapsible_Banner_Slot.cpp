@@ -42,10 +42,26 @@ void Collapsible_Banner_Slot::Request() {
     if (number_ == 3) request.addExtra("collapsible_request_id", newRequestId(m_));
     auto view = view_;
     view->loadAd(request);
-    if (number_ == 1)
+    // Slot 1 shows itself when loaded, unless another collapsible banner holds the band: the
+    // screen shows one at a time.
+    if (number_ == 1 && !Other_Shown())
         mark_ = true;
     else
         view->hide();
+}
+
+bool Collapsible_Banner_Slot::Other_Shown() const {
+    for (const Collapsible_Banner_Slot* s : {&m_.collapsible_1, &m_.collapsible_2, &m_.collapsible_3})
+        if (s != this && s->mark_ && s->view_) return true;
+    return false;
+}
+
+void Collapsible_Banner_Slot::Hide_Others() {
+    for (Collapsible_Banner_Slot* s : {&m_.collapsible_1, &m_.collapsible_2, &m_.collapsible_3})
+        if (s != this && s->mark_ && s->view_) {
+            s->view_->hide();
+            s->mark_ = false;
+        }
 }
 
 void Collapsible_Banner_Slot::Destroy() {
@@ -88,6 +104,7 @@ void Collapsible_Banner_Slot::ShowOnPriority() {
     }
     if (number_ != 3) log.info("show Requedt " + std::to_string(number_));
     log.info(name + " inner " + viewText(view_));
+    Hide_Others();
     auto view = view_;
     view->show();
     if (number_ == 1) view->setPosition(pos_);

@@ -46,6 +46,9 @@ public:
 
 private:
     void Listen();
+    // Whether another slot's view is marked shown; hiding the others' (one banner at a time).
+    bool Other_Shown() const;
+    void Hide_Others();
 
     MediationManager& m_;
     const int number_;

@@ -45,10 +45,18 @@ TEST_F(Banners, TrafficOfTheGameMoments) {
          [](auto& mm) { mm.ShowCollapibleBannerOnPeriority_1(); },
          {1},
          {true, false, false}},
-        {"level hub starts",
+        {"level hub starts: its banner takes the band alone",
          [](auto& mm) { mm.ShowCollapibleBannerOnPeriority_3(); },
-         {1, 3},
-         {true, false, true}},
+         {3},
+         {false, false, true}},
+        {"a scene-changing button on the board resets slot 1",
+         [](auto& mm) {
+             mm.ShowCollapibleBannerOnPeriority_3();
+             mm.DestroyCollapsibleBannerAd_1();
+             mm.RequestCollapsibleBannerView_1();
+         },
+         {3},
+         {false, false, true}},
         {"level passed or failed",
          [](auto& mm) {
              mm.Common_HideBanners();
