@@ -1,6 +1,7 @@
 #include "ui/All_Jars_References.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "art/Chip_Palette.h"
@@ -28,13 +29,19 @@ void Set_Active(const pf::Ref<pf::Object>& o, bool on) {
     if (o) o->setActive(on);
 }
 
-// A jar's goal, read at arm's length: the fruit of each colour it takes, large, in rows of up
-// to three across the glass, each with its chip's symbol; the jar fills in its first colour.
+// A jar's goal, read at arm's length: the fruit of each colour it takes, each with its chip's
+// symbol, laid out in a grid as square as the count allows over the glass below the lid (two
+// across for three or four colours, three across for five to nine), as large as the glass
+// lets them be; the jar fills in its first colour.
 void Show_Goal(Jar_Data& jar, const std::vector<Chip_Color>& colors, const Fruits_Images* pictures,
                bool tintFill = true) {
-    constexpr float kFruit = 74, kStep = 76;
+    // The room the fruit take: the glass and a little over its sides, clear of the lid.
+    constexpr float kLargest = 74, kRoomWide = 156, kRoomHigh = 144, kRoomY = -8;
     const size_t n = std::min(colors.size(), jar.Fruit_Images.size());
-    const size_t rows = (n + 2) / 3;
+    const size_t across = n <= 1 ? 1 : size_t(std::ceil(std::sqrt(float(n))));
+    const size_t rows = n == 0 ? 0 : (n + across - 1) / across;
+    const float fruit = std::min({kLargest, kRoomWide / float(across), rows ? kRoomHigh / float(rows) : kLargest});
+    const float step = fruit * 1.02f;
     for (size_t i = 0; i < n; ++i) {
         auto& img = jar.Fruit_Images[i];
         if (!img) continue;
@@ -45,12 +52,13 @@ void Show_Goal(Jar_Data& jar, const std::vector<Chip_Color>& colors, const Fruit
             if (auto* symbol = mark->getComponent<pf::Image>()) {
                 symbol->sprite = palette::symbolPicture(number);
                 if (const auto* chip = palette::chip(number)) symbol->color = chip->color;
+                if (auto* at = mark->getComponent<pf::RectTransform>()) at->sizeDelta = glm::vec2(fruit * 0.46f);
             }
-        const size_t row = i / 3, inRow = std::min<size_t>(3, n - row * 3);
-        const float x = kStep * (float(i % 3) - float(inRow - 1) * 0.5f);
-        const float y = -30 + kStep * (float(row) - float(rows - 1) * 0.5f);
+        const size_t row = i / across, inRow = std::min(across, n - row * across);
+        const float x = step * (float(i % across) - float(inRow - 1) * 0.5f);
+        const float y = kRoomY + step * (float(row) - float(rows - 1) * 0.5f);
         if (auto* rect = img->gameObject().getComponent<pf::RectTransform>()) {
-            rect->sizeDelta = {kFruit, kFruit};
+            rect->sizeDelta = {fruit, fruit};
             rect->setAnchoredPosition({x, y});
         }
     }
