@@ -3,7 +3,7 @@
 #   bash scripts/web.sh                  installs what is missing, builds the libraries once into
 #                                        the cache and the game into build-web/
 #   bash scripts/web.sh serve [--lan]    serves build-web/ (loopback; --lan: every interface)
-#   bash scripts/web.sh test             builds, runs the engine's and the rules' tests under node
+#   bash scripts/web.sh test             builds, runs the store's and the game logic's tests under node
 #                                        and the browser test (web/test.mjs) in headless Chromium
 # The libraries (SDL2, freetype, SDL2_ttf, SQLite) are built from Debian's source packages into
 # ${STACKISLES_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/stackisles-web}/<versions>, outside the
@@ -147,16 +147,17 @@ case "$cmd" in
     ;;
   test)
     setup
-    # The store's and the rules' suites as WebAssembly under node, then the browser test.
-    suites="test_pf_store test_pf_content test_game_board_rules"
+    # The store's, the content's and the game logic's suites as WebAssembly under node, then the browser test.
+    suites="test_pf_store test_pf_content test_game_board_rules test_game_board test_game_core"
     BUILD_TARGETS="stackisles $suites" build_game
     # Cases that need what a browser does not have: a second process (fork), a second
     # connection to one file (their locks do not hold on the browser's files), the write-ahead
-    # log, or the system's file permissions and size limits (setrlimit).
+    # log, the system's file permissions and size limits (setrlimit), or special files (FIFOs).
     web_skips='KilledProcessKeepsEveryWriteThatReturned|SaveLockedByAnotherProcessIsNotMoved'
     web_skips+='|SecondCopyOnTheSameSaveIsRefused|SaveThatCannotBeWrittenIsReadAndLeftAlone'
     web_skips+='|SaveDeletedOrReplacedWhileOpenIsAWriteProblem|RefusedWriteIsReportedHeldAndWrittenWithTheNextChange'
-    web_skips+='|BatchReachesTheFileInOneCommit'
+    web_skips+='|BatchReachesTheFileInOneCommit|TornOrDamagedLogKeepsAWholePrefixOfTheCommits'
+    web_skips+='|AnOverrideThatIsNoFileIsANamedError'
     labels=$(echo "$suites" | sed 's/test_//g; s/ /|/g')
     ctest --test-dir "$BUILD_WEB" -L "^($labels)\$" -E "$web_skips" --output-on-failure -j "$JOBS" --timeout 300
     (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
@@ -175,7 +176,10 @@ case "$cmd" in
     done
     [ -f "$BUILD_WEB/index.html" ] || { echo "web: nothing built yet (bash scripts/web.sh)" >&2; exit 1; }
     if [ "$bind" = 0.0.0.0 ]; then
-      for a in $(hostname -I 2>/dev/null); do echo "web: open http://$a:$port/ on a phone on this network"; done
+      # (0.0.0.0 is every IPv4 interface: the IPv6 addresses are left out.)
+      for a in $(hostname -I 2>/dev/null); do
+        case "$a" in *:*) ;; *) echo "web: open http://$a:$port/ on a phone on this network" ;; esac
+      done
     else
       echo "web: open http://127.0.0.1:$port/"
     fi

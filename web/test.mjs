@@ -199,6 +199,19 @@ try {
     await context.close();
   }
 
+  // 2b. A browser that refuses to store (private browsing, no space): the game says so.
+  {
+    const context = await browser.newContext(PHONE);
+    await context.addInitScript(() => {
+      indexedDB.open = () => { throw new DOMException('refused for the test', 'QuotaExceededError'); };
+    });
+    const {page} = await open(context, query(base, 'set PlayerCash 5\n'));
+    await waitFrames(page, 60);
+    const texts = Object.values((await dump(page)).texts);
+    check(texts.includes('Progress is not being saved'), 'storage refused: the "Progress is not being saved" strip shows');
+    await context.close();
+  }
+
   // 3. Each scene against its reference picture.
   await compareScene('splash', query(`${base} --frames 90`), PHONE);
   await compareScene('islands', query(`${base} --frames 1`, 'set PlayerBalls 50\nload-scene 1\nframes 120\n'), PHONE);
