@@ -128,7 +128,8 @@ void PowerUpManager::Arm(Power power) {
     if (!Hold_Or_Buy(power)) return;
     Play(&Sound_Manager::PowerSelected);
     if (Turn_Panels_On_Off) Turn_Panels_On_Off(false, false, false, false, false, false);
-    if (Show_CoinPanel) Show_CoinPanel(false);
+    // The coins stay in sight while a power-up is armed.
+    if (Show_CoinPanel) Show_CoinPanel(true);
     const bool hand = power == Power::Hand;
     Show(Panel_HandFeature, hand);
     Show(Panel_HammerFeature, !hand);

@@ -310,12 +310,12 @@ Board_Scene_Objects buildBoardScene(pf::World& world, std::shared_ptr<const Boar
     // The level-start pop-up and its jars cover the gameplay panel while they show: put the
     // panel beneath them in drawing order (the pass and fail screens stay on top of both).
     if (pf::Object* overlays = canvasObject.find("Board_Overlays"))
-        if (pf::Object* gameplay = canvasObject.find("Panel_Gameplay"))
-            gameplay->setSiblingIndex(overlays->siblingIndex());
+        for (const char* under : {"Panel_Gameplay", "Panel_CoinArea"})
+            if (pf::Object* o = canvasObject.find(under)) o->setSiblingIndex(overlays->siblingIndex());
     Build_First_Level_Hint(world, canvasObject);
     out.runner = buildRunnerWorld(world, c, out.camera, out.generator);
     out.managers->Runner_Object = out.runner.root->ref();
-    out.runner.hideBoardOverlays({canvasObject.find("Board_Overlays")});
+    out.runner.hideBoardOverlays({canvasObject.find("Board_Overlays"), canvasObject.find("Panel_CoinArea")});
     out.harvest = buildRunnerHarvest(world, c, out.runner, out.screens.ui, &canvasObject);
     return out;
 }

@@ -164,7 +164,9 @@ Board_Screens_Objects buildBoardScreens(pf::World& world, pf::Object& canvas, co
     auto& gameplay = kit::Stretched(canvas, "Panel_Gameplay");
     ui.Panel_Gameplay = gameplay.ref();
 
-    auto& coinArea = kit::Card(gameplay, "Panel_CoinArea", {.anchor = {0, 0}, .size = {260, 90}, .pos = {150, Top_Row_Y}});
+    // On the canvas itself, not in the gameplay panel: the coins stay in sight while a power-up
+    // is armed (which hides that panel).
+    auto& coinArea = kit::Card(canvas, "Panel_CoinArea", {.anchor = {0, 0}, .size = {260, 90}, .pos = {150, Top_Row_Y}});
     kit::Picture(coinArea, "Coin", {.size = {64, 64}, .pos = {-80, 0}}, "coin");
     auto& coins = uiObject.addComponent<Coin_Manager>();
     out.coins = &coins;

@@ -27,7 +27,7 @@ TEST(PowerUpStore, BuyingAHandWithSixtyCoinsArmsItAndShowsTheCount) {
     EXPECT_TRUE(f.shown(f.store->Panel_HandFeature));
     EXPECT_FALSE(f.shown(f.store->Panel_HammerFeature));
     EXPECT_EQ(f.panelCalls, std::vector<std::vector<bool>>{kAllHidden});
-    EXPECT_EQ(f.coinPanelCalls, std::vector<bool>{false});
+    EXPECT_EQ(f.coinPanelCalls, std::vector<bool>{true}) << "the coins stay in sight";
     EXPECT_EQ(f.oneShots(), std::vector<std::string>{"PowerSelected"});
 }
 
