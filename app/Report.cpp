@@ -1,6 +1,7 @@
 #include "app/Report.h"
 
 #include <fmt/format.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <tuple>
 
 #include "app/Economy_Pace.h"
@@ -18,8 +20,11 @@
 #include "app/Session.h"
 #include "core/Chip_Color.h"
 #include "core/PP.h"
+#include "input/PowerUpManager.h"
 #include "platform/content/Content.h"
 #include "scenes/Board_Content.h"
+#include "scenes/Island_Trees.h"
+#include "ui/UI_Manager.h"
 
 namespace game {
 
@@ -471,6 +476,66 @@ bool Write_Text(const fs::path& p, const std::string& text) {
 
 }  // namespace
 
+std::vector<Level_Stats> Play_Levels(std::shared_ptr<const Board_Content> content, int from, int to,
+                                     const std::vector<Bot_Kind>& bots, int runs, uint64_t seed, int jobs) {
+    std::vector<Entry> entries;
+    for (int level = from; level <= to; ++level)
+        for (Bot_Kind b : bots)
+            for (int run = 0; run < runs; ++run) entries.push_back({level, b, run});
+    if (entries.empty()) return {};
+
+    // Worker processes, not threads: the game's managers are process-wide singletons. Each
+    // writes its plays into a file of its own.
+    jobs = std::max(1, std::min(jobs, int(entries.size())));
+    std::error_code ec;
+    std::string folder = (fs::temp_directory_path(ec) / "stackisles-plays-XXXXXX").string();
+    if (ec || !mkdtemp(folder.data())) throw std::runtime_error("cannot make a folder for the workers");
+    std::vector<pid_t> pids;
+    std::vector<fs::path> parts;
+    for (int w = 0; w < jobs; ++w) {
+        parts.push_back(fs::path(folder) / fmt::format("worker-{}.txt", w));
+        std::fflush(nullptr);
+        pid_t pid = fork();
+        if (pid < 0) break;
+        if (pid == 0) {
+            std::ofstream f(parts.back(), std::ios::trunc);
+            for (size_t i = size_t(w); i < entries.size(); i += size_t(jobs)) {
+                const Entry& e = entries[i];
+                Bot_Result r = Play_Fresh(content, e.level, e.bot, Report_Seed(seed, e.level, e.run));
+                f << i << ' ' << r.passed << ' ' << r.ended << ' ' << r.moves << ' ' << r.seconds << ' '
+                  << r.score << ' ' << r.target << '\n';
+            }
+            f.flush();
+            _exit(f ? 0 : 1);
+        }
+        pids.push_back(pid);
+    }
+    bool workersOk = pids.size() == size_t(jobs);
+    for (pid_t pid : pids) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        workersOk = workersOk && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    std::vector<Bot_Result> results(entries.size());
+    std::vector<bool> got(entries.size(), false);
+    for (const auto& p : parts) {
+        std::ifstream f(p);
+        size_t i;
+        Bot_Result r;
+        while (f >> i >> r.passed >> r.ended >> r.moves >> r.seconds >> r.score >> r.target)
+            if (i < results.size()) results[i] = r, got[i] = true;
+    }
+    fs::remove_all(folder, ec);
+    if (!workersOk || std::find(got.begin(), got.end(), false) != got.end())
+        throw std::runtime_error("a worker failed");
+    std::map<std::pair<int, int>, std::vector<Bot_Result>> grouped;
+    for (size_t i = 0; i < entries.size(); ++i)
+        grouped[{entries[i].level, int(entries[i].bot)}].push_back(results[i]);
+    std::vector<Level_Stats> stats;
+    for (auto& [key, list] : grouped) stats.push_back(Summarise(key.first, Bot_Kind(key.second), list));
+    return stats;
+}
+
 int Run_Report(const Options& o) {
     std::error_code ec;
     fs::create_directories(o.reportOut, ec);
@@ -493,76 +558,57 @@ int Run_Report(const Options& o) {
         std::fprintf(stderr, "stackisles: %s\n", e.what());
         return 1;
     }
-    std::vector<Entry> entries;
-    for (int level = o.reportFrom; level <= o.reportTo; ++level)
-        for (Bot_Kind b : {Bot_Kind::Expert, Bot_Kind::Greedy, Bot_Kind::Random})
-            for (int run = 0; run < o.reportRuns; ++run) entries.push_back({level, b, run});
-
-    // Worker processes, not threads: the game's managers are process-wide singletons.
-    const int jobs = std::max(1, std::min(o.reportJobs, int(entries.size())));
-    std::vector<pid_t> pids;
-    std::vector<fs::path> parts;
-    for (int w = 0; w < jobs; ++w) {
-        parts.push_back(fs::path(o.reportOut) / fmt::format(".worker-{}.txt", w));
-        std::fflush(nullptr);
-        pid_t pid = fork();
-        if (pid < 0) {
-            std::fprintf(stderr, "stackisles: report: cannot start a worker\n");
-            return 1;
-        }
-        if (pid == 0) {
-            std::ofstream f(parts.back(), std::ios::trunc);
-            for (size_t i = size_t(w); i < entries.size(); i += size_t(jobs)) {
-                const Entry& e = entries[i];
-                Bot_Result r = Play_Fresh(content, e.level, e.bot, Report_Seed(o.reportSeed, e.level, e.run));
-                f << i << ' ' << r.passed << ' ' << r.ended << ' ' << r.moves << ' ' << r.seconds << ' '
-                  << r.score << ' ' << r.target << '\n';
-            }
-            f.flush();
-            _exit(f ? 0 : 1);
-        }
-        pids.push_back(pid);
-    }
-    bool workersOk = true;
-    for (pid_t pid : pids) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        workersOk = workersOk && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    std::vector<Bot_Result> results(entries.size());
-    std::vector<bool> got(entries.size(), false);
-    for (const auto& p : parts) {
-        std::ifstream f(p);
-        size_t i;
-        Bot_Result r;
-        while (f >> i >> r.passed >> r.ended >> r.moves >> r.seconds >> r.score >> r.target)
-            if (i < results.size()) results[i] = r, got[i] = true;
-        fs::remove(p, ec);
-    }
-    if (!workersOk || std::find(got.begin(), got.end(), false) != got.end()) {
-        std::fprintf(stderr, "stackisles: report: a worker failed; no report written\n");
+    std::vector<Level_Stats> stats;
+    try {
+        stats = Play_Levels(content, o.reportFrom, o.reportTo,
+                            {Bot_Kind::Expert, Bot_Kind::Greedy, Bot_Kind::Random}, o.reportRuns, o.reportSeed,
+                            o.reportJobs);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "stackisles: report: %s; no report written\n", e.what());
         return 1;
     }
-    std::map<std::pair<int, int>, std::vector<Bot_Result>> grouped;
-    for (size_t i = 0; i < entries.size(); ++i)
-        grouped[{entries[i].level, int(entries[i].bot)}].push_back(results[i]);
-    std::vector<Level_Stats> stats;
-    for (auto& [key, runs] : grouped) stats.push_back(Summarise(key.first, Bot_Kind(key.second), runs));
+    const size_t plays = size_t(o.reportTo - o.reportFrom + 1) * 3 * size_t(o.reportRuns);
     auto json = Report_Json(stats, o, curve);
     json["identicalLevels"] = nlohmann::ordered_json::array();
     if (content->Chip_Level_Data)
         for (auto [a, b] : Identical_Levels(*content->Chip_Level_Data, int(content->Layouts.size()), o.reportTo))
             json["identicalLevels"].push_back({a, b});
-    // The islands' pace rides along: the balls these levels pay against the house prices.
+    // The economy rides along: the balls these levels pay against the house prices, and the
+    // coins of a player playing from level 1 as the expert does against the power-up prices.
     const Economy_Pace pace = Pace_Of(*content->Chip_Level_Data, *content->Islands, o.reportTo);
+    for (auto& row : json["results"]) {
+        const int level = row["level"].get<int>();
+        auto to = nlohmann::ordered_json::array();
+        if (level >= 1 && size_t(level) <= pace.levels.size())
+            for (int n : pace.levels[size_t(level) - 1].ballsTo) to.push_back(pace.islandNames[size_t(n)]);
+        row["ballsTo"] = to;
+    }
+    std::vector<Level_Time> times;
+    for (int level = 1; level <= o.reportTo; ++level) {
+        const Level_Stats* s = Find(stats, level, Bot_Kind::Expert);
+        // Levels before the report's first are taken as its first plays.
+        if (!s) s = Find(stats, o.reportFrom, Bot_Kind::Expert);
+        if (s) times.push_back({level, s->medianSeconds, Rate(*s)});
+    }
+    const Coin_Rules rules{UI_Manager::Level_Coins,
+                           UI_Manager::Level_Coins_Doubled,
+                           Tree_Apples,
+                           double(PP::DefaultTreeHarvestTimeInMinutes.Default),
+                           {{"renew", PowerUpManager::Default_RenewStackPrice},
+                            {"hammer", PowerUpManager::Default_HammerPrice},
+                            {"hand", PowerUpManager::Default_HandPrice}}};
+    const Coin_Pace coins = Coins_Of(pace, times, rules);
     json["economy"] = Pace_Json(pace);
-    const std::string svg =
-        Stack_Svgs(Report_Svg(stats, curve), Report_Svg_Height, Pace_Svg(pace), Pace_Svg_Height, 1000);
+    json["economy"]["coins"] = Coins_Json(coins);
+    const std::string svg = Stack_Svgs({{Report_Svg(stats, curve), Report_Svg_Height},
+                                        {Pace_Svg(pace), Pace_Svg_Height},
+                                        {Coins_Svg(coins), Coins_Svg_Height}},
+                                       1000);
     if (!Write_Text(fs::path(o.reportOut) / "report.json", json.dump(2) + "\n") ||
         !Write_Text(fs::path(o.reportOut) / "report.svg", svg)) {        std::fprintf(stderr, "stackisles: --out: cannot write the report in '%s'\n", o.reportOut.c_str());
         return 2;
     }
-    std::printf("report: %zu plays, written to %s/report.json and report.svg\n", entries.size(),
+    std::printf("report: %zu plays, written to %s/report.json and report.svg\n", plays,
                 o.reportOut.c_str());
     for (const char* key : {"unwinnableForExpert", "flatForExpert", "outsideBand", "aboveBandForGreedy",
                             "aboveBandForRandom", "identicalLevels"})
@@ -571,7 +617,7 @@ int Run_Report(const Options& o) {
         std::printf("unwinnable for the greedy bot: %s\n", json["unwinnableForGreedy"].dump().c_str());
     if (!json["flatForGreedy"].empty())
         std::printf("flat for the greedy bot: %s\n", json["flatForGreedy"].dump().c_str());
-    std::printf("%s", Pace_Summary(pace).c_str());
+    std::printf("%s%s", Pace_Summary(pace).c_str(), Coins_Summary(coins).c_str());
     return 0;
 }
 

@@ -56,6 +56,11 @@ Bot_Result Play_Fresh(std::shared_ptr<const Board_Content> content, int level, B
 uint64_t Report_Seed(uint64_t seed, int level, int run);
 
 Level_Stats Summarise(int level, Bot_Kind bot, const std::vector<Bot_Result>& runs);
+// Plays levels from..to `runs` times with each of `bots` (run r of a level seeded by
+// Report_Seed(seed, level, r)) in `jobs` worker processes; one entry a level and bot, by level.
+// Throws std::runtime_error when a worker cannot start or fails.
+std::vector<Level_Stats> Play_Levels(std::shared_ptr<const Board_Content> content, int from, int to,
+                                     const std::vector<Bot_Kind>& bots, int runs, uint64_t seed, int jobs);
 nlohmann::ordered_json Report_Json(const std::vector<Level_Stats>& stats, const Options& o,
                                    const Difficulty_Curve& curve = {});
 std::string Report_Svg(const std::vector<Level_Stats>& stats, const Difficulty_Curve& curve = {});

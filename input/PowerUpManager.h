@@ -59,9 +59,10 @@ public:
     // Its end calls AfterKnifeAnimation (the scene binds that).
     pf::Ref<pf::TweenAnimation> Knife_Animation;
     pf::Template Hammer_Effect;
-    int32_t HandPrice = 50;
-    int32_t HammerPrice = 25;
-    int32_t RenewStackPrice = 10;
+    static constexpr int32_t Default_HandPrice = 50, Default_HammerPrice = 25, Default_RenewStackPrice = 10;
+    int32_t HandPrice = Default_HandPrice;
+    int32_t HammerPrice = Default_HammerPrice;
+    int32_t RenewStackPrice = Default_RenewStackPrice;
     // A price the coins cover, and one they do not.
     pf::Color Price_Ready = pf::colors::white;
     pf::Color Price_Short{1.0f, 0.52f, 0.46f, 1};

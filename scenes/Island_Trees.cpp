@@ -1,6 +1,8 @@
 #include "scenes/Island_Trees.h"
 #include "scenes/Scene_Parts.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -36,6 +38,7 @@ constexpr pf::Color kSteel{0.82f, 0.84f, 0.88f, 1};
 constexpr glm::vec3 kTreeSpot{0.72f, 0, 0.1f};
 constexpr glm::vec3 kApples[] = {
     {-0.17f, 0.86f, -0.2f}, {0.16f, 0.95f, -0.19f}, {0.0f, 1.12f, -0.21f}, {-0.2f, 1.08f, -0.05f}, {0.2f, 0.8f, -0.06f}};
+static_assert(std::size(kApples) == Tree_Apples);
 
 // Home face (canvas units, y down from the top): the coin counter under the title banner, the
 // fruit panels above the play button on the left, the harvest button above the play button.
@@ -53,16 +56,23 @@ void Click_Sound() {
     if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();
 }
 
-// Lays its active children out in a column from the top, `gap` apart.
+// Lays its active children out in a column from the top, `gap` apart; when more are shown than
+// fit in `height` (a ripe tree on every island), closer together and smaller.
 class Column : public pf::Component {
 public:
     float gap = 150;
+    float height = 900;
     void lateUpdate() override {
+        int shown = 0;
+        for (pf::Object* child : gameObject().children()) shown += child->activeSelf() ? 1 : 0;
+        const float step = shown > 0 ? std::min(gap, height / float(shown)) : gap;
         int k = 0;
         for (pf::Object* child : gameObject().children()) {
             if (!child->activeSelf()) continue;
-            if (auto* rect = child->getComponent<pf::RectTransform>())
-                rect->setAnchoredPosition({0, gap * 0.5f + gap * float(k)});
+            if (auto* rect = child->getComponent<pf::RectTransform>()) {
+                rect->setAnchoredPosition({0, step * 0.5f + step * float(k)});
+                child->transform().setLocalScale(glm::vec3(step / gap));
+            }
             ++k;
         }
     }
@@ -265,10 +275,14 @@ Island_Trees_Objects Build_Island_Trees(pf::World& world, Island_Manager& manage
     auto& list = kit::Screen(canvas, "Panel_Notifiers");
     auto& card = kit::Card(list, "Card", {.size = {860, 1100}});
     kit::Label(card, "Title", {.size = {760, 110}, .pos = {0, -460}}, "Ripe fruit", theme::type::Title);
-    auto& frame = kit::Panel(card, "Frame", {.anchor = theme::layout::Top, .size = {760, 900}, .pos = {0, 530}});
-    auto& itemParent = kit::Panel(frame, "Item_Parent", {.anchor = theme::layout::Top, .size = {760, 900}, .pos = {0, 450}});
+    // The list starts under the title.
+    constexpr float listTop = 160, listHeight = 860;
+    auto& frame = kit::Panel(card, "Frame",
+                             {.anchor = theme::layout::Top, .size = {760, listHeight}, .pos = {0, listTop + listHeight / 2}});
+    auto& itemParent = kit::Panel(frame, "Item_Parent",
+                                  {.anchor = theme::layout::Top, .size = {760, listHeight}, .pos = {0, listHeight / 2}});
     // Entries hang on a column that stacks the shown ones.
-    itemParent.addComponent<Column>();
+    itemParent.addComponent<Column>().height = listHeight;
     auto& close = kit::Close_Cross(card, "Button_Close_Notifiers");
     pf::Ref<pf::Object> listRef = list.ref();
     close.addListener(list.life(), [listRef] {

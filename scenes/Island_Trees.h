@@ -10,6 +10,9 @@ class Island_Manager;
 class Panel_Manager;
 class HomeScreen_Tutorial_Manager;
 
+// Apples on a ripe tree: a harvest pays one coin each.
+inline constexpr int Tree_Apples = 5;
+
 // What Build_Island_Trees made.
 struct Island_Trees_Objects {
     pf::Object* harvestButton = nullptr;  // Button_Harvest

@@ -1,9 +1,12 @@
-// The shipped levels as content: each one winnable by the expert, no two alike, and enough of
-// them. The difficulty itself is measured by `stackisles report`, not here.
+// The shipped levels as content: each one winnable by the expert, no two alike, enough of them,
+// and the expert's pass rates and lengths where the designed curve puts them with two seeds (so a
+// level in its band only by luck of one seed's draws shows). `stackisles report` charts the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Bot_Driver.h"
 #include "app/Report.h"
@@ -60,5 +63,39 @@ TEST_P(Shipped_Level_Block, EveryLevelIsPassedByTheExpertAtLeastOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, Shipped_Level_Block, ::testing::Range(0, 24));
+
+// 20 plays a level, as the report plays: at most three levels a seed outside the expert's band,
+// none by more than 0.1, and every level's median length within 1.5 times its target.
+class Shipped_Level_Seed : public ::testing::TestWithParam<int> {};
+
+TEST_P(Shipped_Level_Seed, TheExpertPlaysEveryLevelNearItsBandAndLength) {
+    constexpr int kRuns = 20, kMostOutside = 3;
+    constexpr double kFarthest = 0.1, kLongest = 1.5;
+    const auto file = pf::Content::standard().readJson("levels/curve.json");
+    const auto curve = game::Difficulty_Curve::Parse(file.json, file.name);
+    const int last = std::min(Level_Count(), curve.lastLevel);
+    const auto stats = game::Play_Levels(Shipped(), 1, last, {game::Bot_Kind::Expert}, kRuns, uint64_t(GetParam()), 4);
+    ASSERT_EQ(int(stats.size()), last);
+    std::string outside, far, slow;
+    int outsideCount = 0;
+    for (const auto& s : stats) {
+        const auto band = curve.band(s.level);
+        const double rate = double(s.passes) / s.runs;
+        // Rates are whole plays over 20: a small tolerance for the band's own rounding.
+        const double below = band.low - rate, above = rate - band.high;
+        if (below > 1e-6 || above > 1e-6) {
+            ++outsideCount;
+            outside += " " + std::to_string(s.level) + " (" + std::to_string(rate) + ")";
+        }
+        if (below > kFarthest + 1e-6 || above > kFarthest + 1e-6) far += " " + std::to_string(s.level);
+        if (s.medianSeconds > kLongest * curve.seconds(s.level))
+            slow += " " + std::to_string(s.level) + " (" + std::to_string(int(s.medianSeconds)) + " s)";
+    }
+    EXPECT_LE(outsideCount, kMostOutside) << "outside the expert's band:" << outside;
+    EXPECT_TRUE(far.empty()) << "more than " << kFarthest << " outside the band:" << far;
+    EXPECT_TRUE(slow.empty()) << "over " << kLongest << " times the target length:" << slow;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Shipped_Level_Seed, ::testing::Values(1, 7));
 
 }  // namespace
