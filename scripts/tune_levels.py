@@ -215,16 +215,18 @@ def search(args, goals, boards, levels, history):
         shapes = {}
         for c, off, w in candidates(i):
             g = goal_from_plan(i, c)
-            if sum(c["t"]) < floor_total or key_of(i, boards, g) in others:
+            # The first levels keep their era's shapes (they teach the jars).
+            if (off and i < 20) or sum(c["t"]) < floor_total or key_of(i, boards, g) in others:
                 continue
             shapes.setdefault(json.dumps(g, sort_keys=True), (abs(math.log(w / want)), g))
         near = sorted(shapes.values(), key=lambda x: x[0])[: args.tries]
-        options = [goals[i]] + [g for _, g in near if g != goals[i]]
+        own = [goals[i]] if i >= 20 or not (goals[i]["Use_All_Chips"] and i >= 6) else []
+        options = own + [g for _, g in near if g != goals[i]]
         trials += [(i, g) for g in options]
     seed = args.seed + 1000
     with ThreadPoolExecutor(args.jobs) as pool:
         results = list(pool.map(lambda t: play_goal(args, t[0], goals, t[1], seed, args.runs), trials))
-    best = {}
+    scored = {}
     for (i, g), (rate, length, band) in zip(trials, results):
         # Each trial is one more measurement of the level (for where the next search centres).
         history.setdefault(str(i), []).append(
@@ -232,10 +234,13 @@ def search(args, goals, boards, levels, history):
              "runs": args.runs, "seconds": length, "aim": 1.0, "band": band})
         low, high = band
         risk = outside_chance(low, high, rate) + (1 if length > args.keep_long else 0) + 0.01 * length
-        if i not in best or risk < best[i][0]:
-            best[i] = (risk, g, rate, length)
+        scored.setdefault(i, []).append((risk, g, rate, length))
     out = list(goals)
-    for i, (risk, g, rate, length) in sorted(best.items()):
+    for i in sorted(scored):
+        # The best that no other level plays already (two levels searched at once may meet).
+        taken = {key_of(j, boards, out[j]) for j in range(len(out)) if j != i}
+        options = sorted((o for o in scored[i] if key_of(i, boards, o[1]) not in taken), key=lambda o: o[0])
+        risk, g, rate, length = options[0] if options else (0, goals[i], 0, 0)
         changed = g != goals[i]
         out[i] = g
         print(f"  level {i + 1}: {'new goal' if changed else 'kept'}, rate {rate:.2f}, length {length:.2f}x, "

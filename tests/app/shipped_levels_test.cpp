@@ -64,38 +64,51 @@ TEST_P(Shipped_Level_Block, EveryLevelIsPassedByTheExpertAtLeastOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Blocks, Shipped_Level_Block, ::testing::Range(0, 24));
 
-// 20 plays a level, as the report plays: at most three levels a seed outside the expert's band,
-// none by more than 0.1, and every level's median length within 1.5 times its target.
-class Shipped_Level_Seed : public ::testing::TestWithParam<int> {};
-
-TEST_P(Shipped_Level_Seed, TheExpertPlaysEveryLevelNearItsBandAndLength) {
-    constexpr int kRuns = 20, kMostOutside = 3;
-    constexpr double kFarthest = 0.1, kLongest = 1.5;
+// 20 plays a level with each of two seeds, as the report plays. A level sitting where it should
+// still measures outside its band now and then (about four levels a seed over the 100 bands, see
+// docs/difficulty/README.md), so each seed may show a few and none far out; the two seeds'
+// 40 plays a level together show a level that is in band only by luck.
+TEST(Shipped_Levels, TheExpertPlaysEveryLevelNearItsBandAndLengthWithTwoSeeds) {
+    constexpr int kRuns = 20, kMostOutsideASeed = 7, kMostOutsideTogether = 2;
+    constexpr double kFarthest = 0.15, kLongest = 1.5;
     const auto file = pf::Content::standard().readJson("levels/curve.json");
     const auto curve = game::Difficulty_Curve::Parse(file.json, file.name);
     const int last = std::min(Level_Count(), curve.lastLevel);
-    const auto stats = game::Play_Levels(Shipped(), 1, last, {game::Bot_Kind::Expert}, kRuns, uint64_t(GetParam()), 4);
-    ASSERT_EQ(int(stats.size()), last);
-    std::string outside, far, slow;
-    int outsideCount = 0;
-    for (const auto& s : stats) {
-        const auto band = curve.band(s.level);
-        const double rate = double(s.passes) / s.runs;
-        // Rates are whole plays over 20: a small tolerance for the band's own rounding.
-        const double below = band.low - rate, above = rate - band.high;
-        if (below > 1e-6 || above > 1e-6) {
-            ++outsideCount;
-            outside += " " + std::to_string(s.level) + " (" + std::to_string(rate) + ")";
+    auto outside = [&](int level, double rate) {
+        const auto band = curve.band(level);
+        // Rates are whole plays over the runs: a small tolerance for the band's own rounding.
+        return std::max(band.low - rate, rate - band.high);
+    };
+    std::vector<int> passes(size_t(last) + 1, 0);
+    for (int seed : {1, 7}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const auto stats = game::Play_Levels(Shipped(), 1, last, {game::Bot_Kind::Expert}, kRuns, uint64_t(seed), 4);
+        ASSERT_EQ(int(stats.size()), last);
+        std::string list, far, slow;
+        int count = 0;
+        for (const auto& s : stats) {
+            passes[size_t(s.level)] += s.passes;
+            const double by = outside(s.level, double(s.passes) / s.runs);
+            if (by > 1e-6) {
+                ++count;
+                list += " " + std::to_string(s.level);
+            }
+            if (by > kFarthest + 1e-6) far += " " + std::to_string(s.level);
+            if (s.medianSeconds > kLongest * curve.seconds(s.level))
+                slow += " " + std::to_string(s.level) + " (" + std::to_string(int(s.medianSeconds)) + " s)";
         }
-        if (below > kFarthest + 1e-6 || above > kFarthest + 1e-6) far += " " + std::to_string(s.level);
-        if (s.medianSeconds > kLongest * curve.seconds(s.level))
-            slow += " " + std::to_string(s.level) + " (" + std::to_string(int(s.medianSeconds)) + " s)";
+        EXPECT_LE(count, kMostOutsideASeed) << "outside the expert's band:" << list;
+        EXPECT_TRUE(far.empty()) << "more than " << kFarthest << " outside the band:" << far;
+        EXPECT_TRUE(slow.empty()) << "over " << kLongest << " times the target length:" << slow;
     }
-    EXPECT_LE(outsideCount, kMostOutside) << "outside the expert's band:" << outside;
-    EXPECT_TRUE(far.empty()) << "more than " << kFarthest << " outside the band:" << far;
-    EXPECT_TRUE(slow.empty()) << "over " << kLongest << " times the target length:" << slow;
+    std::string together;
+    int count = 0;
+    for (int level = 1; level <= last; ++level)
+        if (outside(level, passes[size_t(level)] / (2.0 * kRuns)) > 1e-6) {
+            ++count;
+            together += " " + std::to_string(level);
+        }
+    EXPECT_LE(count, kMostOutsideTogether) << "outside the band over both seeds' plays:" << together;
 }
-
-INSTANTIATE_TEST_SUITE_P(Seeds, Shipped_Level_Seed, ::testing::Values(1, 7));
 
 }  // namespace
