@@ -296,18 +296,18 @@ nlohmann::ordered_json Coins_Json(const Coin_Pace& coins) {
 std::string Coins_Summary(const Coin_Pace& coins) {
     std::string out;
     if (coins.levels.empty()) return out;
-    auto line = [&](const Coin_Pace::Level& l, const char* what) {
-        out += fmt::format("coins {} (level {}, {:.0f} min of play): {} from passes ({} doubled) + {} from {} trees\n",
-                           what, l.level, l.minutes, l.passes, l.doubled, l.harvests, l.trees);
+    auto line = [&](const Coin_Pace::Level& l) {
+        out += fmt::format("coins by level {} ({:.0f} min of play): {} from passes ({} doubled) + {} from {} trees\n",
+                           l.level, l.minutes, l.passes, l.doubled, l.harvests, l.trees);
     };
     // Half an hour in, then every quarter of the levels.
     for (const auto& l : coins.levels)
         if (l.minutes >= 30) {
-            line(l, "at half an hour");
+            line(l);
             break;
         }
     const size_t n = coins.levels.size();
-    for (size_t q = 1; q <= 4; ++q) line(coins.levels[std::max<size_t>(1, n * q / 4) - 1], "by");
+    for (size_t q = 1; q <= 4; ++q) line(coins.levels[std::max<size_t>(1, n * q / 4) - 1]);
     auto at = [](int l) { return l ? fmt::format("level {}", l) : std::string("never"); };
     for (const auto& a : coins.affordable)
         out += fmt::format("{} ({} coins) first affordable: {} by passes, {} doubled, {} with harvests, {} doubled with harvests\n",
