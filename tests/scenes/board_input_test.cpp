@@ -159,10 +159,17 @@ TEST(FirstLevelHint, TheGuidedFirstMoveEndsInAClearTheJarReceivesAndNeverComesBa
 }
 
 TEST(FirstLevelHint, NeverShowsBeyondTheFirstLevel) {
+    // The second level's own board, as it starts without the guide (its starting piles).
+    int own = 0;
+    {
+        Headless_Game plain({.level = 1, .content = Standard_Content()});
+        plain.world.runFor(4);
+        own = Placed(plain);
+    }
     Headless_Game g({.level = 1, .content = Standard_Content(), .firstLevelGuide = true});
     g.world.runFor(4);
     EXPECT_FALSE(Hint_Showing(g));
-    EXPECT_EQ(Placed(g), 0);
+    EXPECT_EQ(Placed(g), own) << "no chips set out for a guide";
     EXPECT_EQ(PP::FirstStackHintPlayed(), 0);
 }
 
