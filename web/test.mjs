@@ -199,6 +199,24 @@ try {
     await context.close();
   }
 
+  // 2a. A second visit plays offline (the service worker's copy).
+  {
+    const context = await browser.newContext(PHONE);
+    const {page} = await open(context, query(base));
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await waitFrames(page, 30);
+    await context.setOffline(true);
+    await page.reload();
+    let offline = true;
+    try {
+      await waitFrames(page, 30, 30000);
+    } catch (e) {
+      offline = false;
+    }
+    check(offline, 'with no network, a second visit plays from the offline copy');
+    await context.close();
+  }
+
   // 2b. A browser that refuses to store (private browsing, no space): the game says so.
   {
     const context = await browser.newContext(PHONE);
