@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "board/Item.h"
 #include "core/PP.h"
 #include "kit/Spotlight.h"
 #include "meta/Fruit_Tree.h"
@@ -17,6 +18,7 @@
 #include "meta/Island_Content.h"
 #include "meta/Island_Manager.h"
 #include "meta/Panel_Manager.h"
+#include "platform/audio/Audio.h"
 #include "platform/camera/Camera.h"
 #include "platform/content/Content.h"
 #include "platform/ui/Button.h"
@@ -185,6 +187,30 @@ TEST(IslandScene, TheHarvestTutorialSpotlightsWhatEachStepTalksAboutAndItsHarves
     s.h.run(6);
     EXPECT_GT(game::PP::PlayerCash(), cash) << "the tutorial tree paid";
     EXPECT_TRUE(s.objects.manager->Button_Forward->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The notifier's Go button answers with the click every other button gives.
+TEST(IslandScene, TheNotifiersGoButtonClicks) {
+    Island_Scene s(0);
+    auto& m = *s.objects.manager;
+    ASSERT_GE(m.Island_Count(), 2);
+    m.NotifyCompletion(*m.Island_At(1));
+    ASSERT_GE(m.Island_Notifiers.size(), 2u);
+    pf::Object* list = s.h.world.find("Panel_Notifiers", true);
+    ASSERT_NE(list, nullptr);
+    list->setActive(true);
+    auto* item = m.Island_Notifiers[1]->getComponentInChildren<game::Item>(true);
+    ASSERT_TRUE(item && item->Button);
+    auto* sounds = s.h.world.service<pf::Audio>().recording();
+    ASSERT_NE(sounds, nullptr);
+    sounds->clear();
+    item->Button->click();
+    EXPECT_EQ(sounds->oneShots(), std::vector<std::string>{"ButtonPressed"});
+    EXPECT_EQ(m.Island_Infront, 1);
 }
 
 }  // namespace
