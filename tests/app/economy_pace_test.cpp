@@ -95,9 +95,9 @@ TEST(EconomyPace, CoinsComeFromPassesAndTheTreesOfFinishedHouses) {
 }
 
 // Building lasts the whole journey: level 1 pays for the first house, every island is finished,
-// no more than 15 levels apart (from the start too), the last one by one of the last levels.
-TEST(EconomyPace, TheShippedIslandsAreBuiltAtMostFifteenLevelsApartToTheLastLevel) {
-    constexpr int kMostApart = 15, kLastWithin = 2;
+// 9 to 15 levels apart (from the start too), the last one by one of the last levels.
+TEST(EconomyPace, TheShippedIslandsAreBuiltNineToFifteenLevelsApartToTheLastLevel) {
+    constexpr int kLeastApart = 9, kMostApart = 15, kLastWithin = 2;
     const auto content = pf::Content::standard();
     const auto goals = game::Chip_Level_Data::Load(content);
     const auto islands = game::Island_Content::Load(content);
@@ -110,6 +110,7 @@ TEST(EconomyPace, TheShippedIslandsAreBuiltAtMostFifteenLevelsApartToTheLastLeve
     for (size_t n = 0; n < islands.Islands.size(); ++n) {
         const int at = pace.islandFinishedAfter[n];
         ASSERT_GT(at, 0) << islands.Islands[n].Island_Name << " is never finished";
+        EXPECT_GE(at - previous, kLeastApart) << islands.Islands[n].Island_Name << " after level " << at;
         EXPECT_LE(at - previous, kMostApart) << islands.Islands[n].Island_Name << " after level " << at;
         previous = at;
     }
