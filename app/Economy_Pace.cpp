@@ -319,17 +319,19 @@ std::string Coins_Summary(const Coin_Pace& coins) {
 std::string Coins_Svg(const Coin_Pace& coins) {
     const double W = 1000, H = Coins_Svg_Height, left = 70, right = 150, top = 50, bottom = 50;
     const double pw = W - left - right, ph = H - top - bottom;
-    int64_t most = 60;
+    int64_t most = 100;
     for (const auto& l : coins.levels) most = std::max(most, std::max(l.passes, l.doubled) + l.harvests);
-    most = (most + 99) / 100 * 100;
     const size_t n = std::max<size_t>(coins.levels.size(), 1);
     auto x = [&](double level) { return left + pw * (level - 0.5) / double(n); };
-    auto y = [&](double c) { return top + ph * (1 - c / double(most)); };
+    // A log scale from 5 coins up, so the prices (tens of coins) stand apart below the sums
+    // (hundreds); fewer coins sit on the axis.
+    const double low = 5, span = std::log(double(most) / low);
+    auto y = [&](double c) { return top + ph * (1 - std::log(std::max(c, low) / low) / span); };
 
     std::ostringstream o;
     o << Svg_Open(W, H, 24, "Coins saved by passing every level (nothing spent) against the power-up prices");
-    for (int k = 0; k <= 4; ++k) {
-        const double c = double(most) * k / 4.0;
+    for (double c : {5.0, 10.0, 20.0, 50.0, 100.0, 200.0, 500.0, 1000.0, 2000.0, 5000.0}) {
+        if (c > double(most)) break;
         o << fmt::format(R"~(<line x1="{}" x2="{}" y1="{:.1f}" y2="{:.1f}" stroke="#eeeeee"/>)~", left,
                          left + pw, y(c), y(c))
           << "\n";
@@ -374,7 +376,7 @@ std::string Coins_Svg(const Coin_Pace& coins) {
             o << fmt::format(R"~(<text x="{:.1f}" y="{}" text-anchor="middle">{}<title>{:.0f} min of play</title></text>)~",
                              x(l.level), H - bottom + 18, l.level, l.minutes)
               << "\n";
-    o << Axis_Titles(left + pw / 2, H - 14, "level passed (retrying each until passed)", top + ph / 2, "coins in all")
+    o << Axis_Titles(left + pw / 2, H - 14, "level passed (retrying each until passed)", top + ph / 2, "coins in all (log scale)")
       << "</svg>\n";
     return o.str();
 }
