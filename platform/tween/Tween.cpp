@@ -1,61 +1,20 @@
 // The tween engine's per-frame path, kept in one source so that the pass over the active list,
 // the fast step and the value writers inline into one another:
-//   helpers   sine and cosine without a library call, the two commonest eases, Euler angles
-//   values    start values read when a tween begins; values written by kind (moves, jumps,
-//             rotations, scales, value tweens); rewinds to the start values
+//   helpers   the two commonest eases inline
+//   values    the switch over the kinds (Tween_Kinds.h) for start values and frame values;
+//             rewinds to the start values
 //   stepping  callbacks at their due instants, full steps, arming, fast steps, a sequence's
 //             pass (its events in time order, loops and yoyo, silent backward passes), the pass
 //             over the active list
 //   engine    the service: its phase hook, killAll, activeCount
 // The private parts are mapped in Tween_Impl.h.
-#include "platform/tween/Tween_Impl.h"
+#include "platform/tween/Tween_Kinds.h"
 
 namespace pf {
 
 using namespace tween_parts;
 
 namespace {
-
-constexpr double kHalfPi = 1.57079632679489661923;
-
-float wrap180(float d) {
-    d = std::fmod(d, 360.0f);
-    if (d > 180) d -= 360;
-    if (d < -180) d += 360;
-    return d;
-}
-
-// Sine and cosine of x radians to within 4e-7, without a library call: the quadrant is taken
-// out and short series run on the rest, within [-pi/4, pi/4].
-void sinCos(double x, float& s, float& c) {
-    if (!(std::fabs(x) < 1e6)) {
-        s = float(std::sin(x));
-        c = float(std::cos(x));
-        return;
-    }
-    constexpr double kTwoOverPi = 0.63661977236758134308;
-    int64_t q = int64_t(x * kTwoOverPi + (x < 0 ? -0.5 : 0.5));
-    double r = x - double(q) * kHalfPi;
-    double r2 = r * r;
-    constexpr double s3 = -1.0 / 6, s5 = 1.0 / 120, s7 = -1.0 / 5040;
-    constexpr double c4 = 1.0 / 24, c6 = -1.0 / 720, c8 = 1.0 / 40320;
-    double sr = r * (1 + r2 * (s3 + r2 * (s5 + r2 * s7)));
-    double cr = 1 + r2 * (-0.5 + r2 * (c4 + r2 * (c6 + r2 * c8)));
-    switch (q & 3) {
-        case 0:
-            s = float(sr), c = float(cr);
-            break;
-        case 1:
-            s = float(cr), c = float(-sr);
-            break;
-        case 2:
-            s = float(-sr), c = float(-cr);
-            break;
-        default:
-            s = float(-cr), c = float(sr);
-            break;
-    }
-}
 
 // evaluateEase with the two commonest curves inline.
 inline float ease(Ease e, float t) {
@@ -64,37 +23,9 @@ inline float ease(Ease e, float t) {
     return evaluateEase(e, t);
 }
 
-// The rotation of Euler angles in degrees, composed as Transform composes them (y, then x, then z).
-glm::quat eulerQuat(float x, float y, float z) {
-    constexpr double kHalfRadian = 3.14159265358979323846 / 360;
-    float sx, cx, sy, cy, sz, cz;
-    sinCos(x * kHalfRadian, sx, cx);
-    sinCos(y * kHalfRadian, sy, cy);
-    sinCos(z * kHalfRadian, sz, cz);
-    return glm::quat(cy, 0, sy, 0) * glm::quat(cx, sx, 0, 0) * glm::quat(cz, 0, 0, sz);
-}
-
 }  // namespace
 
 // --- values ------------------------------------------------------------------------------------
-
-inline glm::vec3 Tweens::Impl::position(const Hot& h) {
-    return h.local ? h.obj->transform().localPosition() : h.obj->transform().position();
-}
-
-inline void Tweens::Impl::setPosition(const Hot& h, const glm::vec3& p) {
-    if (h.local)
-        h.obj->transform().setLocalPosition(p);
-    else
-        h.obj->transform().setPosition(p);
-}
-
-inline void Tweens::Impl::setFromTo(Hot& h, const glm::vec3& from, const glm::vec3& to) {
-    for (int i = 0; i < 3; ++i) {
-        h.a[i] = from[i];
-        h.b[i] = to[i] - from[i];
-    }
-}
 
 // Reads the start values when a tween begins.
 inline void Tweens::Impl::capture(uint32_t idx) {
@@ -107,86 +38,27 @@ inline void Tweens::Impl::capture(uint32_t idx) {
         case Kind::RotateEuler:
             break;
         case Kind::Move:
+            MoveTween::capture(h, n);
+            break;
         case Kind::Jump:
-            setFromTo(h, position(h), glm::vec3(n.to));
+            JumpTween::capture(h, n);
             break;
         case Kind::MoveAxis:
-            h.a[0] = position(h)[h.axis];
-            h.b[0] = n.to.x - h.a[0];
+            MoveAxisTween::capture(h, n);
             break;
         case Kind::Rotate:
-            captureRotation(h, n);
+            RotateTween::capture(h, n);
             break;
         case Kind::Scale:
-            setFromTo(h, h.obj->transform().localScale(), glm::vec3(n.to));
+            ScaleTween::capture(h, n);
             break;
         case Kind::ScaleAxis:
-            h.a[0] = h.obj->transform().localScale()[h.axis];
-            h.b[0] = n.to.x - h.a[0];
+            ScaleAxisTween::capture(h, n);
             break;
         case Kind::Value:
-            n.valueFrom = n.get ? n.get() : n.to;
-            n.valueDelta = n.to - n.valueFrom;
+            ValueTween::capture(n);
             break;
     }
-}
-
-// The angles run from the start angles to the asked ones (each the shortest way in Fast
-// mode). When only one angle changes, that path is a turn about one fixed axis by the
-// angle's change, however large: it is kept as the start quaternion and that axis, and each
-// frame turns the start by the eased share of the angle (a slerp that can go past half a
-// turn, so full and long-way turns stay what they were asked to be).
-inline void Tweens::Impl::captureRotation(Hot& h, const Node& n) {
-    const Transform& tr = h.obj->transform();
-    glm::vec3 from = h.local ? tr.localEulerAngles() : tr.eulerAngles();
-    glm::vec3 d = glm::vec3(n.to) - from;
-    if (n.mode == RotateMode::Fast)
-        for (int i = 0; i < 3; ++i) d[i] = wrap180(d[i]);
-    int turning = 0, axis = 1;
-    for (int i = 0; i < 3; ++i)
-        if (std::fabs(d[i]) > kNoTurn) {
-            ++turning;
-            axis = i;
-        }
-    if (turning > 1) {
-        h.kind = uint8_t(Kind::RotateEuler);
-        setFromTo(h, from, from + d);
-        return;
-    }
-    // Transform composes y, then x, then z: a turn of y turns the whole start rotation
-    // about the parent's y; one of x, the start's x before its z turn; one of z, its own z.
-    glm::quat q0 = quatFromEuler(from);
-    glm::vec3 ax;
-    if (axis == 1)
-        ax = glm::inverse(q0) * glm::vec3(0, 1, 0);
-    else if (axis == 0)
-        ax = glm::angleAxis(-glm::radians(from.z), glm::vec3(0, 0, 1)) * glm::vec3(1, 0, 0);
-    else
-        ax = glm::vec3(0, 0, 1);
-    ax = glm::normalize(ax) * (glm::radians(d[axis]) * 0.5f);
-    h.kind = uint8_t(Kind::RotateArc);
-    h.a[0] = q0.w, h.a[1] = q0.x, h.a[2] = q0.y, h.a[3] = q0.z;
-    for (int i = 0; i < 3; ++i) h.b[i] = ax[i];
-}
-
-// The start rotation turned by s times the whole turn about the fixed axis.
-inline glm::quat Tweens::Impl::arcAt(const Hot& h, float s) {
-    glm::quat q0(h.a[0], h.a[1], h.a[2], h.a[3]);
-    glm::vec3 v(h.b[0], h.b[1], h.b[2]);
-    float half = glm::length(v);
-    if (!(half > 0)) return q0;
-    float sn, cs;
-    sinCos(double(half) * s, sn, cs);
-    glm::vec3 u = v * (sn / half);
-    return q0 * glm::quat(cs, u.x, u.y, u.z);
-}
-
-inline float Tweens::Impl::arc(const Hot& h, float f) {
-    if (f <= 0 || f >= 1 || h.jumps == 0) return 0;
-    float s = f * float(h.jumps);
-    float seg = s - std::floor(s);
-    if (seg < 0.5f) return h.a[3] * evaluateEase(Ease::OutQuad, seg * 2);
-    return h.a[3] * (1 - evaluateEase(Ease::InQuad, (seg - 0.5f) * 2));
 }
 
 // Writes the value at loop `k` (counts only for incremental loops) and raw progress f.
@@ -195,58 +67,33 @@ inline void Tweens::Impl::write(uint32_t idx, float f, float k) {
     float e = ease(Ease(h.ease), f);
     bool end = k == 0 && f >= 1;
     float s = k + e;
-    auto lerp3 = [&](float t) {
-        return glm::vec3(h.a[0], h.a[1], h.a[2]) + glm::vec3(h.b[0], h.b[1], h.b[2]) * t;
-    };
     switch (kindOf(h)) {
         case Kind::None:
         case Kind::Sequence:
         case Kind::Rotate:
             break;
         case Kind::Move:
-            setPosition(h, end ? glm::vec3(at(idx).to) : lerp3(s));
+            MoveTween::write(h, at(idx), s, end);
             break;
-        case Kind::MoveAxis: {
-            glm::vec3 p = position(h);
-            p[h.axis] = end ? at(idx).to.x : h.a[0] + h.b[0] * s;
-            setPosition(h, p);
+        case Kind::MoveAxis:
+            MoveAxisTween::write(h, at(idx), s, end);
             break;
-        }
-        case Kind::Jump: {
-            glm::vec3 v = end ? glm::vec3(at(idx).to) : lerp3(s);
-            float linY = end ? v.y : h.a[1] + h.b[1] * (k + f);
-            setPosition(h, glm::vec3(v.x, linY + arc(h, f), v.z));
+        case Kind::Jump:
+            JumpTween::write(h, at(idx), s, k, f, end);
             break;
-        }
         case Kind::RotateArc:
-        case Kind::RotateEuler: {
-            glm::quat q;
-            if (kindOf(h) == Kind::RotateArc) {
-                q = arcAt(h, s);
-            } else {
-                glm::vec3 v = lerp3(s);
-                q = eulerQuat(v.x, v.y, v.z);
-            }
-            if (h.local)
-                h.obj->transform().setLocalRotation(q);
-            else
-                h.obj->transform().setRotation(q);
+        case Kind::RotateEuler:
+            RotateTween::write(h, s);
             break;
-        }
         case Kind::Scale:
-            h.obj->transform().setLocalScale(end ? glm::vec3(at(idx).to) : lerp3(s));
+            ScaleTween::write(h, at(idx), s, end);
             break;
-        case Kind::ScaleAxis: {
-            glm::vec3 sc = h.obj->transform().localScale();
-            sc[h.axis] = end ? at(idx).to.x : h.a[0] + h.b[0] * s;
-            h.obj->transform().setLocalScale(sc);
+        case Kind::ScaleAxis:
+            ScaleAxisTween::write(h, at(idx), s, end);
             break;
-        }
-        case Kind::Value: {
-            Node& n = at(idx);
-            if (n.set) n.set(end ? n.to : n.valueFrom + n.valueDelta * s);
+        case Kind::Value:
+            ValueTween::write(at(idx), s, end);
             break;
-        }
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The tween engine's private parts, shared by its sources:
-//   Tween.cpp           the per-frame path: start values read and values written by kind
-//                       (moves, jumps, rotations, scales, value tweens), full steps, the fast
+//   Tween_Kinds.h       one small type per tween kind (moves, jumps, rotations, scales,
+//                       value tweens): start values read, frame values written; inline
+//   Tween.cpp           the per-frame path: the switch over the kinds, full steps, the fast
 //                       steps of armed tweens, a sequence's timeline played in time order and
 //                       the pass over the active list; the service
 //   Tween_Pool.h        the pool, inline: slots taken and freed, kills, the active list
@@ -204,20 +205,8 @@ struct Tweens::Impl {
     // only, where they inline into the pass over the active list as one loop.
 
     // Values (Tween.cpp).
-    static inline glm::vec3 position(const Hot& h);
-    static inline void setPosition(const Hot& h, const glm::vec3& p);
-    static inline void setFromTo(Hot& h, const glm::vec3& from, const glm::vec3& to);
     // Reads the start values when a tween begins.
     inline void capture(uint32_t idx);
-    // The angles run from the start angles to the asked ones (each the shortest way in Fast
-    // mode). When only one angle changes, that path is a turn about one fixed axis by the
-    // angle's change, however large: it is kept as the start quaternion and that axis, and each
-    // frame turns the start by the eased share of the angle (a slerp that can go past half a
-    // turn, so full and long-way turns stay what they were asked to be).
-    static inline void captureRotation(Hot& h, const Node& n);
-    // The start rotation turned by s times the whole turn about the fixed axis.
-    static inline glm::quat arcAt(const Hot& h, float s);
-    static inline float arc(const Hot& h, float f);
     // Writes the value at loop `k` (counts only for incremental loops) and raw progress f.
     inline void write(uint32_t idx, float f, float k);
     // A single tween at time tt since it began (0..span).
