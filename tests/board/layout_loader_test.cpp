@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "board/Chips_Data.h"
 #include "platform/content/Content.h"
 #include "tests/board/BoardFixture.h"
+#include "tests/support/Temp_Content.h"
 
 using board_testing::BoardFixture;
 using game::Layout_Loader;
@@ -187,18 +186,16 @@ TEST(Layouts, BadIndexEntriesAreNamedByTheIndex) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto dir = std::filesystem::temp_directory_path() / "stackisles_layout_test";
-        std::filesystem::create_directories(dir / "layouts");
-        std::ofstream(dir / "layouts" / "index.json") << c.index;
-        std::ofstream(dir / "layouts" / "a.json") << R"({"tiles": [{"q": 0, "r": 0}]})";
-        pf::Content content({dir});
+        testing_support::Temp_Content dir;
+        dir.write("layouts/index.json", c.index);
+        dir.write("layouts/a.json", R"({"tiles": [{"q": 0, "r": 0}]})");
+        pf::Content content({dir.root});
         try {
             Layout_Loader::Load_All(content, nullptr, nullptr);
             ADD_FAILURE() << "accepted";
         } catch (const pf::ContentError& e) {
             EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
         }
-        std::filesystem::remove_all(dir);
     }
 }
 
