@@ -63,8 +63,15 @@ void Island_Manager::Create_All_Notifiers() {
             pf::World::BuildScope scope(world());
             entry = &world().instantiate(Item_Template, Item_Parent.get());
         }
-        if (auto* item = entry->getComponentInChildren<Item>(true))
+        if (auto* item = entry->getComponentInChildren<Item>(true)) {
             if (item->Image) item->Image->sprite = picture;
+            // The click is the button's own, added once: every ripening adds another copy of
+            // the jump, and a repeated notifier must still click once.
+            if (item->Button)
+                item->Button->addListener(life(), [] {
+                    if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();
+                });
+        }
         Island_Notifiers.push_back(entry->ref());
     }
     for (auto& entry : Island_Notifiers) Set_Active(entry, false);
@@ -76,7 +83,6 @@ void Island_Manager::NotifyCompletion(Island& island) {
     pf::Object& entry = *Island_Notifiers[size_t(n)];
     if (auto* item = entry.getComponentInChildren<Item>(true); item && item->Button) {
         item->Button->addListener(life(), [this, n] {
-            if (auto s = Sound_Manager::instance) s->PlayButtonClickSound();
             // The notifier panel holds the list three levels up.
             pf::Object* panel = Item_Parent.get();
             for (int up = 0; up < 3 && panel; ++up) panel = panel->parent();

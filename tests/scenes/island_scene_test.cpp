@@ -193,11 +193,13 @@ TEST(IslandScene, TheHarvestTutorialSpotlightsWhatEachStepTalksAboutAndItsHarves
 
 namespace {
 
-// The notifier's Go button answers with the click every other button gives.
-TEST(IslandScene, TheNotifiersGoButtonClicks) {
+// The notifier's Go button answers with the click every other button gives, once, however
+// many times the island's trees ripened since the list was built.
+TEST(IslandScene, TheNotifiersGoButtonClicksOnce) {
     Island_Scene s(0);
     auto& m = *s.objects.manager;
     ASSERT_GE(m.Island_Count(), 2);
+    m.NotifyCompletion(*m.Island_At(1));
     m.NotifyCompletion(*m.Island_At(1));
     ASSERT_GE(m.Island_Notifiers.size(), 2u);
     pf::Object* list = s.h.world.find("Panel_Notifiers", true);
