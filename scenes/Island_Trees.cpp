@@ -173,6 +173,7 @@ public:
     pf::Ref<Fruit_Tree> Tree;
     pf::Ref<pf::Canvas> Layer;
     pf::Ref<pf::Text> Label;
+    static constexpr glm::vec2 Above_The_Timer{0, -90};
     void lateUpdate() override {
         const bool lifted = Layer && Layer->sortingOrder > 0 && Tree;
         if (!Label) return;
@@ -190,7 +191,8 @@ public:
         if (o.activeSelf() != show) o.setActive(show);
         if (!show) return;
         Label->text = text;
-        if (auto* rect = o.getComponent<pf::RectTransform>()) rect->setAnchoredPosition(*local);  // over the tree's own, which it hides
+        // Just above the tree's own timer, which stays where it is.
+        if (auto* rect = o.getComponent<pf::RectTransform>()) rect->setAnchoredPosition(*local + Above_The_Timer);
     }
 };
 
@@ -384,7 +386,7 @@ Island_Trees_Objects Build_Island_Trees(pf::World& world, Island_Manager& manage
     lifted.Tree = t.Fruit_Tree;
     lifted.Layer = t.Canvas_Tree;
     auto& area = kit::Stretched(treeLayer, "Tree_Layer");
-    lifted.Label = &kit::Label(area, "Text_Tree_Time", {.size = {400, 90}}, "", theme::type::Title, pf::colors::white);
+    lifted.Label = &kit::Label(area, "Text_Tree_Time", {.size = {720, 110}}, "", theme::type::Title, pf::colors::white);
     lifted.Label->gameObject().setActive(false);
     return out;
 }
