@@ -69,6 +69,8 @@ void Runner_Hud::Show(bool on) {
 }
 
 void Runner_Hud::update() {
+    // Nothing to keep up while the board is played: showing the panel refreshes it.
+    if (Panel_RunnerHud && !Panel_RunnerHud->activeInHierarchy()) return;
     const float dt = float(world().clock().deltaTime());
     flash_ = std::max(0.0f, flash_ - dt);
     cue_ = std::max(0.0f, cue_ - dt);
